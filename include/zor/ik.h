@@ -154,6 +154,11 @@ ZOR_EXPORT void ZOR_CALL ik_delete_palette(ZorPalette palette);
 ZOR_EXPORT uint32_t ZOR_CALL ik_palette_entries(ZorPalette palette, ZorColour* out,
                                                 uint32_t capacity);
 
+/* IK_OK when the record holds an image whose fields and blocks agree; IK_BAD_RECORD
+ * for a record claiming an image it does not have, IK_INVALID_PARAMETER for an
+ * empty record or null. */
+ZOR_EXPORT int32_t ZOR_CALL ik_check_bitmap(const BitmapHandle* bitmap);
+
 /* The stored raster's size (width and height swapped for orientations 5 to 8). */
 ZOR_EXPORT int32_t ZOR_CALL ik_stored_width(const BitmapHandle* bitmap);
 ZOR_EXPORT int32_t ZOR_CALL ik_stored_height(const BitmapHandle* bitmap);

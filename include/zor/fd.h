@@ -1,0 +1,138 @@
+/* The file dialog library: an "Open a File" dialog on the window layer that loads
+ * the chosen image file (PNG, JPEG, BMP) into imaging-kernel bitmaps, and the
+ * image decoders behind it. stdcall on i386, 32-bit arguments. */
+#ifndef ZOR_FD_H
+#define ZOR_FD_H
+
+#include <zor/base.h>
+#include <zor/ik.h>
+
+ZOR_BEGIN_C
+
+/* Answers. */
+#define FD_LOADED 100         /* a file was chosen and loaded */
+#define FD_CANCELLED 101      /* the user cancelled */
+#define FD_ERR_READ 102       /* the file cannot be opened or read */
+#define FD_ERR_FORMAT 103     /* not an image we read, or a truncated or corrupt one */
+#define FD_ERR_TOO_LARGE 104  /* the image's dimensions exceed IK_MAX_SIDE / IK_MAX_PIXELS */
+#define FD_ERR_NO_MEMORY (-1) /* memory, or the dialog's window, could not be had */
+#define FD_ERR_INVALID_PARAMETER (-13) /* a record missing or of the wrong size */
+
+/* File formats (LoadedImageEntry.format). */
+#define FD_FORMAT_PNG 1
+#define FD_FORMAT_JPEG 2
+#define FD_FORMAT_BMP 3
+
+/* LoadedImagesRecord.options bits. */
+#define FD_OPT_FILE_MUST_EXIST 0x00000020u /* a typed name must name an existing file */
+#define FD_OPT_PATH_MUST_EXIST 0x00000040u /* a typed folder must exist */
+#define FD_OPT_HIDE_READ_ONLY 0x00000100u  /* (accepted; the dialog has no read-only box) */
+#define FD_OPT_NO_CHANGE_DIR 0x00000200u   /* the process's working folder is not changed */
+#define FD_OPT_SINGLE_IMAGE 0x00200000u    /* load one image (the first) of the file */
+
+#define FD_PATH_CAPACITY 260
+
+#pragma pack(push, 1)
+
+/* What the dialog opens with, and what it leaves for the next call. */
+typedef struct OpenImageRecord {
+  uint32_t size;                    /* +0  sizeof(OpenImageRecord), 76 on i386 */
+  ZorWnd owner;                     /* +4  owner window (0: none) */
+  uint32_t reserved8;               /* +8  ignored */
+  const char16_t* filter;           /* +12 type list: pairs "Name\0*.a;*.b\0", ended by an
+                                           empty name; null or "" gives the image types */
+  uint32_t reserved16[2];           /* +16 zero */
+  uint32_t filterIndex;             /* +24 in: 1-based type to show first, 0 = first;
+                                           out: the type shown when the file was chosen */
+  char16_t* fileName;               /* +28 in: the name to offer (a full path opens its
+                                           folder); out: the chosen file's full path */
+  uint32_t fileNameCapacity;        /* +32 UTF-16 units of fileName, with the zero */
+  char16_t* fileTitle;              /* +36 out: the chosen name without folder, when */
+  uint32_t fileTitleCapacity;       /* +40 ... this capacity is above 0 */
+  const char16_t* initialFolder;    /* +44 null: the folder of fileName, else the last one */
+  const char16_t* title;            /* +48 dialog caption (null: "Open a File") */
+  uint32_t flags;                   /* +52 zero */
+  uint16_t nameOffset;              /* +56 out: offset of the name in fileName */
+  uint16_t extensionOffset;         /* +58 out: offset of the extension (0: none) */
+  const char16_t* defaultExtension; /* +60 ignored */
+  uint8_t reserved64[12];           /* +64 ignored */
+} OpenImageRecord;
+ZOR_I386_SIZE(OpenImageRecord, 76);
+ZOR_I386_OFFSET(OpenImageRecord, filter, 12);
+ZOR_I386_OFFSET(OpenImageRecord, filterIndex, 24);
+ZOR_I386_OFFSET(OpenImageRecord, fileName, 28);
+ZOR_I386_OFFSET(OpenImageRecord, fileNameCapacity, 32);
+ZOR_I386_OFFSET(OpenImageRecord, fileTitle, 36);
+ZOR_I386_OFFSET(OpenImageRecord, fileTitleCapacity, 40);
+ZOR_I386_OFFSET(OpenImageRecord, title, 48);
+ZOR_I386_OFFSET(OpenImageRecord, nameOffset, 56);
+ZOR_I386_OFFSET(OpenImageRecord, defaultExtension, 60);
+
+/* One loaded image. The entry and every block it points to come from malloc (the
+ * platform's global allocator): release the bitmaps' images with ik_free_bitmap,
+ * then every block with free(), or call fd_release_images. */
+typedef struct LoadedImageEntry {
+  uint32_t size;                   /* +0   sizeof(LoadedImageEntry), 572 on i386 */
+  char16_t path[FD_PATH_CAPACITY]; /* +4   the file */
+  uint32_t format;                 /* +524 FD_FORMAT_ */
+  uint32_t fileBitsPerPixel;       /* +528 depth as stored in the file */
+  BitmapHandle* image;             /* +532 the image, or none */
+  BitmapHandle* alpha;             /* +536 its alpha channel as a grey image, or none */
+  char16_t* description;           /* +540 e.g. "PNG, 24 x 16, 8-bit RGB", or none */
+  int32_t width;                   /* +544 */
+  int32_t height;                  /* +548 */
+  uint32_t fileBytes;              /* +552 */
+  uint32_t reserved556[3];         /* +556 zero */
+  char16_t* comment;               /* +568 the file's own comment text, or none */
+} LoadedImageEntry;
+ZOR_I386_SIZE(LoadedImageEntry, 572);
+ZOR_I386_OFFSET(LoadedImageEntry, image, 532);
+ZOR_I386_OFFSET(LoadedImageEntry, alpha, 536);
+ZOR_I386_OFFSET(LoadedImageEntry, description, 540);
+ZOR_I386_OFFSET(LoadedImageEntry, comment, 568);
+
+/* What the dialog hands back. Clear it before each call. */
+typedef struct LoadedImagesRecord {
+  uint32_t size;             /* +0  sizeof(LoadedImagesRecord), 40 on i386 */
+  LoadedImageEntry* entries; /* +4  out: array (malloc) */
+  uint32_t count;            /* +8  out: entries in it */
+  uint32_t showPreview;      /* +12 in/out: 1 = the dialog previews the selected
+                                     image; the user's choice is left here */
+  uint32_t reserved16[3];    /* +16 zero */
+  uint32_t options;          /* +28 FD_OPT_ bits */
+  uint32_t reserved32[2];    /* +32 zero */
+} LoadedImagesRecord;
+ZOR_I386_SIZE(LoadedImagesRecord, 40);
+ZOR_I386_OFFSET(LoadedImagesRecord, entries, 4);
+ZOR_I386_OFFSET(LoadedImagesRecord, count, 8);
+ZOR_I386_OFFSET(LoadedImagesRecord, showPreview, 12);
+ZOR_I386_OFFSET(LoadedImagesRecord, options, 28);
+
+#pragma pack(pop)
+
+/* Runs the "Open a File" dialog: the folder's subfolders and image files, a name
+ * field, a type filter, Open and Cancel. On Open it loads the file into
+ * `loaded` (one entry) and answers FD_LOADED; FD_CANCELLED when the user cancels;
+ * an FD_ERR_ code when the file cannot be loaded (nothing is then left in
+ * `loaded`). The chosen path, filter index and preview choice stand in the
+ * records afterwards, so passing the same records again reopens where the user
+ * left. */
+ZOR_EXPORT int32_t ZOR_CALL fd_open_image(ZorWnd owner, OpenImageRecord* open,
+                                          LoadedImagesRecord* loaded);
+
+/* Releases everything fd_open_image handed back in `loaded` and clears it. */
+ZOR_EXPORT void ZOR_CALL fd_release_images(LoadedImagesRecord* loaded);
+
+/* Decodes an image file (UTF-8 path) or an image in memory into `bitmap` (size
+ * sizeof(BitmapHandle)); the format is found from the content. An image the record
+ * held is released once the new one exists. Answers FD_LOADED or an FD_ERR_ code,
+ * and never leaves anything allocated on failure. `alpha`, when not null, receives
+ * the alpha channel as a grey image when the file has one (else it is left empty). */
+ZOR_EXPORT int32_t ZOR_CALL fd_load_image(const char* path, BitmapHandle* bitmap,
+                                          uint32_t recordSize, BitmapHandle* alpha);
+ZOR_EXPORT int32_t ZOR_CALL fd_decode_image(const void* data, uint32_t bytes, BitmapHandle* bitmap,
+                                            uint32_t recordSize, BitmapHandle* alpha);
+
+ZOR_END_C
+
+#endif
