@@ -29,6 +29,12 @@ class Surface {
   Surface(int width, int height, ZorColour fill = ZOR_RGB(255, 255, 255));
   // Pixels owned by someone else (an imaging bitmap); stride in pixels.
   static Surface wrap(uint32_t* pixels, int width, int height, int stride);
+  // Copies own their pixels (a copy of a wrapped surface is an owned copy).
+  Surface(const Surface& other);
+  Surface& operator=(const Surface& other);
+  Surface(Surface&& other) noexcept;
+  Surface& operator=(Surface&& other) noexcept;
+  bool wraps() const { return data_ != nullptr && own_.empty(); }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -66,7 +72,13 @@ bool read_png(const std::string& path, Surface* out, std::string* error = nullpt
 // ---- Drawing objects ------------------------------------------------------------
 
 enum class PenStyle : int32_t {
-  Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5, InsideFrame = 6
+  Solid = 0,
+  Dash = 1,
+  Dot = 2,
+  DashDot = 3,
+  DashDotDot = 4,
+  Null = 5,
+  InsideFrame = 6
 };
 enum class LineCap : int32_t { Round = 0, Square = 1, Flat = 2 };
 enum class LineJoin : int32_t { Round = 0, Bevel = 1, Miter = 2 };
@@ -81,7 +93,12 @@ struct Pen {
 
 enum class BrushStyle : int32_t { Solid = 0, Null = 1, Hatched = 2, Pattern = 3 };
 enum class Hatch : int32_t {
-  Horizontal = 0, Vertical = 1, FDiagonal = 2, BDiagonal = 3, Cross = 4, DiagCross = 5
+  Horizontal = 0,
+  Vertical = 1,
+  FDiagonal = 2,
+  BDiagonal = 3,
+  Cross = 4,
+  DiagCross = 5
 };
 
 struct Brush {
@@ -93,20 +110,43 @@ struct Brush {
 
 // Binary raster operations, the 16 classic codes: result of pen P and screen D.
 enum class Rop2 : int32_t {
-  Black = 1, NotMergePen = 2, MaskNotPen = 3, NotCopyPen = 4, MaskPenNot = 5, Not = 6,
-  XorPen = 7, NotMaskPen = 8, MaskPen = 9, NotXorPen = 10, Nop = 11, MergeNotPen = 12,
-  CopyPen = 13, MergePenNot = 14, MergePen = 15, White = 16
+  Black = 1,
+  NotMergePen = 2,
+  MaskNotPen = 3,
+  NotCopyPen = 4,
+  MaskPenNot = 5,
+  Not = 6,
+  XorPen = 7,
+  NotMaskPen = 8,
+  MaskPen = 9,
+  NotXorPen = 10,
+  Nop = 11,
+  MergeNotPen = 12,
+  CopyPen = 13,
+  MergePenNot = 14,
+  MergePen = 15,
+  White = 16
 };
 uint32_t apply_rop2(Rop2 rop, uint32_t pen, uint32_t dst);
 
 // Ternary raster operations for blits: the classic 32-bit codes; the byte at bits
 // 16..23 is the truth table over (pattern, source, destination).
 enum : uint32_t {
-  kSrcCopy = 0x00CC0020, kSrcPaint = 0x00EE0086, kSrcAnd = 0x008800C6,
-  kSrcInvert = 0x00660046, kSrcErase = 0x00440328, kNotSrcCopy = 0x00330008,
-  kNotSrcErase = 0x001100A6, kMergeCopy = 0x00C000CA, kMergePaint = 0x00BB0226,
-  kPatCopy = 0x00F00021, kPatPaint = 0x00FB0A09, kPatInvert = 0x005A0049,
-  kDstInvert = 0x00550009, kBlackness = 0x00000042, kWhiteness = 0x00FF0062
+  kSrcCopy = 0x00CC0020,
+  kSrcPaint = 0x00EE0086,
+  kSrcAnd = 0x008800C6,
+  kSrcInvert = 0x00660046,
+  kSrcErase = 0x00440328,
+  kNotSrcCopy = 0x00330008,
+  kNotSrcErase = 0x001100A6,
+  kMergeCopy = 0x00C000CA,
+  kMergePaint = 0x00BB0226,
+  kPatCopy = 0x00F00021,
+  kPatPaint = 0x00FB0A09,
+  kPatInvert = 0x005A0049,
+  kDstInvert = 0x00550009,
+  kBlackness = 0x00000042,
+  kWhiteness = 0x00FF0062
 };
 
 enum class BkMode : int32_t { Transparent = 1, Opaque = 2 };
@@ -115,7 +155,7 @@ enum class FillMode : int32_t { Alternate = 1, Winding = 2 };
 // ---- Fonts ----------------------------------------------------------------------
 
 struct FontMetrics {
-  int height = 0;          // ascent + descent, pixels
+  int height = 0;  // ascent + descent, pixels
   int ascent = 0;
   int descent = 0;
   int internal_leading = 0;
@@ -146,11 +186,11 @@ Surface* dc_surface(ZorDC dc);
 int save_dc(ZorDC dc);
 void restore_dc(ZorDC dc, int saved);  // -1 restores the last save
 
-Pen select_pen(ZorDC dc, const Pen& pen);        // returns the previous pen
+Pen select_pen(ZorDC dc, const Pen& pen);          // returns the previous pen
 Brush select_brush(ZorDC dc, const Brush& brush);  // returns the previous brush
-ZorFont select_font(ZorDC dc, ZorFont font);     // null selects the stock font
+ZorFont select_font(ZorDC dc, ZorFont font);       // null selects the stock font
 ZorPalette select_palette(ZorDC dc, ZorPalette p, bool background);
-int realize_palette(ZorDC dc);                   // 0 colours on a true-colour surface
+int realize_palette(ZorDC dc);  // 0 colours on a true-colour surface
 const Pen& current_pen(ZorDC dc);
 const Brush& current_brush(ZorDC dc);
 
@@ -188,7 +228,7 @@ void poly_bezier(ZorDC dc, std::span<const ZorPoint> pts);
 
 void set_pixel(ZorDC dc, int x, int y, ZorColour c);
 ZorColour get_pixel(ZorDC dc, int x, int y);
-void fill_rect(ZorDC dc, const ZorRect& r, const Brush& b);  // no raster op, no pen
+void fill_rect(ZorDC dc, const ZorRect& r, const Brush& b);   // no raster op, no pen
 void frame_rect(ZorDC dc, const ZorRect& r, const Brush& b);  // one-pixel frame
 void invert_rect(ZorDC dc, const ZorRect& r);
 void draw_focus_rect(ZorDC dc, const ZorRect& r);  // dotted, XOR
@@ -196,20 +236,36 @@ void draw_focus_rect(ZorDC dc, const ZorRect& r);  // dotted, XOR
 // ---- Text -----------------------------------------------------------------------
 
 enum : uint32_t {  // text_out alignment
-  kTaLeft = 0, kTaRight = 2, kTaCenter = 6, kTaTop = 0, kTaBottom = 8, kTaBaseline = 24,
+  kTaLeft = 0,
+  kTaRight = 2,
+  kTaCenter = 6,
+  kTaTop = 0,
+  kTaBottom = 8,
+  kTaBaseline = 24,
   kTaUpdateCp = 1
 };
 uint32_t set_text_align(ZorDC dc, uint32_t align);
 void text_out(ZorDC dc, int x, int y, std::u16string_view text);
 // Text clipped to (and, with opaque, filling) a rectangle.
-void ext_text_out(ZorDC dc, int x, int y, const ZorRect* clip, bool opaque, std::u16string_view text);
+void ext_text_out(ZorDC dc, int x, int y, const ZorRect* clip, bool opaque,
+                  std::u16string_view text);
 ZorSize measure_text(ZorDC dc, std::u16string_view text);
 ZorSize measure_text(ZorFont f, std::u16string_view text);
 
 enum : uint32_t {  // draw_text flags
-  kDtLeft = 0, kDtCenter = 1, kDtRight = 2, kDtVCenter = 4, kDtBottom = 8,
-  kDtWordBreak = 0x10, kDtSingleLine = 0x20, kDtExpandTabs = 0x40, kDtNoClip = 0x100,
-  kDtCalcRect = 0x400, kDtNoPrefix = 0x800, kDtHidePrefix = 0x100000, kDtEndEllipsis = 0x8000
+  kDtLeft = 0,
+  kDtCenter = 1,
+  kDtRight = 2,
+  kDtVCenter = 4,
+  kDtBottom = 8,
+  kDtWordBreak = 0x10,
+  kDtSingleLine = 0x20,
+  kDtExpandTabs = 0x40,
+  kDtNoClip = 0x100,
+  kDtCalcRect = 0x400,
+  kDtNoPrefix = 0x800,
+  kDtHidePrefix = 0x100000,
+  kDtEndEllipsis = 0x8000
 };
 // Formats text in a rectangle; '&' marks the mnemonic (underlined) unless
 // kDtNoPrefix. Returns the text height; with kDtCalcRect only measures into *r.

@@ -1,0 +1,552 @@
+// The primitives: lines, polylines, rectangles, ellipses, arcs, pies, chords,
+// polygons, Beziers and the rectangle helpers, in the classic pixel conventions.
+#include <cstdlib>
+
+#include "internal.h"
+
+namespace gfx {
+
+using detail::FPoint;
+using detail::IRect;
+using detail::kOne;
+using detail::Paint;
+using detail::Region;
+using detail::Span;
+using detail::Spans;
+
+namespace {
+
+// Device coordinates are kept within a range the fixed-point code handles.
+constexpr int64_t kLimit = 1 << 22;
+inline int clampc(int64_t v) {
+  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+inline int dx(ZorDC dc, int x) {
+  return clampc(int64_t(x) + dc->st.origin.x);
+}
+inline int dy(ZorDC dc, int y) {
+  return clampc(int64_t(y) + dc->st.origin.y);
+}
+inline FPoint fp(int x, int y) {
+  return {x * kOne, y * kOne};
+}
+
+thread_local Spans t_spans;
+
+Paint pen_paint(ZorDC dc) {
+  Paint p;
+  p.fg = to_pixel(dc->st.pen.colour);
+  p.rop = dc->st.rop;
+  return p;
+}
+
+Paint fill_paint(ZorDC dc) {
+  return detail::brush_paint(dc->st.brush, dc->st.bk, dc->st.bk_mode == BkMode::Opaque,
+                             dc->st.origin.x, dc->st.origin.y, dc->st.rop);
+}
+
+bool has_pen(ZorDC dc) {
+  return dc->st.pen.style != PenStyle::Null;
+}
+bool has_brush(ZorDC dc) {
+  return dc->st.brush.style != BrushStyle::Null;
+}
+int pen_width(ZorDC dc) {
+  return std::clamp(dc->st.pen.width, 1, 2048);
+}
+bool wide(ZorDC dc) {
+  return pen_width(dc) > 1;
+}
+
+bool styled(ZorDC dc) {
+  PenStyle s = dc->st.pen.style;
+  return !wide(dc) && s >= PenStyle::Dash && s <= PenStyle::DashDotDot;
+}
+
+void start_dash(ZorDC dc) {
+  int count = 0;
+  dc->dash.pattern = styled(dc) ? detail::dash_pattern(dc->st.pen.style, &count) : nullptr;
+  dc->dash.count = count;
+  dc->dash.reset();
+}
+
+// One-pixel segment with the current pen (dashed when styled), device coordinates.
+void seg_1px(ZorDC dc, const Paint& p, int x0, int y0, int x1, int y1) {
+  IRect clip = dc->clip();
+  if (dc->dash.pattern) {
+    Paint gap = p;
+    gap.fg = to_pixel(dc->st.bk);
+    bool opaque = dc->st.bk_mode == BkMode::Opaque;
+    detail::line_1px(*dc->surface, clip, x0, y0, x1, y1, p, &dc->dash, opaque ? &gap : nullptr);
+  } else {
+    detail::line_1px(*dc->surface, clip, x0, y0, x1, y1, p, nullptr, nullptr);
+  }
+}
+
+// Strokes a path of device points with the current pen.
+void stroke(ZorDC dc, const std::vector<ZorPoint>& pts, bool closed) {
+  if (!has_pen(dc) || pts.empty()) return;
+  Paint p = pen_paint(dc);
+  if (!wide(dc)) {
+    start_dash(dc);
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      seg_1px(dc, p, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+    if (closed && pts.size() > 2) seg_1px(dc, p, pts.back().x, pts.back().y, pts[0].x, pts[0].y);
+    return;
+  }
+  thread_local std::vector<FPoint> f;
+  f.clear();
+  for (const ZorPoint& q : pts) f.push_back(fp(q.x, q.y));
+  t_spans.clear();
+  detail::stroke_wide(f, closed, pen_width(dc), dc->st.pen.cap, dc->st.pen.join, dc->clip(),
+                      &t_spans);
+  detail::paint_union(*dc->surface, dc->clip(), t_spans, p);
+}
+
+void paint_spans(ZorDC dc, const Spans& spans, const Paint& p) {
+  IRect clip = dc->clip();
+  for (const auto& s : spans) detail::paint_span(*dc->surface, clip, s.y, s.x0, s.x1, p);
+}
+
+void normalise(int* l, int* t, int* r, int* b) {
+  if (*l > *r) std::swap(*l, *r);
+  if (*t > *b) std::swap(*t, *b);
+}
+
+// The outline box of a wide centred pen around the box [l, r) x [t, b): the pen's
+// middle runs over the box's outermost pixels.
+struct PenBox {
+  int l, t, r, b, w;
+};
+PenBox pen_box(ZorDC dc, int l, int t, int r, int b) {
+  int w = pen_width(dc);
+  if (!has_pen(dc)) return {l, t, r, b, 0};
+  if (w == 1 || dc->st.pen.style == PenStyle::InsideFrame) return {l, t, r, b, w};
+  int e = w / 2;
+  return {l - e, t - e, r - e + w - 1, b - e + w - 1, w};
+}
+
+}  // namespace
+
+// ---- Lines --------------------------------------------------------------------
+
+ZorPoint move_to(ZorDC dc, int x, int y) {
+  if (!dc) return {0, 0};
+  ZorPoint old = dc->st.cp;
+  dc->st.cp = {x, y};
+  start_dash(dc);
+  return old;
+}
+
+void line_to(ZorDC dc, int x, int y) {
+  if (!dc) return;
+  ZorPoint from = dc->st.cp;
+  dc->st.cp = {x, y};
+  if (!has_pen(dc)) return;
+  int x0 = dx(dc, from.x), y0 = dy(dc, from.y), x1 = dx(dc, x), y1 = dy(dc, y);
+  Paint p = pen_paint(dc);
+  if (!wide(dc)) {
+    int count = 0;
+    const uint8_t* pat = styled(dc) ? detail::dash_pattern(dc->st.pen.style, &count) : nullptr;
+    if (pat != dc->dash.pattern) {  // the pen changed since the last move
+      dc->dash.pattern = pat;
+      dc->dash.count = count;
+      dc->dash.reset();
+    }
+    seg_1px(dc, p, x0, y0, x1, y1);
+    return;
+  }
+  stroke(dc, {{x0, y0}, {x1, y1}}, false);
+}
+
+void polyline(ZorDC dc, std::span<const ZorPoint> pts) {
+  if (!dc || pts.size() < 2) return;
+  std::vector<ZorPoint> d;
+  d.reserve(pts.size());
+  for (const ZorPoint& q : pts) d.push_back({dx(dc, q.x), dy(dc, q.y)});
+  stroke(dc, d, false);
+}
+
+// ---- Polygons -----------------------------------------------------------------
+
+void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> counts) {
+  if (!dc) return;
+  std::vector<std::vector<ZorPoint>> polys;
+  size_t at = 0;
+  for (int c : counts) {
+    if (c < 0 || at + static_cast<size_t>(c) > pts.size()) break;
+    std::vector<ZorPoint> poly;
+    for (int i = 0; i < c; ++i) poly.push_back({dx(dc, pts[at + i].x), dy(dc, pts[at + i].y)});
+    at += c;
+    if (poly.size() >= 2) polys.push_back(std::move(poly));
+  }
+  if (has_brush(dc)) {
+    std::vector<std::vector<FPoint>> contours;
+    for (const auto& poly : polys) {
+      std::vector<FPoint> f;
+      for (const ZorPoint& q : poly) f.push_back(fp(q.x, q.y));
+      contours.push_back(std::move(f));
+    }
+    t_spans.clear();
+    detail::scan_polygons(contours, dc->st.fill == FillMode::Winding, dc->clip(), &t_spans);
+    paint_spans(dc, t_spans, fill_paint(dc));
+  }
+  for (const auto& poly : polys) stroke(dc, poly, true);
+}
+
+void polygon(ZorDC dc, std::span<const ZorPoint> pts) {
+  int n = static_cast<int>(pts.size());
+  poly_polygon(dc, pts, std::span<const int>(&n, 1));
+}
+
+// ---- Rectangles ---------------------------------------------------------------
+
+namespace {
+
+// A one-pixel frame of [l, r) x [t, b) as disjoint spans.
+void frame_spans(int l, int t, int r, int b, Spans* out) {
+  if (r <= l || b <= t) return;
+  out->push_back({t, l, r});
+  if (b - 1 > t) out->push_back({b - 1, l, r});
+  for (int y = t + 1; y < b - 1; ++y) {
+    out->push_back({y, l, l + 1});
+    if (r - 1 > l) out->push_back({y, r - 1, r});
+  }
+}
+
+void rect_outline(ZorDC dc, int l, int t, int r, int b) {
+  if (!has_pen(dc) || r <= l || b <= t) return;
+  int w = pen_width(dc);
+  if (w == 1) {
+    if (styled(dc)) {
+      stroke(dc, {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}}, true);
+      return;
+    }
+    t_spans.clear();
+    frame_spans(l, t, r, b, &t_spans);
+    paint_spans(dc, t_spans, pen_paint(dc));
+    return;
+  }
+  // Wide pens: the pen's middle runs along the outermost pixels (or, for an inside
+  // frame, along a path that keeps the whole pen inside the box).
+  std::vector<FPoint> f;
+  if (dc->st.pen.style == PenStyle::InsideFrame) {
+    if (r - l <= 2 * w || b - t <= 2 * w) {
+      t_spans.clear();
+      for (int y = t; y < b; ++y) t_spans.push_back({y, l, r});
+      paint_spans(dc, t_spans, pen_paint(dc));
+      return;
+    }
+    int32_t in = (w - 1) * (kOne / 2);
+    f = {{l * kOne + in, t * kOne + in},
+         {r * kOne - kOne - in, t * kOne + in},
+         {r * kOne - kOne - in, b * kOne - kOne - in},
+         {l * kOne + in, b * kOne - kOne - in}};
+  } else {
+    f = {fp(l, t), fp(r - 1, t), fp(r - 1, b - 1), fp(l, b - 1)};
+  }
+  t_spans.clear();
+  detail::stroke_wide(f, true, w, dc->st.pen.cap, dc->st.pen.join, dc->clip(), &t_spans);
+  detail::paint_union(*dc->surface, dc->clip(), t_spans, pen_paint(dc));
+}
+
+}  // namespace
+
+void rectangle(ZorDC dc, int left, int top, int right, int bottom) {
+  if (!dc) return;
+  int l = dx(dc, left), t = dy(dc, top), r = dx(dc, right), b = dy(dc, bottom);
+  normalise(&l, &t, &r, &b);
+  if (has_brush(dc)) {
+    IRect in{l, t, r, b};
+    if (has_pen(dc)) {
+      PenBox pb = pen_box(dc, l, t, r, b);
+      in = {pb.l + pb.w, pb.t + pb.w, pb.r - pb.w, pb.b - pb.w};
+    }
+    if (!in.empty()) {
+      Paint p = fill_paint(dc);
+      IRect c = detail::intersect(dc->clip(), in);
+      for (int y = c.t; y < c.b; ++y) detail::paint_span(*dc->surface, c, y, c.l, c.r, p);
+    }
+  }
+  rect_outline(dc, l, t, r, b);
+}
+
+void round_rect(ZorDC dc, int left, int top, int right, int bottom, int ew, int eh) {
+  if (!dc) return;
+  int l = dx(dc, left), t = dy(dc, top), r = dx(dc, right), b = dy(dc, bottom);
+  normalise(&l, &t, &r, &b);
+  int W = r - l, H = b - t;
+  if (W <= 0 || H <= 0) return;
+  ew = std::clamp(std::abs(ew), 0, W);
+  eh = std::clamp(std::abs(eh), 0, H);
+  if (ew < 2 || eh < 2) {
+    rectangle(dc, left, top, right, bottom);
+    return;
+  }
+  PenBox pb = pen_box(dc, l, t, r, b);
+  // Shape of the rounded box [L, R) x [T, B) from the spans of its corner ellipse.
+  auto shape = [&](int L, int T, int R, int B, int ring, Spans* out) {
+    int w = R - L, h = B - T;
+    int cw = std::min(ew, w), ch = std::min(eh, h);
+    if (w <= 0 || h <= 0) return;
+    Spans e;
+    IRect all{INT32_MIN / 4, INT32_MIN / 4, INT32_MAX / 4, INT32_MAX / 4};
+    if (ring > 0)
+      detail::scan_ellipse_ring(L, T, L + cw, T + ch, ring, all, {}, &e);
+    else
+      detail::scan_ellipse(L, T, L + cw, T + ch, all, {}, &e);
+    int hx = L + cw / 2, hy = T + ch / 2;
+    int sx = w - cw, sy = h - ch;
+    for (Span s : e) {
+      int y = s.y < hy ? s.y : s.y + sy;
+      if (s.x1 <= hx)
+        out->push_back({y, s.x0, s.x1});
+      else if (s.x0 >= hx)
+        out->push_back({y, s.x0 + sx, s.x1 + sx});
+      else
+        out->push_back({y, s.x0, s.x1 + sx});
+    }
+    for (int y = hy; y < hy + sy; ++y) {
+      if (ring > 0) {
+        out->push_back({y, L, std::min(L + ring, R)});
+        out->push_back({y, std::max(R - ring, L), R});
+      } else {
+        out->push_back({y, L, R});
+      }
+    }
+  };
+  if (has_brush(dc)) {
+    t_spans.clear();
+    if (has_pen(dc))
+      shape(pb.l + pb.w, pb.t + pb.w, pb.r - pb.w, pb.b - pb.w, 0, &t_spans);
+    else
+      shape(l, t, r, b, 0, &t_spans);
+    detail::paint_union(*dc->surface, dc->clip(), t_spans, fill_paint(dc));
+  }
+  if (has_pen(dc)) {
+    t_spans.clear();
+    shape(pb.l, pb.t, pb.r, pb.b, pb.w, &t_spans);
+    detail::paint_union(*dc->surface, dc->clip(), t_spans, pen_paint(dc));
+  }
+}
+
+// ---- Ellipses, arcs, pies, chords ---------------------------------------------
+
+namespace {
+
+enum class Curve { Ellipse, Arc, Pie, Chord };
+
+// The point where the radial through (x, y) (device) meets the outline of the box
+// (the ellipse through the centres of the box's outermost pixels).
+ZorPoint radial_point(int l, int t, int r, int b, int x, int y) {
+  int64_t cxd = int64_t(l) + r - 1, cyd = int64_t(t) + b - 1;  // doubled centre
+  int64_t A = std::max<int64_t>(int64_t(r) - l - 1, 0),
+          B = std::max<int64_t>(int64_t(b) - t - 1, 0);
+  auto half = [](int64_t v) { return static_cast<int>(v >= 0 ? v / 2 : -((-v + 1) / 2)); };
+  if (A == 0 || B == 0) return {half(cxd), half(cyd)};
+  int64_t sx = 2 * int64_t(x) - cxd, sy = 2 * int64_t(y) - cyd;
+  if (sx == 0 && sy == 0) sx = 1;
+  while (std::max(std::llabs(sx), std::llabs(sy)) > (1 << 15)) {
+    sx /= 2;
+    sy /= 2;
+  }
+  int shift = 0;
+  while (std::max(A, B) > (1 << 15)) {
+    A >>= 1;
+    B >>= 1;
+    ++shift;
+  }
+  // Doubled offset on the ellipse: s * A * B / sqrt(sx^2 B^2 + sy^2 A^2).
+  int64_t q =
+      detail::isqrt64(uint64_t(sx * sx) * uint64_t(B * B) + uint64_t(sy * sy) * uint64_t(A * A));
+  if (q == 0) q = 1;
+  int64_t px = (sx * A * B / q) << shift, py = (sy * A * B / q) << shift;
+  return {half(cxd + px + 1), half(cyd + py + 1)};
+}
+
+void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int xs, int ys, int xe,
+           int ye) {
+  int l = dx(dc, left), t = dy(dc, top), r = dx(dc, right), b = dy(dc, bottom);
+  normalise(&l, &t, &r, &b);
+  if (r - l <= 0 || b - t <= 0) return;
+  int64_t cxd = int64_t(l) + r - 1, cyd = int64_t(t) + b - 1;
+  Region reg;
+  ZorPoint ps{0, 0}, pe{0, 0};
+  if (kind != Curve::Ellipse) {
+    int sx = dx(dc, xs), sy = dy(dc, ys), ex = dx(dc, xe), ey = dy(dc, ye);
+    ps = radial_point(l, t, r, b, sx, sy);
+    pe = radial_point(l, t, r, b, ex, ey);
+    if (kind == Curve::Chord) {
+      reg.kind = Region::Chord;
+      reg.sx = 2 * int64_t(ps.x) - cxd;
+      reg.sy = 2 * int64_t(ps.y) - cyd;
+      reg.ex = 2 * int64_t(pe.x) - cxd;
+      reg.ey = 2 * int64_t(pe.y) - cyd;
+    } else {
+      reg.kind = Region::Sector;
+      reg.sx = 2 * int64_t(sx) - cxd;
+      reg.sy = 2 * int64_t(sy) - cyd;
+      reg.ex = 2 * int64_t(ex) - cxd;
+      reg.ey = 2 * int64_t(ey) - cyd;
+      if (reg.sx == 0 && reg.sy == 0) reg.sx = 1;
+      if (reg.ex == 0 && reg.ey == 0) reg.ex = 1;
+    }
+  }
+  PenBox pb = pen_box(dc, l, t, r, b);
+  IRect clip = dc->clip();
+  if (kind != Curve::Arc && has_brush(dc)) {
+    t_spans.clear();
+    if (has_pen(dc))
+      detail::scan_ellipse(pb.l + pb.w, pb.t + pb.w, pb.r - pb.w, pb.b - pb.w, clip, reg, &t_spans);
+    else
+      detail::scan_ellipse(l, t, r, b, clip, reg, &t_spans);
+    paint_spans(dc, t_spans, fill_paint(dc));
+  }
+  if (!has_pen(dc)) return;
+  t_spans.clear();
+  detail::scan_ellipse_ring(pb.l, pb.t, pb.r, pb.b, pb.w, clip, reg, &t_spans);
+  ZorPoint c{static_cast<int>(cxd / 2), static_cast<int>(cyd / 2)};
+  int w = pen_width(dc);
+  auto line = [&](ZorPoint a, ZorPoint z) {
+    if (w == 1) {
+      // Collected as spans so the pixels join the outline's union.
+      int ddx = std::abs(z.x - a.x), ddy = std::abs(z.y - a.y);
+      int sxs = z.x > a.x ? 1 : -1, sys = z.y > a.y ? 1 : -1;
+      int x = a.x, y = a.y, n = std::max(ddx, ddy);
+      int err = ddx >= ddy ? 2 * ddy - ddx : 2 * ddx - ddy;
+      for (int i = 0; i <= n; ++i) {
+        t_spans.push_back({y, x, x + 1});
+        if (ddx >= ddy) {
+          if (err > 0) y += sys, err -= 2 * ddx;
+          err += 2 * ddy;
+          x += sxs;
+        } else {
+          if (err > 0) x += sxs, err -= 2 * ddy;
+          err += 2 * ddx;
+          y += sys;
+        }
+      }
+    } else {
+      std::vector<FPoint> f{fp(a.x, a.y), fp(z.x, z.y)};
+      detail::stroke_wide(f, false, w, LineCap::Round, LineJoin::Round, clip, &t_spans);
+    }
+  };
+  if (kind == Curve::Pie && !(ps.x == pe.x && ps.y == pe.y)) {
+    line(c, ps);
+    line(c, pe);
+  } else if (kind == Curve::Chord) {
+    line(ps, pe);
+  }
+  detail::paint_union(*dc->surface, clip, t_spans, pen_paint(dc));
+}
+
+}  // namespace
+
+void ellipse(ZorDC dc, int left, int top, int right, int bottom) {
+  if (dc) curve(dc, Curve::Ellipse, left, top, right, bottom, 0, 0, 0, 0);
+}
+void arc(ZorDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  if (dc) curve(dc, Curve::Arc, l, t, r, b, xs, ys, xe, ye);
+}
+void pie(ZorDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  if (dc) curve(dc, Curve::Pie, l, t, r, b, xs, ys, xe, ye);
+}
+void chord(ZorDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  if (dc) curve(dc, Curve::Chord, l, t, r, b, xs, ys, xe, ye);
+}
+
+// ---- Beziers ------------------------------------------------------------------
+
+void poly_bezier(ZorDC dc, std::span<const ZorPoint> pts) {
+  if (!dc || pts.size() < 4 || !has_pen(dc)) return;
+  std::vector<ZorPoint> path;
+  path.push_back({dx(dc, pts[0].x), dy(dc, pts[0].y)});
+  for (size_t i = 0; i + 3 < pts.size(); i += 3) {
+    int64_t P[4][2];
+    for (int k = 0; k < 4; ++k) {
+      P[k][0] = dx(dc, pts[i + k].x);
+      P[k][1] = dy(dc, pts[i + k].y);
+    }
+    int64_t len = 0;
+    for (int k = 0; k < 3; ++k)
+      len += std::llabs(P[k + 1][0] - P[k][0]) + std::llabs(P[k + 1][1] - P[k][1]);
+    int64_t n = std::clamp<int64_t>(len / 4, 1, 128);
+    int64_t n3 = n * n * n;
+    for (int64_t s = 1; s <= n; ++s) {
+      int64_t u = n - s;
+      int64_t c0 = u * u * u, c1 = 3 * u * u * s, c2 = 3 * u * s * s, c3 = s * s * s;
+      int64_t x = c0 * P[0][0] + c1 * P[1][0] + c2 * P[2][0] + c3 * P[3][0];
+      int64_t y = c0 * P[0][1] + c1 * P[1][1] + c2 * P[2][1] + c3 * P[3][1];
+      auto rd = [n3](int64_t v) {
+        return v >= 0 ? (2 * v + n3) / (2 * n3) : -((-2 * v + n3) / (2 * n3));
+      };
+      ZorPoint q{static_cast<int>(rd(x)), static_cast<int>(rd(y))};
+      if (q.x != path.back().x || q.y != path.back().y) path.push_back(q);
+    }
+  }
+  stroke(dc, path, false);
+}
+
+// ---- Pixels and rectangle helpers ---------------------------------------------
+
+void set_pixel(ZorDC dc, int x, int y, ZorColour c) {
+  if (!dc) return;
+  int X = dx(dc, x), Y = dy(dc, y);
+  IRect clip = dc->clip();
+  if (X < clip.l || X >= clip.r || Y < clip.t || Y >= clip.b) return;
+  dc->surface->row(Y)[X] = to_pixel(c);
+}
+
+ZorColour get_pixel(ZorDC dc, int x, int y) {
+  if (!dc) return kInvalidColour;
+  int X = dx(dc, x), Y = dy(dc, y);
+  IRect clip = dc->clip();
+  if (X < clip.l || X >= clip.r || Y < clip.t || Y >= clip.b) return kInvalidColour;
+  return from_pixel(dc->surface->row(Y)[X]);
+}
+
+void fill_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
+  if (!dc || br.style == BrushStyle::Null) return;
+  IRect r{dx(dc, rc.left), dy(dc, rc.top), dx(dc, rc.right), dy(dc, rc.bottom)};
+  IRect c = detail::intersect(dc->clip(), r);
+  if (c.empty()) return;
+  Paint p = detail::brush_paint(br, dc->st.bk, dc->st.bk_mode == BkMode::Opaque, dc->st.origin.x,
+                                dc->st.origin.y, Rop2::CopyPen);
+  for (int y = c.t; y < c.b; ++y) detail::paint_span(*dc->surface, c, y, c.l, c.r, p);
+}
+
+void frame_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
+  if (!dc || br.style == BrushStyle::Null) return;
+  int l = dx(dc, rc.left), t = dy(dc, rc.top), r = dx(dc, rc.right), b = dy(dc, rc.bottom);
+  t_spans.clear();
+  frame_spans(l, t, r, b, &t_spans);
+  paint_spans(dc, t_spans,
+              detail::brush_paint(br, dc->st.bk, dc->st.bk_mode == BkMode::Opaque, dc->st.origin.x,
+                                  dc->st.origin.y, Rop2::CopyPen));
+}
+
+void invert_rect(ZorDC dc, const ZorRect& rc) {
+  if (!dc) return;
+  IRect r{dx(dc, rc.left), dy(dc, rc.top), dx(dc, rc.right), dy(dc, rc.bottom)};
+  IRect c = detail::intersect(dc->clip(), r);
+  Paint p;
+  p.rop = Rop2::Not;
+  for (int y = c.t; y < c.b; ++y) detail::paint_span(*dc->surface, c, y, c.l, c.r, p);
+}
+
+void draw_focus_rect(ZorDC dc, const ZorRect& rc) {
+  if (!dc) return;
+  int l = dx(dc, rc.left), t = dy(dc, rc.top), r = dx(dc, rc.right), b = dy(dc, rc.bottom);
+  if (r <= l || b <= t) return;
+  t_spans.clear();
+  frame_spans(l, t, r, b, &t_spans);
+  IRect clip = dc->clip();
+  Paint p;
+  p.rop = Rop2::Not;
+  // Every other pixel of the frame, in a checkerboard anchored at the top-left corner.
+  for (const auto& s : t_spans)
+    for (int x = s.x0; x < s.x1; ++x)
+      if (((x - l + s.y - t) & 1) == 0) detail::paint_pixel(*dc->surface, clip, x, s.y, p);
+}
+
+}  // namespace gfx

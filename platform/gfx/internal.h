@@ -1,0 +1,144 @@
+// Internal pieces of the graphics layer shared by its source files: the device
+// context record, the span painter every primitive ends in, and the rasterisers.
+//
+// Geometry convention: an integer coordinate is the centre of a pixel; a pixel is
+// covered by a shape when its centre is inside, with the half-open rule (left and
+// top boundaries in, right and bottom out). Sub-pixel geometry is fixed point with
+// 8 fractional bits and all rasterisation is integer arithmetic, so every build
+// (x86_64, i386 with x87) produces the same pixels.
+#pragma once
+
+#include <zor/gfx.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <climits>
+#include <utility>
+#include <vector>
+
+namespace gfx::detail {
+
+constexpr int kFix = 8;  // fractional bits
+constexpr int32_t kOne = 1 << kFix;
+
+struct IRect {
+  int l = 0, t = 0, r = 0, b = 0;
+  bool empty() const { return r <= l || b <= t; }
+};
+inline IRect intersect(const IRect& a, const IRect& b) {
+  return {std::max(a.l, b.l), std::max(a.t, b.t), std::min(a.r, b.r), std::min(a.b, b.b)};
+}
+
+// What a span is painted with: a colour, an 8x8 hatch in two colours, or a tiled
+// pattern, combined with the destination by a binary raster operation.
+struct Paint {
+  enum Kind { Solid, Hatch, Pattern } kind = Solid;
+  uint32_t fg = 0;                 // pixel value (0x00RRGGBB)
+  uint32_t bg = 0;                 // hatch background
+  bool opaque_bg = false;          // hatch background painted
+  const uint8_t* hatch = nullptr;  // 8 rows, bit 7 is column 0
+  const Surface* pattern = nullptr;
+  int ox = 0, oy = 0;  // device position of the pattern's (0,0)
+  Rop2 rop = Rop2::CopyPen;
+};
+
+// A span list: rows of half-open intervals in device pixels, possibly overlapping;
+// paint_union() paints each covered pixel once.
+struct Span {
+  int y, x0, x1;
+};
+using Spans = std::vector<Span>;
+
+// Paints [x0, x1) of row y (device coordinates), clipped to `clip`.
+void paint_span(Surface& s, const IRect& clip, int y, int x0, int x1, const Paint& p);
+void paint_pixel(Surface& s, const IRect& clip, int x, int y, const Paint& p);
+// Paints the union of the spans (sorted and merged first).
+void paint_union(Surface& s, const IRect& clip, Spans& spans, const Paint& p);
+
+// Fixed-point polygon (kFix fractional bits) scan converted into spans.
+struct FPoint {
+  int32_t x, y;
+};
+// Appends the spans of the polygons (several closed contours) under the fill rule.
+void scan_polygons(const std::vector<std::vector<FPoint>>& contours, bool winding,
+                   const IRect& clip, Spans* out);
+void scan_polygon(const std::vector<FPoint>& contour, bool winding, const IRect& clip, Spans* out);
+
+// Ellipse inscribed in the box [l, r) x [t, b): the pixels whose centres lie inside.
+// Appends its spans; `sector` optionally restricts to an angular sector or a chord side.
+struct Region {
+  enum Kind { Full, Sector, Chord } kind = Full;
+  // Doubled coordinates relative to the ellipse centre (y down).
+  int64_t sx = 0, sy = 0, ex = 0, ey = 0;
+};
+void scan_ellipse(int l, int t, int r, int b, const IRect& clip, const Region& reg, Spans* out);
+// The ring between the ellipse in the box and the ellipse in the box shrunk by `w`.
+void scan_ellipse_ring(int l, int t, int r, int b, int w, const IRect& clip, const Region& reg,
+                       Spans* out);
+// A disc of diameter w centred on the fixed-point point c.
+void scan_disc(FPoint c, int w, const IRect& clip, Spans* out);
+
+// Wide strokes: a polyline (open or closed) of width w with caps and joins as spans.
+void stroke_wide(const std::vector<FPoint>& pts, bool closed, int w, LineCap cap, LineJoin join,
+                 const IRect& clip, Spans* out);
+
+// One-pixel lines, end point excluded; `style` is the dash pattern state.
+struct DashState {
+  const uint8_t* pattern = nullptr;  // segment lengths, alternately on and off
+  int count = 0;
+  int index = 0;  // current segment
+  int left = 0;   // pixels left in it
+  void reset() {
+    index = 0;
+    left = pattern ? pattern[0] : 0;
+  }
+  // Answers whether the next pixel is on, and advances.
+  bool next() {
+    bool on = (index & 1) == 0;
+    if (--left <= 0) {
+      index = (index + 1) % count;
+      left = pattern[index];
+    }
+    return on;
+  }
+};
+void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
+              DashState* dash, const Paint* gap);
+
+int64_t isqrt64(uint64_t v);
+const uint8_t* hatch_bits(Hatch h);
+const uint8_t* dash_pattern(PenStyle s, int* count);
+
+// Converts a brush (and the DC's background state) into a paint.
+Paint brush_paint(const Brush& b, ZorColour bk, bool opaque, int ox, int oy, Rop2 rop);
+
+}  // namespace gfx::detail
+
+// The device context record behind ZorDC.
+struct ZorDCObj {
+  struct State {
+    gfx::Pen pen;
+    gfx::Brush brush;
+    ZorFont font = nullptr;
+    ZorColour text = 0;
+    ZorColour bk = ZOR_RGB(255, 255, 255);
+    gfx::BkMode bk_mode = gfx::BkMode::Opaque;
+    gfx::Rop2 rop = gfx::Rop2::CopyPen;
+    gfx::FillMode fill = gfx::FillMode::Alternate;
+    ZorPoint origin{0, 0};
+    bool has_clip = false;
+    gfx::detail::IRect clip;  // device pixels
+    ZorPoint cp{0, 0};
+    uint32_t text_align = 0;
+    ZorPalette palette = nullptr;
+  };
+  gfx::Surface* surface = nullptr;
+  State st;
+  std::vector<State> saved;
+  gfx::detail::DashState dash;  // continues along connected lines
+
+  gfx::detail::IRect clip() const {
+    gfx::detail::IRect s{0, 0, surface->width(), surface->height()};
+    return st.has_clip ? gfx::detail::intersect(s, st.clip) : s;
+  }
+};
