@@ -1,0 +1,92 @@
+// Start-up and shut-down: DllMain with its count of process attaches, driven by a
+// load-time constructor and an unload-time destructor.
+#include <dlfcn.h>
+#include <cstdlib>
+#include <zor/vecdlg.h>
+
+#include "frame/frame.h"
+#include "resources/resources.h"
+
+namespace vecdlg {
+namespace {
+
+int32_t g_attach_count = 0;
+ZorModule g_module = nullptr;
+ZorIcon g_icon = nullptr;
+
+// Whether the constructor's own attach succeeded, so the destructor undoes only
+// what it did.
+bool g_loaded_by_constructor = false;
+
+}  // namespace
+
+ZorModule module_handle() {
+  return g_module;
+}
+ZorIcon dialog_icon() {
+  return g_icon;
+}
+int32_t attach_count() {
+  return g_attach_count;
+}
+
+}  // namespace vecdlg
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL DllMain(ZorModule module, uint32_t reason, void*) {
+  using namespace vecdlg;
+  switch (reason) {
+    case DLL_REASON_PROCESS_ATTACH:
+      if (g_attach_count == 0) {
+        g_module = module;
+        if (!start_string_table()) {
+          // Leave nothing behind: the texts copied so far and the font.
+          stop_string_table();
+          g_module = nullptr;
+          return 0;
+        }
+        g_icon = create_dialog_icon();
+      }
+      ++g_attach_count;
+      return 1;
+    case DLL_REASON_PROCESS_DETACH:
+      if (g_attach_count == 0) return 1;  // nothing attached: nothing to release
+      if (--g_attach_count == 0) {
+        stop_string_table();
+        destroy_dialog_icon(g_icon);
+        g_icon = nullptr;
+        g_module = nullptr;
+      }
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+namespace {
+
+// The module handle of this library: the base address it is loaded at.
+ZorModule own_module() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&own_module), &info) && info.dli_fbase) {
+    return info.dli_fbase;
+  }
+  return nullptr;
+}
+
+void unload_library() {
+  if (vecdlg::g_loaded_by_constructor) {
+    vecdlg::g_loaded_by_constructor = false;
+    DllMain(vecdlg::g_module, DLL_REASON_PROCESS_DETACH, nullptr);
+  }
+}
+
+// The detach is registered with atexit from the constructor rather than made a
+// destructor: the handler then runs at exit (or when the library is unloaded)
+// before the static objects of the libraries it calls (graphics, imaging kernel)
+// are destroyed, since they were constructed before this library's constructor.
+__attribute__((constructor)) void load_library() {
+  vecdlg::g_loaded_by_constructor = DllMain(own_module(), DLL_REASON_PROCESS_ATTACH, nullptr) != 0;
+  std::atexit(unload_library);
+}
+
+}  // namespace

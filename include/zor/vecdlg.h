@@ -1,0 +1,132 @@
+/* The dialog library (libzorvecdlg): ready-made modal dialogs over the vector
+ * kernel's drawings, the table of 289 replaceable texts and the dialog font.
+ *
+ * Every export uses the stdcall convention on i386 (ZOR_CALL) and, apart from
+ * Zor_VecDlgSetFont, returns a result code: RC_SUCCESS (1), a negative RC_ code of
+ * the vector kernel's header, or a kernel code passed on unchanged. Strings are
+ * UTF-16 (char16_t), zero-terminated. The library serves one thread at a time.
+ *
+ * The library starts itself when it is loaded and stops when it is unloaded, so an
+ * application that links it needs no call of its own; DllMain is exported as well
+ * so that a host (or a test) can drive start-up and shut-down itself. */
+#ifndef ZOR_VECDLG_H
+#define ZOR_VECDLG_H
+
+#include <zor/base.h>
+#include <zor/vk.h>
+
+ZOR_BEGIN_C
+
+/* ---- Flags of the `flags` argument (bits an export does not list are ignored) -- */
+
+/* Step mode of the rotate, scale and translate dialogs. */
+#define DLGF_INCREMENTAL 0x00000001u
+/* The layer and group property dialogs refuse a name the drawing already uses
+ * (the same bit as DLGF_INCREMENTAL; the exports that honour them differ). */
+#define DLGF_UNIQUE_NAME 0x00000001u
+/* Enables the Help button; a help callback is then required. */
+#define DLGF_HELP 0x00000002u
+/* The preview dialogs start with the Preview box checked. */
+#define DLGF_SHOW_PREVIEW 0x40000000u
+/* On OK, also write the result into the caller's drawing through the kernel. */
+#define DLGF_APPLY 0x80000000u
+
+/* Number of replaceable texts: string slots 0 to 288. */
+#define DLG_STRING_COUNT 289
+
+/* End codes of the dialogs besides OK (1) and Cancel (2): a dialog that found
+ * DLGF_HELP without a help callback ends with RC_INVALID_PARAMETER (-13), one that
+ * could not initialise with RC_NO_MEMORY (-1); the exports return both as they are. */
+
+/* The help callback: called for the Help button with (help id, 0, 0, userData) and
+ * for context help (F1 or the title bar's "?" followed by a click) with (help id,
+ * the control's window, the control's id, userData). Its result is ignored. It must
+ * not open the dialog it was called from again. */
+typedef int32_t(ZOR_CALL* HelpCallback)(uint32_t helpId, ZorWnd item, int32_t controlId,
+                                        void* userData);
+
+/* Help identifiers of the dialogs and pages, as the help callback receives them. */
+enum {
+  DLG_HELP_GROUPS_LIST = 100,
+  DLG_HELP_LAYERS_LIST = 101,
+  DLG_HELP_GROUP_PROPERTIES = 102,
+  DLG_HELP_LAYER_PROPERTIES = 103,
+  DLG_HELP_HIT_TEST = 104,
+  DLG_HELP_RENDER_OPTIONS = 105,
+  DLG_HELP_ROTATE = 106,
+  DLG_HELP_SCALE = 107,
+  DLG_HELP_TRANSLATE = 108,
+  DLG_HELP_CAMERA = 109,
+  DLG_HELP_VIEW_MODE = 110,
+  DLG_HELP_GENERAL_PAGE = 111,
+  DLG_HELP_PEN_PAGE = 112,
+  DLG_HELP_BRUSH_PAGE = 113,
+  DLG_HELP_STANDARD_BRUSH = 114,
+  DLG_HELP_PATTERN_BRUSH = 115,
+  DLG_HELP_GRADIENT_BRUSH = 116,
+  DLG_HELP_HATCH_BRUSH = 117,
+  DLG_HELP_VERTEX_PAGE = 118,
+  DLG_HELP_LINE_PAGE = 119,
+  DLG_HELP_RECTANGLE_PAGE = 120,
+  DLG_HELP_CIRCLE_PAGE = 121,
+  DLG_HELP_ELLIPSE_PAGE = 122,
+  DLG_HELP_POLY_LINE_PAGE = 123,
+  DLG_HELP_POLYGON_PAGE = 124,
+  DLG_HELP_POLY_DRAW_PAGE = 125,
+  DLG_HELP_POLY_BEZIER_PAGE = 126,
+  DLG_HELP_ARC_PAGE = 127,
+  DLG_HELP_ELLIPTICAL_ARC_PAGE = 128,
+  DLG_HELP_PIE_CHORD_PAGE = 129,
+  DLG_HELP_TEXT_PAGE = 130,
+  DLG_HELP_RASTER_PAGE = 131,
+  DLG_HELP_CLONE_PAGE = 132,
+  DLG_HELP_SPLINE_PAGE = 133,
+  DLG_HELP_HPOLY_BEZIER_PAGE = 134
+};
+
+/* ---- Texts and font ------------------------------------------------------------ */
+
+/* The length of text `index` in UTF-16 units, without the terminator (0 for an
+ * empty slot). RC_INVALID_PARAMETER for an index of 289 or more or a null length. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgGetStringLen(uint32_t index, int32_t* length);
+/* Copies text `index` with its terminator into `buffer`, which must hold at least
+ * length + 1 units (Zor_VecDlgGetStringLen). RC_INVALID_PARAMETER as above. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgGetString(uint32_t index, char16_t* buffer);
+/* Replaces text `index` for every dialog opened afterwards; "" empties the slot.
+ * RC_INVALID_PARAMETER for a bad index or a null text; RC_NO_MEMORY when the copy
+ * cannot be allocated (the slot is then empty, the earlier text gone). */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgSetString(uint32_t index, const char16_t* text);
+/* Sets the font of the dialogs opened afterwards (null: the library's default font)
+ * and returns the font set before through this call (null at first). The library
+ * never deletes the caller's font; keep it alive while dialogs may use it. */
+ZOR_EXPORT ZorFont ZOR_CALL Zor_VecDlgSetFont(ZorFont font);
+
+/* Kept for callers of an older interface: ignores its eleven arguments, shows
+ * nothing and returns RC_SUCCESS. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgObjectAttributes(uintptr_t a1, uintptr_t a2, uintptr_t a3,
+                                                       uintptr_t a4, uintptr_t a5, uintptr_t a6,
+                                                       uintptr_t a7, uintptr_t a8, uintptr_t a9,
+                                                       uintptr_t a10, uintptr_t a11);
+
+/* ---- Start-up and shut-down ------------------------------------------------------ */
+
+#define DLL_REASON_PROCESS_DETACH 0u
+#define DLL_REASON_PROCESS_ATTACH 1u
+#define DLL_REASON_THREAD_ATTACH 2u
+#define DLL_REASON_THREAD_DETACH 3u
+
+/* Process attaches are counted. The first one remembers `module`, makes the
+ * default font, copies the 289 default texts into the slots and makes the dialog
+ * icon; if a text cannot be copied everything made so far is released, the count
+ * stays 0 and the answer is 0 (the library must not be used). Later attaches only
+ * count. The last detach releases the font, every slot and the icon. A detach
+ * without an attach changes nothing. Thread reasons do nothing. Answers 1 else. */
+ZOR_EXPORT int32_t ZOR_CALL DllMain(ZorModule module, uint32_t reason, void* reserved);
+
+/* ---- Dialogs --------------------------------------------------------------------
+ * The dialog exports (layers, groups, objects, transform, camera, render, view mode,
+ * hit test) are declared below, each with its dialog. */
+
+ZOR_END_C
+
+#endif
