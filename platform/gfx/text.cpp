@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +60,14 @@ struct Library {
 Library& lib() {
   static Library* l = [] {
     auto* L = new Library;
-    if (FT_Init_FreeType(&L->ft) != 0) L->ft = nullptr;
+    if (FT_Init_FreeType(&L->ft) != 0) {
+      L->ft = nullptr;
+    } else {
+      // The classic native hinting of the faces' own instructions, made for aliased
+      // rendering at dialog sizes; fixed so the pixels do not follow a default.
+      FT_UInt version = TT_INTERPRETER_VERSION_35;
+      FT_Property_Set(L->ft, "truetype", "interpreter-version", &version);
+    }
     const char* env = std::getenv("ZOR_FONTCONFIG");
     std::string path = env && *env ? env : ZOR_GFX_FONTCONF;
     FcConfig* c = FcConfigCreate();

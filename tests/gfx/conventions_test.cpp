@@ -1,0 +1,453 @@
+// The pixel conventions callers rely on: excluded right/bottom edges and line ends,
+// origin and clip, raster operations, fill rules, blits and stretching.
+#include <gtest/gtest.h>
+#include <zor/gfx.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace gfx;
+
+namespace {
+
+constexpr ZorColour kWhite = ZOR_RGB(255, 255, 255);
+constexpr ZorColour kBlack = ZOR_RGB(0, 0, 0);
+constexpr ZorColour kRed = ZOR_RGB(255, 0, 0);
+
+struct Canvas {
+  Surface s;
+  ZorDC dc;
+  Canvas(int w, int h, ZorColour fill = kWhite) : s(w, h, fill), dc(create_dc(&s)) {}
+  ~Canvas() { delete_dc(dc); }
+  // The pixels set to `c`, as "x,y" strings, for readable failures.
+  std::vector<std::string> where(ZorColour c) const {
+    std::vector<std::string> out;
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x)
+        if (s.pixel(x, y) == c) out.push_back(std::to_string(x) + "," + std::to_string(y));
+    return out;
+  }
+  int count(ZorColour c) const { return static_cast<int>(where(c).size()); }
+};
+
+Pen pen(ZorColour c, int w = 1, PenStyle st = PenStyle::Solid) {
+  Pen p;
+  p.colour = c;
+  p.width = w;
+  p.style = st;
+  return p;
+}
+Brush solid(ZorColour c) {
+  return {BrushStyle::Solid, c};
+}
+Brush hollow() {
+  return {BrushStyle::Null};
+}
+
+}  // namespace
+
+TEST(GfxConventions, RectangleExcludesRightAndBottomEdges) {
+  Canvas c(12, 10);
+  select_brush(c.dc, hollow());
+  rectangle(c.dc, 2, 3, 6, 7);  // frame on columns 2..5, rows 3..6
+  EXPECT_EQ(c.count(kBlack), 4 + 4 + 2 + 2);
+  EXPECT_EQ(c.s.pixel(5, 6), kBlack);
+  EXPECT_EQ(c.s.pixel(6, 6), kWhite);
+  EXPECT_EQ(c.s.pixel(5, 7), kWhite);
+  EXPECT_EQ(c.s.pixel(3, 4), kWhite);  // hollow inside
+
+  // A null pen fills the whole box and nothing more.
+  Canvas d(12, 10);
+  select_pen(d.dc, pen(kBlack, 1, PenStyle::Null));
+  select_brush(d.dc, solid(kRed));
+  rectangle(d.dc, 2, 3, 6, 7);
+  EXPECT_EQ(d.count(kRed), 4 * 4);
+  // Swapped corners give the same box.
+  Canvas e(12, 10);
+  select_pen(e.dc, pen(kBlack, 1, PenStyle::Null));
+  select_brush(e.dc, solid(kRed));
+  rectangle(e.dc, 6, 7, 2, 3);
+  EXPECT_TRUE(e.s.same_pixels(d.s));
+}
+
+TEST(GfxConventions, FillRectIsPlainAndExcludesEdges) {
+  Canvas c(10, 10, kBlack);
+  set_rop2(c.dc, Rop2::XorPen);
+  fill_rect(c.dc, {1, 1, 4, 3}, solid(kRed));
+  EXPECT_EQ(c.count(kRed), 3 * 2);  // the raster operation does not apply
+  EXPECT_EQ(c.s.pixel(3, 2), kRed);
+  EXPECT_EQ(c.s.pixel(4, 2), kBlack);
+  EXPECT_EQ(c.s.pixel(3, 3), kBlack);
+}
+
+TEST(GfxConventions, LinesExcludeTheirEndPoint) {
+  struct Case {
+    int x0, y0, x1, y1;
+    std::vector<std::string> pixels;
+  } cases[] = {
+      {1, 1, 5, 1, {"1,1", "2,1", "3,1", "4,1"}}, {5, 1, 1, 1, {"2,1", "3,1", "4,1", "5,1"}},
+      {2, 0, 2, 3, {"2,0", "2,1", "2,2"}},        {0, 0, 3, 3, {"0,0", "1,1", "2,2"}},
+      {3, 3, 0, 0, {"3,3", "2,2", "1,1"}},        {4, 4, 4, 4, {}},
+  };
+  for (const Case& k : cases) {
+    Canvas c(8, 8);
+    move_to(c.dc, k.x0, k.y0);
+    line_to(c.dc, k.x1, k.y1);
+    auto got = c.where(kBlack);
+    auto want = k.pixels;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1;
+  }
+  // A polyline draws each vertex once: the closing pixel of one segment is the
+  // first of the next, so XOR leaves no holes at the corners.
+  Canvas c(8, 8);
+  set_rop2(c.dc, Rop2::Not);
+  ZorPoint pts[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}, {1, 1}};
+  polyline(c.dc, pts);
+  EXPECT_EQ(c.count(kBlack), 16);
+}
+
+TEST(GfxConventions, OriginAndClip) {
+  Canvas c(20, 20);
+  set_origin(c.dc, {10, 5});
+  set_pixel(c.dc, 0, 0, kRed);
+  EXPECT_EQ(c.s.pixel(10, 5), kRed);
+  EXPECT_EQ(get_pixel(c.dc, 0, 0), kRed);
+
+  set_clip(c.dc, {10, 5, 14, 8});  // device pixels
+  ZorRect lc = get_clip(c.dc);     // logical
+  EXPECT_EQ(lc.left, 0);
+  EXPECT_EQ(lc.top, 0);
+  EXPECT_EQ(lc.right, 4);
+  EXPECT_EQ(lc.bottom, 3);
+  select_pen(c.dc, pen(kBlack, 1, PenStyle::Null));
+  select_brush(c.dc, solid(kBlack));
+  rectangle(c.dc, -10, -5, 10, 15);
+  EXPECT_EQ(c.count(kBlack), 4 * 3);
+  EXPECT_EQ(c.s.pixel(13, 7), kBlack);
+  EXPECT_EQ(c.s.pixel(14, 7), kWhite);
+  EXPECT_EQ(get_pixel(c.dc, 5, 0), kInvalidColour);  // outside the clip
+
+  // intersect_clip is logical and only narrows; save/restore bring it back.
+  int level = save_dc(c.dc);
+  intersect_clip(c.dc, {1, 1, 100, 100});
+  lc = get_clip(c.dc);
+  EXPECT_EQ(lc.left, 1);
+  EXPECT_EQ(lc.right, 4);
+  set_origin(c.dc, {0, 0});
+  restore_dc(c.dc, level);
+  EXPECT_EQ(get_origin(c.dc).x, 10);
+  EXPECT_EQ(get_clip(c.dc).left, 0);
+  clear_clip(c.dc);
+  EXPECT_EQ(get_clip(c.dc).right, 10);  // the surface's edge, logical
+
+  // The clip never reaches outside the surface.
+  Canvas d(6, 6);
+  set_clip(d.dc, {-100, -100, 100, 100});
+  select_pen(d.dc, pen(kBlack, 9));
+  move_to(d.dc, -50, 3);
+  line_to(d.dc, 50, 3);
+  EXPECT_EQ(d.count(kBlack), 36);
+}
+
+TEST(GfxConventions, EveryRop2OnATableOfInputs) {
+  using F = std::function<uint32_t(uint32_t, uint32_t)>;
+  const uint32_t M = 0xFFFFFF;
+  struct Case {
+    Rop2 rop;
+    F f;
+  } cases[] = {
+      {Rop2::Black, [](uint32_t, uint32_t) { return 0u; }},
+      {Rop2::NotMergePen, [&](uint32_t p, uint32_t d) { return ~(p | d) & M; }},
+      {Rop2::MaskNotPen, [&](uint32_t p, uint32_t d) { return ~p & d & M; }},
+      {Rop2::NotCopyPen, [&](uint32_t p, uint32_t) { return ~p & M; }},
+      {Rop2::MaskPenNot, [&](uint32_t p, uint32_t d) { return p & ~d & M; }},
+      {Rop2::Not, [&](uint32_t, uint32_t d) { return ~d & M; }},
+      {Rop2::XorPen, [](uint32_t p, uint32_t d) { return p ^ d; }},
+      {Rop2::NotMaskPen, [&](uint32_t p, uint32_t d) { return ~(p & d) & M; }},
+      {Rop2::MaskPen, [](uint32_t p, uint32_t d) { return p & d; }},
+      {Rop2::NotXorPen, [&](uint32_t p, uint32_t d) { return ~(p ^ d) & M; }},
+      {Rop2::Nop, [](uint32_t, uint32_t d) { return d; }},
+      {Rop2::MergeNotPen, [&](uint32_t p, uint32_t d) { return (~p | d) & M; }},
+      {Rop2::CopyPen, [](uint32_t p, uint32_t) { return p; }},
+      {Rop2::MergePenNot, [&](uint32_t p, uint32_t d) { return (p | ~d) & M; }},
+      {Rop2::MergePen, [](uint32_t p, uint32_t d) { return p | d; }},
+      {Rop2::White, [&](uint32_t, uint32_t) { return M; }},
+  };
+  const ZorColour inputs[] = {ZOR_RGB(0, 0, 0), ZOR_RGB(255, 255, 255), ZOR_RGB(0x12, 0x34, 0x56),
+                              ZOR_RGB(0xA5, 0x0F, 0xF0)};
+  for (const Case& k : cases) {
+    for (ZorColour pc : inputs) {
+      for (ZorColour dcol : inputs) {
+        uint32_t want = k.f(to_pixel(pc), to_pixel(dcol));
+        EXPECT_EQ(apply_rop2(k.rop, to_pixel(pc), to_pixel(dcol)), want);
+        // Through the pen (a line) and through the brush (a rectangle's inside).
+        Canvas c(8, 8, dcol);
+        set_rop2(c.dc, k.rop);
+        select_pen(c.dc, pen(pc));
+        select_brush(c.dc, solid(pc));
+        move_to(c.dc, 0, 0);
+        line_to(c.dc, 3, 0);
+        rectangle(c.dc, 0, 2, 5, 7);
+        EXPECT_EQ(to_pixel(c.s.pixel(1, 0)), want) << "pen, rop " << int(k.rop);
+        EXPECT_EQ(to_pixel(c.s.pixel(2, 4)), want) << "brush, rop " << int(k.rop);
+        EXPECT_EQ(to_pixel(c.s.pixel(6, 6)), to_pixel(dcol));
+      }
+    }
+  }
+}
+
+TEST(GfxConventions, AlternateAndWindingOnASelfOverlappingStar) {
+  // A five-pointed star drawn in one stroke: its pentagon centre is covered twice.
+  ZorPoint star[] = {{20, 2}, {31, 37}, {2, 15}, {38, 15}, {9, 37}};
+  auto render = [&](FillMode m) {
+    auto c = std::make_unique<Canvas>(40, 40);
+    select_pen(c->dc, pen(kBlack, 1, PenStyle::Null));
+    select_brush(c->dc, solid(kRed));
+    set_fill_mode(c->dc, m);
+    polygon(c->dc, star);
+    return c;
+  };
+  auto alt = render(FillMode::Alternate);
+  auto win = render(FillMode::Winding);
+  EXPECT_EQ(alt->s.pixel(20, 20), kWhite);  // centre: crossed twice
+  EXPECT_EQ(win->s.pixel(20, 20), kRed);
+  EXPECT_EQ(alt->s.pixel(20, 8), kRed);  // a tip: crossed once
+  EXPECT_EQ(win->s.pixel(20, 8), kRed);
+  EXPECT_GT(win->count(kRed), alt->count(kRed));
+}
+
+TEST(GfxConventions, TernaryRopBlits) {
+  const uint32_t M = 0xFFFFFF;
+  const uint32_t S = 0x3C5AA5, D = 0x0FF00F, P = 0x336699;
+  struct Case {
+    uint32_t rop;
+    uint32_t want;
+  } cases[] = {
+      {kSrcCopy, S},
+      {kSrcPaint, S | D},
+      {kSrcAnd, S & D},
+      {kSrcInvert, S ^ D},
+      {kSrcErase, S & ~D & M},
+      {kNotSrcCopy, ~S & M},
+      {kNotSrcErase, ~(S | D) & M},
+      {kMergeCopy, P & S},
+      {kMergePaint, (~S | D) & M},
+      {kPatCopy, P},
+      {kPatPaint, (P | ~S | D) & M},
+      {kPatInvert, P ^ D},
+      {kDstInvert, ~D & M},
+      {kBlackness, 0},
+      {kWhiteness, M},
+      {0x00E20746, ((S & P) | (D & ~S)) & M},  // a code with no special case: DSPDxax
+  };
+  Surface src(4, 4, from_pixel(S));
+  for (const Case& k : cases) {
+    Canvas c(6, 6, from_pixel(D));
+    select_brush(c.dc, solid(from_pixel(P)));
+    bit_blt(c.dc, 1, 1, src, {0, 0, 4, 4}, k.rop);
+    EXPECT_EQ(to_pixel(c.s.pixel(2, 2)), k.want) << std::hex << k.rop;
+    EXPECT_EQ(to_pixel(c.s.pixel(0, 0)), D);
+    EXPECT_EQ(to_pixel(c.s.pixel(5, 5)), D);
+  }
+}
+
+TEST(GfxConventions, StretchBltScalesByNearestPixel) {
+  Surface src(2, 2);
+  src.set_pixel(0, 0, ZOR_RGB(1, 0, 0));
+  src.set_pixel(1, 0, ZOR_RGB(2, 0, 0));
+  src.set_pixel(0, 1, ZOR_RGB(3, 0, 0));
+  src.set_pixel(1, 1, ZOR_RGB(4, 0, 0));
+  auto red_at = [](const Surface& s, int x, int y) { return ZOR_RED(s.pixel(x, y)); };
+
+  Canvas up(4, 4);
+  stretch_blt(up.dc, {0, 0, 4, 4}, src, {0, 0, 2, 2});
+  const int want_up[4][4] = {{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(red_at(up.s, x, y), want_up[y][x]) << x << "," << y;
+
+  // Shrinking samples the source pixel under each destination centre.
+  Surface big(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) big.set_pixel(x, y, ZOR_RGB(10 * y + x, 0, 0));
+  Canvas down(2, 2);
+  stretch_blt(down.dc, {0, 0, 2, 2}, big, {0, 0, 4, 4});
+  EXPECT_EQ(red_at(down.s, 0, 0), 11);
+  EXPECT_EQ(red_at(down.s, 1, 0), 13);
+  EXPECT_EQ(red_at(down.s, 0, 1), 31);
+  EXPECT_EQ(red_at(down.s, 1, 1), 33);
+
+  // A negative destination width mirrors; the origin and the clip apply.
+  Canvas mir(4, 2);
+  stretch_blt(mir.dc, {2, 0, 0, 2}, src, {0, 0, 2, 2});
+  EXPECT_EQ(red_at(mir.s, 0, 0), 2);
+  EXPECT_EQ(red_at(mir.s, 1, 0), 1);
+  Canvas clipped(6, 6);
+  set_origin(clipped.dc, {1, 1});
+  set_clip(clipped.dc, {0, 0, 3, 6});
+  stretch_blt(clipped.dc, {0, 0, 4, 4}, src, {0, 0, 2, 2});
+  EXPECT_EQ(red_at(clipped.s, 1, 1), 1);
+  EXPECT_EQ(red_at(clipped.s, 2, 1), 1);
+  EXPECT_EQ(clipped.s.pixel(3, 1), kWhite);  // clipped away
+  EXPECT_EQ(clipped.s.pixel(0, 0), kWhite);
+
+  // A blit within one surface reads the original pixels even where areas overlap.
+  Surface strip(4, 1);
+  for (int x = 0; x < 4; ++x) strip.set_pixel(x, 0, ZOR_RGB(x + 1, 0, 0));
+  ZorDC sdc = create_dc(&strip);
+  bit_blt(sdc, 1, 0, strip, {0, 0, 3, 1});
+  delete_dc(sdc);
+  EXPECT_EQ(red_at(strip, 1, 0), 1);
+  EXPECT_EQ(red_at(strip, 2, 0), 2);
+  EXPECT_EQ(red_at(strip, 3, 0), 3);
+}
+
+TEST(GfxConventions, HatchesAlignToTheOriginAndFollowTheBackgroundMode) {
+  auto render = [](ZorPoint origin, BkMode mode) {
+    auto c = std::make_unique<Canvas>(16, 16, ZOR_RGB(0, 255, 0));
+    set_origin(c->dc, origin);
+    set_bk_mode(c->dc, mode);
+    set_bk_colour(c->dc, kWhite);
+    select_pen(c->dc, pen(kBlack, 1, PenStyle::Null));
+    select_brush(c->dc, {BrushStyle::Hatched, kRed, Hatch::Vertical});
+    rectangle(c->dc, -origin.x, -origin.y, 16 - origin.x, 16 - origin.y);
+    return c;
+  };
+  auto a = render({0, 0}, BkMode::Opaque);
+  auto b = render({3, 0}, BkMode::Opaque);
+  auto t = render({0, 0}, BkMode::Transparent);
+  EXPECT_EQ(a->count(kRed), 2 * 16);  // one column in eight
+  for (int x = 0; x < 16; ++x) {
+    EXPECT_EQ(a->s.pixel(x, 5), b->s.pixel((x + 3) % 16, 5)) << x;
+    EXPECT_EQ(t->s.pixel(x, 5) == kRed, a->s.pixel(x, 5) == kRed);
+  }
+  EXPECT_EQ(a->count(kWhite), 16 * 16 - 2 * 16);
+  EXPECT_EQ(t->count(kWhite), 0);  // transparent: the green shows through
+}
+
+TEST(GfxConventions, WidePensCentreOnTheOutlineOrStayInsideTheFrame) {
+  for (int w : {2, 3, 5, 8}) {
+    Canvas centred(40, 40), inside(40, 40);
+    select_brush(centred.dc, hollow());
+    select_brush(inside.dc, hollow());
+    select_pen(centred.dc, pen(kBlack, w));
+    Pen ip = pen(kBlack, w, PenStyle::InsideFrame);
+    ip.join = LineJoin::Miter;
+    select_pen(inside.dc, ip);
+    rectangle(centred.dc, 10, 10, 30, 30);
+    rectangle(inside.dc, 10, 10, 30, 30);
+    // Inside frame: exactly the band of w pixels inside the box.
+    EXPECT_EQ(inside.count(kBlack), 20 * 20 - (20 - 2 * w) * (20 - 2 * w)) << w;
+    EXPECT_EQ(inside.s.pixel(9, 20), kWhite);
+    EXPECT_EQ(inside.s.pixel(10, 20), kBlack);
+    EXPECT_EQ(inside.s.pixel(10 + w, 20), kWhite);
+    // Centred: w pixels across each edge, straddling the outermost pixel row.
+    int across = 0;
+    for (int x = 0; x < 20; ++x) across += centred.s.pixel(x, 20) == kBlack;
+    EXPECT_EQ(across, w) << w;
+    EXPECT_EQ(centred.s.pixel(10 - w / 2, 20), kBlack);
+    EXPECT_EQ(centred.s.pixel(10 - w / 2 - 1, 20), kWhite);
+  }
+  // A wide horizontal line with flat caps covers exactly length x width.
+  Canvas c(40, 20);
+  Pen p = pen(kBlack, 4);
+  p.cap = LineCap::Flat;
+  select_pen(c.dc, p);
+  move_to(c.dc, 5, 10);
+  line_to(c.dc, 25, 10);
+  EXPECT_EQ(c.count(kBlack), 20 * 4);
+  EXPECT_EQ(c.s.pixel(5, 8), kBlack);
+  EXPECT_EQ(c.s.pixel(24, 11), kBlack);
+  EXPECT_EQ(c.s.pixel(25, 10), kWhite);
+  // Square caps extend by half the width at both ends; XOR paints each pixel once.
+  Canvas q(40, 20);
+  p.cap = LineCap::Square;
+  select_pen(q.dc, p);
+  set_rop2(q.dc, Rop2::Not);
+  move_to(q.dc, 5, 10);
+  line_to(q.dc, 25, 10);
+  EXPECT_EQ(q.count(kBlack), 24 * 4);
+}
+
+TEST(GfxConventions, EllipseIsInscribedInItsBox) {
+  Canvas c(30, 30);
+  select_pen(c.dc, pen(kBlack, 1, PenStyle::Null));
+  select_brush(c.dc, solid(kRed));
+  ellipse(c.dc, 5, 8, 25, 18);
+  int minx = 99, maxx = -1, miny = 99, maxy = -1;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x)
+      if (c.s.pixel(x, y) == kRed) {
+        minx = std::min(minx, x), maxx = std::max(maxx, x);
+        miny = std::min(miny, y), maxy = std::max(maxy, y);
+      }
+  EXPECT_EQ(minx, 5);
+  EXPECT_EQ(maxx, 24);
+  EXPECT_EQ(miny, 8);
+  EXPECT_EQ(maxy, 17);
+  // Symmetric about the box centre.
+  for (int y = 8; y < 18; ++y)
+    for (int x = 5; x < 25; ++x) EXPECT_EQ(c.s.pixel(x, y), c.s.pixel(29 - x, 25 - y));
+}
+
+TEST(GfxConventions, StyledPensDashAndFillGapsWhenOpaque) {
+  Canvas c(60, 4);
+  set_bk_colour(c.dc, kRed);
+  select_pen(c.dc, pen(kBlack, 1, PenStyle::Dot));
+  move_to(c.dc, 0, 1);
+  line_to(c.dc, 12, 1);
+  std::string row;
+  for (int x = 0; x < 12; ++x)
+    row += c.s.pixel(x, 1) == kBlack ? '#' : c.s.pixel(x, 1) == kRed ? 'o' : '.';
+  EXPECT_EQ(row, "###ooo###ooo");
+  set_bk_mode(c.dc, BkMode::Transparent);
+  select_pen(c.dc, pen(kBlack, 1, PenStyle::Dash));
+  move_to(c.dc, 0, 2);
+  line_to(c.dc, 30, 2);
+  row.clear();
+  for (int x = 0; x < 30; ++x) row += c.s.pixel(x, 2) == kBlack ? '#' : '.';
+  EXPECT_EQ(row, std::string(18, '#') + std::string(6, '.') + std::string(6, '#'));
+  // A null pen draws nothing; palettes do nothing on true colour.
+  Canvas n(10, 10);
+  select_pen(n.dc, pen(kBlack, 1, PenStyle::Null));
+  move_to(n.dc, 0, 0);
+  line_to(n.dc, 9, 9);
+  EXPECT_EQ(n.count(kBlack), 0);
+  EXPECT_EQ(select_palette(n.dc, nullptr, true), nullptr);
+  EXPECT_EQ(realize_palette(n.dc), 0);
+}
+
+TEST(GfxSurface, CopiesOwnTheirPixelsAndPngRoundTrips) {
+  std::vector<uint32_t> mem(6 * 4, 0x00112233);
+  Surface w = Surface::wrap(mem.data(), 5, 4, 6);  // stride wider than the width
+  EXPECT_TRUE(w.wraps());
+  w.set_pixel(4, 3, kRed);
+  EXPECT_EQ(mem[3 * 6 + 4], to_pixel(kRed));
+  Surface copy = w;
+  EXPECT_FALSE(copy.wraps());
+  copy.set_pixel(0, 0, kBlack);
+  EXPECT_EQ(mem[0], 0x00112233u);
+  EXPECT_TRUE(copy.pixel(4, 3) == kRed);
+  EXPECT_EQ(copy.pixel(5, 0), kInvalidColour);
+
+  std::string path = ::testing::TempDir() + "gfx_roundtrip.png";
+  ASSERT_TRUE(write_png(w, path));
+  Surface back;
+  ASSERT_TRUE(read_png(path, &back));
+  EXPECT_TRUE(back.same_pixels(w));
+
+  std::string err;
+  EXPECT_FALSE(read_png(::testing::TempDir() + "no-such-file.png", &back, &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_TRUE(back.same_pixels(w));  // untouched on failure
+  EXPECT_FALSE(write_png(Surface(), path, &err));
+
+  Surface r(3, 2, kRed);
+  r.resize(4, 3, kBlack);
+  EXPECT_EQ(r.pixel(2, 1), kRed);
+  EXPECT_EQ(r.pixel(3, 1), kBlack);
+  EXPECT_EQ(r.pixel(0, 2), kBlack);
+}
