@@ -1,0 +1,16 @@
+# The on-screen backend's tests: each runs on an X server of its own (Xvfb, started
+# by the test program), so they exist only where the SDL backend is built.
+if(NOT SDL2_FOUND OR NOT TARGET zorui)
+  return()
+endif()
+
+add_executable(ui_sdl_test ${CMAKE_CURRENT_LIST_DIR}/sdl_backend_test.cpp)
+target_link_libraries(ui_sdl_test PRIVATE zorui GTest::gtest GTest::gmock GTest::gtest_main)
+target_compile_definitions(ui_sdl_test PRIVATE ZOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               ZOR_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}")
+include(GoogleTest)
+# SDL and the X libraries keep a few allocations for the life of the process.
+gtest_discover_tests(ui_sdl_test DISCOVERY_MODE PRE_TEST
+  PROPERTIES
+    TIMEOUT 120
+    ENVIRONMENT "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sdl_lsan.supp:print_suppressions=0")

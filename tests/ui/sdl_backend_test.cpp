@@ -1,0 +1,559 @@
+// The on-screen backend on a real X server: each test runs on its own Xvfb (the
+// server picks a free display number itself, so tests run in parallel), shows
+// dialogs through SDL, photographs them with xwd and drives them with xdotool.
+#include <zor/robot.h>
+#include <zor/ui.h>
+#include <zor/ui_sdl.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ---- Processes --------------------------------------------------------------------
+
+struct RunResult {
+  int status = -1;  // exit status, -1 when it did not end by itself in time
+  std::string out;
+};
+
+// Runs a program with its standard output captured, killing it after `timeout_ms`.
+RunResult run(const std::vector<std::string>& argv, int timeout_ms = 10000) {
+  RunResult r;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return r;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return r;
+  }
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) dup2(devnull, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  char buf[65536];
+  bool timed_out = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) {
+      timed_out = true;
+      break;
+    }
+    pollfd p{fds[0], POLLIN, 0};
+    const int n = poll(&p, 1, static_cast<int>(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      timed_out = n == 0;
+      break;
+    }
+    const ssize_t got = read(fds[0], buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    r.out.append(buf, static_cast<size_t>(got));
+  }
+  close(fds[0]);
+  if (timed_out) kill(pid, SIGKILL);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.status = !timed_out && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+// ---- The X server -----------------------------------------------------------------
+
+// An Xvfb of its own for this test program: 1024 x 768 at 24 bits. The server
+// writes the display number it chose to a pipe (-displayfd), which is free of the
+// races of guessing a number; it dies with the test program.
+class VirtualDisplay : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      close(fds[0]);
+      int devnull = open("/dev/null", O_RDWR);
+      if (devnull >= 0) {
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+      }
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < end && number.find('\n') == std::string::npos) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (poll(&p, 1, 200) <= 0) continue;
+      char buf[32];
+      const ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
+    number.erase(number.find('\n'));
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XAUTHORITY");
+    // The pointer starts in the middle of the screen; keep it off the dialogs.
+    ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "1020", "760"}).status, 0);
+  }
+
+  void TearDown() override {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_display =
+    ::testing::AddGlobalTestEnvironment(new VirtualDisplay);
+
+// ---- X screenshots ----------------------------------------------------------------
+
+struct XShot {
+  gfx::Surface pixels;
+  int x = 0, y = 0;  // the window's position on the screen
+  std::string error;
+};
+
+uint32_t be32(const std::string& s, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data() + at);
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// A window's pixels as the X server has them: xwd's dump (a true-colour ZPixmap)
+// read into a surface.
+XShot x_screenshot(uint64_t window) {
+  XShot shot;
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(window));
+  RunResult r = run({"xwd", "-silent", "-id", id});
+  const std::string& d = r.out;
+  if (r.status != 0 || d.size() < 100) {
+    shot.error = "xwd failed";
+    return shot;
+  }
+  const uint32_t header = be32(d, 0), version = be32(d, 4), format = be32(d, 8);
+  const uint32_t width = be32(d, 16), height = be32(d, 20), byte_order = be32(d, 28);
+  const uint32_t bpp = be32(d, 44), bpl = be32(d, 48), visual_class = be32(d, 52);
+  const uint32_t rmask = be32(d, 56), gmask = be32(d, 60), bmask = be32(d, 64);
+  const uint32_t ncolours = be32(d, 76);
+  shot.x = static_cast<int32_t>(be32(d, 88));
+  shot.y = static_cast<int32_t>(be32(d, 92));
+  if (version != 7 || format != 2 || (bpp != 32 && bpp != 24) || visual_class != 4 ||
+      rmask != 0xFF0000 || gmask != 0xFF00 || bmask != 0xFF) {
+    shot.error = "unexpected xwd format";
+    return shot;
+  }
+  const size_t start = header + size_t{ncolours} * 12;
+  if (d.size() < start + size_t{bpl} * height) {
+    shot.error = "short xwd dump";
+    return shot;
+  }
+  gfx::Surface s(static_cast<int>(width), static_cast<int>(height));
+  const size_t step = bpp / 8;
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const unsigned char*>(d.data() + start + size_t{y} * bpl);
+    for (uint32_t x = 0; x < width; ++x) {
+      const unsigned char* p = row + x * step;
+      uint32_t v = 0;
+      if (byte_order == 0) {  // LSB first
+        for (size_t i = 0; i < step; ++i) v |= uint32_t(p[i]) << (8 * i);
+      } else {
+        for (size_t i = 0; i < step; ++i) v = (v << 8) | p[i];
+      }
+      s.row(static_cast<int>(y))[x] = v & 0xFFFFFF;
+    }
+  }
+  shot.pixels = std::move(s);
+  return shot;
+}
+
+// Where the differing pixels are, for a failure message.
+std::string difference(const gfx::Surface& a, const gfx::Surface& b) {
+  if (a.width() != b.width() || a.height() != b.height())
+    return "sizes " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
+           std::to_string(b.width()) + "x" + std::to_string(b.height());
+  int n = 0, fx = -1, fy = -1;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if ((a.row(y)[x] & 0xFFFFFF) != (b.row(y)[x] & 0xFFFFFF)) {
+        if (n++ == 0) fx = x, fy = y;
+      }
+  if (n == 0) return "";
+  return std::to_string(n) + " pixels differ, the first at (" + std::to_string(fx) + ", " +
+         std::to_string(fy) + ")";
+}
+
+std::string out_path(const std::string& name) {
+  return testing::TempDir() + "sdl_" + name + ".png";
+}
+
+// ---- The test dialog --------------------------------------------------------------
+
+constexpr uint32_t kTemplateId = 4242;
+constexpr uint32_t kIdCheck = 101, kIdEdit = 102, kIdAsk = 103;
+constexpr intptr_t kTimedOut = -99;
+
+ui::DialogTemplate smoke_template(bool sizable = false) {
+  using namespace ui;
+  DialogTemplate t;
+  t.id = kTemplateId;
+  t.caption = u"Smoke Test";
+  t.style =
+      kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsCenter | (sizable ? kWsSizeBox : 0);
+  t.cx = 186;
+  t.cy = 78;
+  t.items = {
+      {100, kClassStatic, u"The on-screen backend shows this dialog.", 7, 7, 172, 9, kSsLeft},
+      {kIdCheck, kClassButton, u"&Remember", 7, 20, 80, 10, kBsAutoCheckBox | kWsTabStop},
+      {kIdEdit, kClassEdit, u"", 7, 34, 172, 12, kEsAutoHScroll | kWsTabStop | kWsBorder},
+      {kIdAsk, kClassButton, u"&Ask...", 7, 57, 50, 14, kBsPush | kWsTabStop},
+      {kIdOk, kClassButton, u"OK", 75, 57, 50, 14, kBsDefPush | kWsTabStop},
+      {kIdCancel, kClassButton, u"Cancel", 129, 57, 50, 14, kBsPush | kWsTabStop},
+  };
+  return t;
+}
+
+// What the dialog does while it runs on screen: a timer looks every 20 ms and
+// calls `step` once the dialog is on the screen, until `step` answers true (done);
+// the whole run has a deadline after which the dialog ends with kTimedOut.
+struct Script {
+  std::function<bool(ZorWnd dlg)> step;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+  bool done = false;
+  bool in_step = false;
+  std::string answer_of_ask;   // the message box's answer, as text
+  std::vector<ZorSize> sizes;  // client sizes of the size messages
+};
+
+intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  auto* s = reinterpret_cast<Script*>(ui::get_user_data(dlg));
+  switch (msg) {
+    case ui::kMsgInitDialog:
+      ui::set_user_data(dlg, static_cast<uintptr_t>(lp));
+      if (lp) ui::set_timer(dlg, 1, 20);
+      return 1;
+    case ui::kMsgTimer:
+      if (!s || s->in_step) return 1;
+      if (Clock::now() > s->deadline) {
+        ui::end_dialog(dlg, kTimedOut);
+      } else if (!s->done && ui::sdl_presented(dlg)) {
+        s->in_step = true;
+        s->done = s->step(dlg);
+        s->in_step = false;
+      }
+      return 1;
+    case ui::kMsgSize:
+      if (s) s->sizes.push_back({ui::lo_int16(lp), ui::hi_int16(lp)});
+      return 0;
+    case ui::kMsgCommand:
+      switch (ui::lo_word(wp)) {
+        case kIdOk:
+        case kIdCancel:
+          ui::end_dialog(dlg, ui::lo_word(wp));
+          return 1;
+        case kIdAsk: {
+          const int a = ui::message_box(dlg, u"Go on?", u"Question", ui::kMbYesNo);
+          if (s) s->answer_of_ask = std::to_string(a);
+          return 1;
+        }
+        default:
+          return 0;
+      }
+    default:
+      return 0;
+  }
+}
+
+// The headless picture of the test dialog as it first waits for input.
+gfx::Surface headless_picture(bool sizable = false) {
+  robot::start();
+  gfx::Surface pic;
+  robot::expect_dialog(kTemplateId, [&](ZorWnd dlg) {
+    pic = robot::picture(dlg);
+    robot::click(dlg, ui::kIdCancel);
+  });
+  EXPECT_EQ(ui::dialog_box(smoke_template(sizable), 0, smoke_proc), ui::kIdCancel);
+  EXPECT_TRUE(robot::failures().empty());
+  return pic;
+}
+
+class SdlBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    robot::start();
+    std::string error;
+    auto b = ui::make_sdl_backend(&error);
+    ASSERT_TRUE(b) << error;
+    ui::set_backend(std::move(b));
+    ASSERT_TRUE(ui::sdl_backend_active());
+  }
+  void TearDown() override {
+    for (ZorWnd w : ui::top_level_windows()) ui::destroy_window(w);
+    ui::set_backend(nullptr);
+  }
+
+  // Runs the test dialog on screen with a script.
+  intptr_t run_dialog(Script& script, bool sizable = false) {
+    return ui::dialog_box(smoke_template(sizable), 0, smoke_proc,
+                          reinterpret_cast<ui::LParam>(&script));
+  }
+};
+
+// A point of a control relative to its top-level window (for xdotool --window).
+ZorPoint in_window(ZorWnd dlg, uint32_t id) {
+  const ZorPoint c = robot::centre_of(ui::get_dlg_item(dlg, id));
+  const ZorRect r = ui::get_window_rect(dlg);
+  return {c.x - r.left, c.y - r.top};
+}
+
+bool xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run(argv).status == 0;
+}
+
+// ---- Tests ------------------------------------------------------------------------
+
+// What the X server shows of the dialog is the headless rendering, pixel for pixel;
+// reading back the SDL framebuffer gives the same.
+TEST_F(SdlBackend, XScreenshotEqualsHeadlessRendering) {
+  ui::set_backend(nullptr);
+  const gfx::Surface headless = headless_picture();
+  ASSERT_GT(headless.width(), 0);
+  ASSERT_TRUE(gfx::write_png(headless, out_path("headless")));
+  ui::set_backend(ui::make_sdl_backend());
+
+  XShot shot;
+  gfx::Surface read_back;
+  ZorRect rect{};
+  int attempts = 0;
+  Script script;
+  script.step = [&](ZorWnd dlg) {
+    shot = x_screenshot(ui::sdl_native_window(dlg));
+    rect = ui::get_window_rect(dlg);
+    ui::sdl_read_back(dlg, &read_back);
+    // The display may still be taking the first picture in: look again a few times.
+    if (++attempts < 10 && difference(shot.pixels, headless) != "") return false;
+    ui::end_dialog(dlg, 100);
+    return true;
+  };
+  EXPECT_EQ(run_dialog(script), 100);
+  ASSERT_EQ(shot.error, "");
+  ASSERT_TRUE(gfx::write_png(shot.pixels, out_path("x_screenshot")));
+  EXPECT_EQ(difference(shot.pixels, headless), "");
+  EXPECT_EQ(difference(read_back, headless), "");
+  // Borderless, where the window layer put it.
+  EXPECT_EQ(shot.x, rect.left);
+  EXPECT_EQ(shot.y, rect.top);
+}
+
+// A person's clicks and typing through the X server reach the controls: the check
+// box, the edit, and OK ends the dialog with 1.
+TEST_F(SdlBackend, ClicksAndTypingThroughTheDisplay) {
+  Script script;
+  uint64_t xwin = 0;
+  std::string typed;
+  bool checked = false;
+  int stage = 0;
+  script.step = [&](ZorWnd dlg) {
+    xwin = ui::sdl_native_window(dlg);
+    const std::string id = std::to_string(xwin);
+    switch (stage++) {
+      case 0: {
+        const ZorPoint check = in_window(dlg, kIdCheck);
+        const ZorPoint edit = in_window(dlg, kIdEdit);
+        EXPECT_TRUE(xdotool({"mousemove", "--window", id, std::to_string(check.x),
+                             std::to_string(check.y), "click", "1"}));
+        EXPECT_TRUE(xdotool({"mousemove", "--window", id, std::to_string(edit.x),
+                             std::to_string(edit.y), "click", "1"}));
+        EXPECT_TRUE(xdotool({"type", "--delay", "5", "Zor 42 <ok>"}));
+        EXPECT_TRUE(xdotool({"key", "BackSpace"}));
+        return false;
+      }
+      case 1:
+        // The events are queued at the X server's end; let the loop take them in.
+        return false;
+      default: {
+        typed = ui::to_utf8(ui::get_dlg_item_text(dlg, kIdEdit));
+        if (typed != "Zor 42 <ok" && stage < 50) return false;
+        checked = ui::is_dlg_button_checked(dlg, kIdCheck) == ui::kChecked;
+        const ZorPoint ok = in_window(dlg, ui::kIdOk);
+        EXPECT_TRUE(xdotool({"mousemove", "--window", id, std::to_string(ok.x),
+                             std::to_string(ok.y), "click", "1"}));
+        return true;
+      }
+    }
+  };
+  EXPECT_EQ(run_dialog(script), ui::kIdOk);
+  EXPECT_NE(xwin, 0u);
+  EXPECT_EQ(typed, "Zor 42 <ok");
+  EXPECT_TRUE(checked);
+}
+
+// Escape from the keyboard is the Cancel command.
+TEST_F(SdlBackend, EscapeKeyCancels) {
+  Script script;
+  script.step = [&](ZorWnd dlg) {
+    const std::string id = std::to_string(ui::sdl_native_window(dlg));
+    const ZorPoint p = in_window(dlg, 100);
+    // Keys go to the window under the pointer (no window manager gives focus).
+    EXPECT_TRUE(xdotool(
+        {"mousemove", "--window", id, std::to_string(p.x), std::to_string(p.y), "key", "Escape"}));
+    return true;
+  };
+  EXPECT_EQ(run_dialog(script), ui::kIdCancel);
+}
+
+// A message box opened from the dialog runs its own modal loop in a window of its
+// own; answering it with a click returns to the dialog, which goes on.
+TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
+  Script script;
+  uint64_t outer = 0, inner = 0;
+  int stage = 0;
+  // The dialog's timer goes on firing inside the message box's loop, so one script
+  // drives both windows.
+  script.step = [&](ZorWnd dlg) {
+    if (stage == 0) {
+      ++stage;
+      outer = ui::sdl_native_window(dlg);
+      const ZorPoint ask = in_window(dlg, kIdAsk);
+      EXPECT_TRUE(xdotool({"mousemove", "--window", std::to_string(outer), std::to_string(ask.x),
+                           std::to_string(ask.y), "click", "1"}));
+      return false;
+    }
+    const ZorWnd box = ui::current_modal();
+    if (stage == 1 && box != dlg && ui::dialog_template_id(box) == ui::kMessageBoxTemplateId) {
+      if (!ui::sdl_presented(box)) return false;
+      ++stage;
+      inner = ui::sdl_native_window(box);
+      const ZorPoint yes = in_window(box, ui::kIdYes);
+      EXPECT_TRUE(xdotool({"mousemove", "--window", std::to_string(inner), std::to_string(yes.x),
+                           std::to_string(yes.y), "click", "1"}));
+      return false;
+    }
+    if (script.answer_of_ask.empty()) return false;
+    ui::end_dialog(dlg, 100);
+    return true;
+  };
+  EXPECT_EQ(run_dialog(script), 100);
+  EXPECT_EQ(script.answer_of_ask, std::to_string(ui::kIdYes));
+  EXPECT_NE(inner, 0u);
+  EXPECT_NE(inner, outer);
+}
+
+// Dragging the caption moves the X window with the dialog; dragging the corner
+// of a sizable dialog sizes both, the dialog gets the size message and repaints,
+// and the screen shows the repainted surface.
+TEST_F(SdlBackend, CaptionDragMovesAndFrameDragSizes) {
+  Script script;
+  ZorRect before{}, moved{}, sized{}, client{};
+  XShot shot;
+  gfx::Surface surface;
+  int stage = 0;
+  script.step = [&](ZorWnd dlg) {
+    const std::string id = std::to_string(ui::sdl_native_window(dlg));
+    switch (stage++) {
+      case 0: {
+        before = ui::get_window_rect(dlg);
+        const ZorPoint cap{60, 8};  // on the caption, clear of its buttons
+        EXPECT_TRUE(
+            xdotool({"mousemove", "--window", id, std::to_string(cap.x), std::to_string(cap.y),
+                     "mousedown", "1", "mousemove_relative", "--", "-10", "-5",
+                     "mousemove_relative", "--", "-30", "-15", "mouseup", "1"}));
+        return false;
+      }
+      case 1:
+      case 2:
+        return false;
+      case 3: {
+        moved = ui::get_window_rect(dlg);
+        const int w = moved.right - moved.left, h = moved.bottom - moved.top;
+        EXPECT_TRUE(xdotool({"mousemove", "--window", id, std::to_string(w - 2),
+                             std::to_string(h - 2), "mousedown", "1", "mousemove_relative", "20",
+                             "10", "mousemove_relative", "20", "20", "mouseup", "1"}));
+        return false;
+      }
+      case 4:
+      case 5:
+        return false;
+      default: {
+        if (!ui::sdl_presented(dlg)) return false;
+        sized = ui::get_window_rect(dlg);
+        client = ui::get_client_rect(dlg);
+        shot = x_screenshot(ui::sdl_native_window(dlg));
+        if (const gfx::Surface* s = ui::window_surface(dlg)) surface = *s;
+        if (stage < 30 && difference(shot.pixels, surface) != "") return false;
+        ui::end_dialog(dlg, 100);
+        return true;
+      }
+    }
+  };
+  EXPECT_EQ(run_dialog(script, true), 100);
+  EXPECT_EQ(moved.left, before.left - 40);
+  EXPECT_EQ(moved.top, before.top - 20);
+  EXPECT_EQ(sized.left, moved.left);
+  EXPECT_EQ(sized.right - sized.left, moved.right - moved.left + 40);
+  EXPECT_EQ(sized.bottom - sized.top, moved.bottom - moved.top + 30);
+  ASSERT_EQ(shot.error, "");
+  ASSERT_TRUE(gfx::write_png(shot.pixels, out_path("sized")));
+  EXPECT_EQ(shot.x, sized.left);
+  EXPECT_EQ(shot.y, sized.top);
+  EXPECT_EQ(difference(shot.pixels, surface), "");
+  // The last size message gave the client size the dialog ended with.
+  ASSERT_FALSE(script.sizes.empty());
+  EXPECT_EQ(script.sizes.back().cx, client.right);
+  EXPECT_EQ(script.sizes.back().cy, client.bottom);
+}
+
+}  // namespace
