@@ -31,6 +31,16 @@ ZOR_I386_OFFSET(ColourRecord, colour, 4);
 ZOR_I386_OFFSET(ColourRecord, options, 8);
 ZOR_I386_OFFSET(ColourRecord, extra, 20);
 
+/* The dialog's template id and control ids, for tests that drive it. OK is 1 and
+ * Cancel 2; basic colour k (0 to 47, row by row, 8 a row) is CD_ID_BASIC_FIRST + k. */
+#define CD_TEMPLATE_ID 0x0CD1u
+#define CD_ID_SWATCH 3003
+#define CD_ID_RED 3012
+#define CD_ID_GREEN 3014
+#define CD_ID_BLUE 3016
+#define CD_ID_HEX 3018
+#define CD_ID_BASIC_FIRST 3100
+
 /* Shows the colour picker owned by `owner` (0 for none): the basic colours, red,
  * green, blue and hex fields, a swatch of the current choice, OK and Cancel.
  * Answers CD_CHOSEN with the chosen colour in record->colour, CD_CANCELLED, or an

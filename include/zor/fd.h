@@ -110,6 +110,19 @@ ZOR_I386_OFFSET(LoadedImagesRecord, options, 28);
 
 #pragma pack(pop)
 
+/* The dialog's template id and control ids, for tests that drive it. */
+#define FD_OPEN_TEMPLATE_ID 0x0FD1u
+#define FD_ID_OPEN 1       /* "Open" (default button) */
+#define FD_ID_CANCEL 2     /* "Cancel" */
+#define FD_ID_FOLDER 1092  /* the folder shown */
+#define FD_ID_UP 1093      /* "Up": the parent folder */
+#define FD_ID_LIST 1120    /* subfolders as "[name]" ("[..]" first), then the files */
+#define FD_ID_TYPE 1136    /* "Files of type" */
+#define FD_ID_NAME 1152    /* "File name" */
+#define FD_ID_PREVIEW 1160 /* "Preview" check box */
+#define FD_ID_PICTURE 1161 /* the preview picture */
+#define FD_ID_INFO 1162    /* what the previewed file is */
+
 /* Runs the "Open a File" dialog: the folder's subfolders and image files, a name
  * field, a type filter, Open and Cancel. On Open it loads the file into
  * `loaded` (one entry) and answers FD_LOADED; FD_CANCELLED when the user cancels;
