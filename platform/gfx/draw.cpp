@@ -31,8 +31,6 @@ inline FPoint fp(int x, int y) {
   return {x * kOne, y * kOne};
 }
 
-thread_local Spans t_spans;
-
 Paint pen_paint(ZorDC dc) {
   Paint p;
   p.fg = to_pixel(dc->st.pen.colour);
@@ -83,6 +81,11 @@ void seg_1px(ZorDC dc, const Paint& p, int x0, int y0, int x1, int y1) {
   }
 }
 
+void paint_spans(ZorDC dc, const Spans& spans, const Paint& p) {
+  IRect clip = dc->clip();
+  for (const auto& s : spans) detail::paint_span(*dc->surface, clip, s.y, s.x0, s.x1, p);
+}
+
 // Strokes a path of device points with the current pen.
 void stroke(ZorDC dc, const std::vector<ZorPoint>& pts, bool closed) {
   if (!has_pen(dc) || pts.empty()) return;
@@ -94,18 +97,13 @@ void stroke(ZorDC dc, const std::vector<ZorPoint>& pts, bool closed) {
     if (closed && pts.size() > 2) seg_1px(dc, p, pts.back().x, pts.back().y, pts[0].x, pts[0].y);
     return;
   }
-  thread_local std::vector<FPoint> f;
+  std::vector<FPoint>& f = dc->scratch.pts;
   f.clear();
   for (const ZorPoint& q : pts) f.push_back(fp(q.x, q.y));
-  t_spans.clear();
+  dc->scratch.spans.clear();
   detail::stroke_wide(f, closed, pen_width(dc), dc->st.pen.cap, dc->st.pen.join, dc->clip(),
-                      &t_spans);
-  detail::paint_union(*dc->surface, dc->clip(), t_spans, p);
-}
-
-void paint_spans(ZorDC dc, const Spans& spans, const Paint& p) {
-  IRect clip = dc->clip();
-  for (const auto& s : spans) detail::paint_span(*dc->surface, clip, s.y, s.x0, s.x1, p);
+                      &dc->scratch.spans, dc->scratch);
+  paint_spans(dc, dc->scratch.spans, p);
 }
 
 void normalise(int* l, int* t, int* r, int* b) {
@@ -187,9 +185,10 @@ void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> 
       for (const ZorPoint& q : poly) f.push_back(fp(q.x, q.y));
       contours.push_back(std::move(f));
     }
-    t_spans.clear();
-    detail::scan_polygons(contours, dc->st.fill == FillMode::Winding, dc->clip(), &t_spans);
-    paint_spans(dc, t_spans, fill_paint(dc));
+    dc->scratch.spans.clear();
+    detail::scan_polygons(contours, dc->st.fill == FillMode::Winding, dc->clip(),
+                          &dc->scratch.spans, dc->scratch);
+    paint_spans(dc, dc->scratch.spans, fill_paint(dc));
   }
   for (const auto& poly : polys) stroke(dc, poly, true);
 }
@@ -222,9 +221,9 @@ void rect_outline(ZorDC dc, int l, int t, int r, int b) {
       stroke(dc, {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}}, true);
       return;
     }
-    t_spans.clear();
-    frame_spans(l, t, r, b, &t_spans);
-    paint_spans(dc, t_spans, pen_paint(dc));
+    dc->scratch.spans.clear();
+    frame_spans(l, t, r, b, &dc->scratch.spans);
+    paint_spans(dc, dc->scratch.spans, pen_paint(dc));
     return;
   }
   // Wide pens: the pen's middle runs along the outermost pixels (or, for an inside
@@ -232,9 +231,9 @@ void rect_outline(ZorDC dc, int l, int t, int r, int b) {
   std::vector<FPoint> f;
   if (dc->st.pen.style == PenStyle::InsideFrame) {
     if (r - l <= 2 * w || b - t <= 2 * w) {
-      t_spans.clear();
-      for (int y = t; y < b; ++y) t_spans.push_back({y, l, r});
-      paint_spans(dc, t_spans, pen_paint(dc));
+      dc->scratch.spans.clear();
+      for (int y = t; y < b; ++y) dc->scratch.spans.push_back({y, l, r});
+      paint_spans(dc, dc->scratch.spans, pen_paint(dc));
       return;
     }
     int32_t in = (w - 1) * (kOne / 2);
@@ -245,9 +244,10 @@ void rect_outline(ZorDC dc, int l, int t, int r, int b) {
   } else {
     f = {fp(l, t), fp(r - 1, t), fp(r - 1, b - 1), fp(l, b - 1)};
   }
-  t_spans.clear();
-  detail::stroke_wide(f, true, w, dc->st.pen.cap, dc->st.pen.join, dc->clip(), &t_spans);
-  detail::paint_union(*dc->surface, dc->clip(), t_spans, pen_paint(dc));
+  dc->scratch.spans.clear();
+  detail::stroke_wide(f, true, w, dc->st.pen.cap, dc->st.pen.join, dc->clip(), &dc->scratch.spans,
+                      dc->scratch);
+  paint_spans(dc, dc->scratch.spans, pen_paint(dc));
 }
 
 }  // namespace
@@ -316,17 +316,17 @@ void round_rect(ZorDC dc, int left, int top, int right, int bottom, int ew, int 
     }
   };
   if (has_brush(dc)) {
-    t_spans.clear();
+    dc->scratch.spans.clear();
     if (has_pen(dc))
-      shape(pb.l + pb.w, pb.t + pb.w, pb.r - pb.w, pb.b - pb.w, 0, &t_spans);
+      shape(pb.l + pb.w, pb.t + pb.w, pb.r - pb.w, pb.b - pb.w, 0, &dc->scratch.spans);
     else
-      shape(l, t, r, b, 0, &t_spans);
-    detail::paint_union(*dc->surface, dc->clip(), t_spans, fill_paint(dc));
+      shape(l, t, r, b, 0, &dc->scratch.spans);
+    detail::paint_union(*dc->surface, dc->clip(), dc->scratch.spans, fill_paint(dc), dc->scratch);
   }
   if (has_pen(dc)) {
-    t_spans.clear();
-    shape(pb.l, pb.t, pb.r, pb.b, pb.w, &t_spans);
-    detail::paint_union(*dc->surface, dc->clip(), t_spans, pen_paint(dc));
+    dc->scratch.spans.clear();
+    shape(pb.l, pb.t, pb.r, pb.b, pb.w, &dc->scratch.spans);
+    detail::paint_union(*dc->surface, dc->clip(), dc->scratch.spans, pen_paint(dc), dc->scratch);
   }
 }
 
@@ -395,16 +395,17 @@ void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int x
   PenBox pb = pen_box(dc, l, t, r, b);
   IRect clip = dc->clip();
   if (kind != Curve::Arc && has_brush(dc)) {
-    t_spans.clear();
+    dc->scratch.spans.clear();
     if (has_pen(dc))
-      detail::scan_ellipse(pb.l + pb.w, pb.t + pb.w, pb.r - pb.w, pb.b - pb.w, clip, reg, &t_spans);
+      detail::scan_ellipse(pb.l + pb.w, pb.t + pb.w, pb.r - pb.w, pb.b - pb.w, clip, reg,
+                           &dc->scratch.spans);
     else
-      detail::scan_ellipse(l, t, r, b, clip, reg, &t_spans);
-    paint_spans(dc, t_spans, fill_paint(dc));
+      detail::scan_ellipse(l, t, r, b, clip, reg, &dc->scratch.spans);
+    paint_spans(dc, dc->scratch.spans, fill_paint(dc));
   }
   if (!has_pen(dc)) return;
-  t_spans.clear();
-  detail::scan_ellipse_ring(pb.l, pb.t, pb.r, pb.b, pb.w, clip, reg, &t_spans);
+  dc->scratch.spans.clear();
+  detail::scan_ellipse_ring(pb.l, pb.t, pb.r, pb.b, pb.w, clip, reg, &dc->scratch.spans);
   ZorPoint c{static_cast<int>(cxd / 2), static_cast<int>(cyd / 2)};
   int w = pen_width(dc);
   auto line = [&](ZorPoint a, ZorPoint z) {
@@ -415,7 +416,7 @@ void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int x
       int x = a.x, y = a.y, n = std::max(ddx, ddy);
       int err = ddx >= ddy ? 2 * ddy - ddx : 2 * ddx - ddy;
       for (int i = 0; i <= n; ++i) {
-        t_spans.push_back({y, x, x + 1});
+        dc->scratch.spans.push_back({y, x, x + 1});
         if (ddx >= ddy) {
           if (err > 0) y += sys, err -= 2 * ddx;
           err += 2 * ddy;
@@ -428,7 +429,8 @@ void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int x
       }
     } else {
       std::vector<FPoint> f{fp(a.x, a.y), fp(z.x, z.y)};
-      detail::stroke_wide(f, false, w, LineCap::Round, LineJoin::Round, clip, &t_spans);
+      detail::stroke_wide(f, false, w, LineCap::Round, LineJoin::Round, clip, &dc->scratch.spans,
+                          dc->scratch);
     }
   };
   if (kind == Curve::Pie && !(ps.x == pe.x && ps.y == pe.y)) {
@@ -437,7 +439,7 @@ void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int x
   } else if (kind == Curve::Chord) {
     line(ps, pe);
   }
-  detail::paint_union(*dc->surface, clip, t_spans, pen_paint(dc));
+  detail::paint_union(*dc->surface, clip, dc->scratch.spans, pen_paint(dc), dc->scratch);
 }
 
 }  // namespace
@@ -518,9 +520,9 @@ void fill_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
 void frame_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
   if (!dc || br.style == BrushStyle::Null) return;
   int l = dx(dc, rc.left), t = dy(dc, rc.top), r = dx(dc, rc.right), b = dy(dc, rc.bottom);
-  t_spans.clear();
-  frame_spans(l, t, r, b, &t_spans);
-  paint_spans(dc, t_spans,
+  dc->scratch.spans.clear();
+  frame_spans(l, t, r, b, &dc->scratch.spans);
+  paint_spans(dc, dc->scratch.spans,
               detail::brush_paint(br, dc->st.bk, dc->st.bk_mode == BkMode::Opaque, dc->st.origin.x,
                                   dc->st.origin.y, Rop2::CopyPen));
 }
@@ -538,13 +540,13 @@ void draw_focus_rect(ZorDC dc, const ZorRect& rc) {
   if (!dc) return;
   int l = dx(dc, rc.left), t = dy(dc, rc.top), r = dx(dc, rc.right), b = dy(dc, rc.bottom);
   if (r <= l || b <= t) return;
-  t_spans.clear();
-  frame_spans(l, t, r, b, &t_spans);
+  dc->scratch.spans.clear();
+  frame_spans(l, t, r, b, &dc->scratch.spans);
   IRect clip = dc->clip();
   Paint p;
   p.rop = Rop2::Not;
   // Every other pixel of the frame, in a checkerboard anchored at the top-left corner.
-  for (const auto& s : t_spans)
+  for (const auto& s : dc->scratch.spans)
     for (int x = s.x0; x < s.x1; ++x)
       if (((x - l + s.y - t) & 1) == 0) detail::paint_pixel(*dc->surface, clip, x, s.y, p);
 }

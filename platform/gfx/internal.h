@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <climits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,22 @@ inline IRect intersect(const IRect& a, const IRect& b) {
   return {std::max(a.l, b.l), std::max(a.t, b.t), std::min(a.r, b.r), std::min(a.b, b.b)};
 }
 
+// A span list: rows of half-open intervals in device pixels, possibly overlapping;
+// paint_union() paints each covered pixel once.
+struct Span {
+  int y, x0, x1;
+};
+using Spans = std::vector<Span>;
+
+struct FPoint {
+  int32_t x, y;
+};
+struct Seg {
+  FPoint a, b;
+  int64_t nx, ny;  // half-width normal
+  int64_t tx, ty;  // half-width tangent
+};
+
 // What a span is painted with: a colour, an 8x8 hatch in two colours, or a tiled
 // pattern, combined with the destination by a binary raster operation.
 struct Paint {
@@ -42,27 +59,40 @@ struct Paint {
   Rop2 rop = Rop2::CopyPen;
 };
 
-// A span list: rows of half-open intervals in device pixels, possibly overlapping;
-// paint_union() paints each covered pixel once.
-struct Span {
-  int y, x0, x1;
+// Working storage of the rasterisers, kept by each DC so nothing is allocated or
+// looked up per primitive.
+struct Edge {
+  int ystart, yend;  // pixel rows [ystart, yend)
+  int dir;
+  // Crossing at the current row: ceil(num / den) with num = q * den - r.
+  int64_t q, r, den, stepq, stepr;
 };
-using Spans = std::vector<Span>;
+struct Crossing {
+  int64_t x;
+  int dir;
+};
+struct Scratch {
+  std::vector<Span> spans, sorted;
+  std::vector<int> start;
+  std::vector<Edge> edges;
+  std::vector<Edge*> active;
+  std::vector<Crossing> cross;
+  std::vector<FPoint> pts;
+  std::vector<std::vector<FPoint>> pieces;
+  size_t npieces = 0;
+  std::vector<Seg> segs;
+};
 
 // Paints [x0, x1) of row y (device coordinates), clipped to `clip`.
 void paint_span(Surface& s, const IRect& clip, int y, int x0, int x1, const Paint& p);
 void paint_pixel(Surface& s, const IRect& clip, int x, int y, const Paint& p);
 // Paints the union of the spans (sorted and merged first).
-void paint_union(Surface& s, const IRect& clip, Spans& spans, const Paint& p);
+void paint_union(Surface& s, const IRect& clip, Spans& spans, const Paint& p, Scratch& k);
 
-// Fixed-point polygon (kFix fractional bits) scan converted into spans.
-struct FPoint {
-  int32_t x, y;
-};
+// Fixed-point polygons (kFix fractional bits) scan converted into spans.
 // Appends the spans of the polygons (several closed contours) under the fill rule.
-void scan_polygons(const std::vector<std::vector<FPoint>>& contours, bool winding,
-                   const IRect& clip, Spans* out);
-void scan_polygon(const std::vector<FPoint>& contour, bool winding, const IRect& clip, Spans* out);
+void scan_polygons(std::span<const std::vector<FPoint>> contours, bool winding, const IRect& clip,
+                   Spans* out, Scratch& k);
 
 // Ellipse inscribed in the box [l, r) x [t, b): the pixels whose centres lie inside.
 // Appends its spans; `sector` optionally restricts to an angular sector or a chord side.
@@ -75,14 +105,12 @@ void scan_ellipse(int l, int t, int r, int b, const IRect& clip, const Region& r
 // The ring between the ellipse in the box and the ellipse in the box shrunk by `w`.
 void scan_ellipse_ring(int l, int t, int r, int b, int w, const IRect& clip, const Region& reg,
                        Spans* out);
-// A disc of diameter w centred on the fixed-point point c.
-void scan_disc(FPoint c, int w, const IRect& clip, Spans* out);
-
-// Wide strokes: a polyline (open or closed) of width w with caps and joins as spans.
+// Wide strokes: a polyline (open or closed) of width w with caps and joins, as
+// disjoint spans.
 void stroke_wide(const std::vector<FPoint>& pts, bool closed, int w, LineCap cap, LineJoin join,
-                 const IRect& clip, Spans* out);
+                 const IRect& clip, Spans* out, Scratch& k);
 
-// One-pixel lines, end point excluded; `style` is the dash pattern state.
+// One-pixel lines, end point excluded; `dash` is the dash pattern state.
 struct DashState {
   const uint8_t* pattern = nullptr;  // segment lengths, alternately on and off
   int count = 0;
@@ -136,6 +164,7 @@ struct ZorDCObj {
   State st;
   std::vector<State> saved;
   gfx::detail::DashState dash;  // continues along connected lines
+  gfx::detail::Scratch scratch;
 
   gfx::detail::IRect clip() const {
     gfx::detail::IRect s{0, 0, surface->width(), surface->height()};

@@ -105,18 +105,39 @@ void paint_pixel(Surface& s, const IRect& clip, int x, int y, const Paint& p) {
   kRuns[rop_index(p.rop)](s.row(y), y, x, x + 1, p);
 }
 
-void paint_union(Surface& s, const IRect& clip, Spans& spans, const Paint& p) {
-  std::sort(spans.begin(), spans.end(),
-            [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
-  size_t i = 0, n = spans.size();
-  while (i < n) {
-    Span cur = spans[i++];
-    if (cur.x1 <= cur.x0) continue;
-    while (i < n && spans[i].y == cur.y && spans[i].x0 <= cur.x1) {
-      cur.x1 = std::max(cur.x1, spans[i].x1);
-      ++i;
+void paint_union(Surface& s, const IRect& clip, Spans& spans, const Paint& p, Scratch& k) {
+  if (spans.empty()) return;
+  // Counting sort by row, then the few spans of each row by their start.
+  int ymin = spans[0].y, ymax = spans[0].y;
+  for (const Span& sp : spans) ymin = std::min(ymin, sp.y), ymax = std::max(ymax, sp.y);
+  std::vector<int>& start = k.start;
+  Spans& sorted = k.sorted;
+  size_t rows = static_cast<size_t>(ymax - ymin) + 1;
+  start.assign(rows + 1, 0);
+  for (const Span& sp : spans) ++start[sp.y - ymin + 1];
+  for (size_t i = 1; i <= rows; ++i) start[i] += start[i - 1];
+  sorted.resize(spans.size());
+  for (const Span& sp : spans) sorted[start[sp.y - ymin]++] = sp;
+  // start[i] is now the end of row i.
+  size_t at = 0;
+  for (size_t r = 0; r < rows; ++r) {
+    size_t end = static_cast<size_t>(start[r]);
+    for (size_t i = at + 1; i < end; ++i) {
+      Span c = sorted[i];
+      size_t j = i;
+      while (j > at && sorted[j - 1].x0 > c.x0) {
+        sorted[j] = sorted[j - 1];
+        --j;
+      }
+      sorted[j] = c;
     }
-    paint_span(s, clip, cur.y, cur.x0, cur.x1, p);
+    size_t i = at;
+    while (i < end) {
+      Span cur = sorted[i++];
+      while (i < end && sorted[i].x0 <= cur.x1) cur.x1 = std::max(cur.x1, sorted[i++].x1);
+      if (cur.x0 < cur.x1) paint_span(s, clip, cur.y, cur.x0, cur.x1, p);
+    }
+    at = end;
   }
 }
 
@@ -201,23 +222,7 @@ Paint brush_paint(const Brush& b, ZorColour bk, bool opaque, int ox, int oy, Rop
 
 namespace {
 
-struct Edge {
-  int ystart, yend;  // pixel rows [ystart, yend)
-  int dir;
-  // Crossing at the current row: ceil(num / den) with num = q * den - r.
-  int64_t q, r, den, stepq, stepr;
-};
-
-struct Crossing {
-  int64_t x;
-  int dir;
-};
-
-thread_local std::vector<Edge> t_edges;
-thread_local std::vector<Edge*> t_active;
-thread_local std::vector<Crossing> t_cross;
-
-void add_edge(FPoint a, FPoint b, int ymin, int ymax) {
+void add_edge(std::vector<Edge>& edges, FPoint a, FPoint b, int ymin, int ymax) {
   if (a.y == b.y) return;
   int dir = 1;
   if (a.y > b.y) {
@@ -241,18 +246,21 @@ void add_edge(FPoint a, FPoint b, int ymin, int ymax) {
   int64_t step = int64_t(kOne) * dx;
   e.stepq = floor_div(step, e.den);
   e.stepr = step - e.stepq * e.den;
-  t_edges.push_back(e);
+  edges.push_back(e);
 }
 
 }  // namespace
 
-void scan_polygons(const std::vector<std::vector<FPoint>>& contours, bool winding,
-                   const IRect& clip, Spans* out) {
+void scan_polygons(std::span<const std::vector<FPoint>> contours, bool winding, const IRect& clip,
+                   Spans* out, Scratch& k) {
+  std::vector<Edge>& t_edges = k.edges;
+  std::vector<Edge*>& t_active = k.active;
+  std::vector<Crossing>& t_cross = k.cross;
   t_edges.clear();
   for (const auto& c : contours) {
     size_t n = c.size();
     if (n < 3) continue;
-    for (size_t i = 0; i < n; ++i) add_edge(c[i], c[(i + 1) % n], clip.t, clip.b);
+    for (size_t i = 0; i < n; ++i) add_edge(t_edges, c[i], c[(i + 1) % n], clip.t, clip.b);
   }
   if (t_edges.empty()) return;
   std::sort(t_edges.begin(), t_edges.end(),
@@ -313,12 +321,6 @@ void scan_polygons(const std::vector<std::vector<FPoint>>& contours, bool windin
       }
     }
   }
-}
-
-void scan_polygon(const std::vector<FPoint>& contour, bool winding, const IRect& clip, Spans* out) {
-  thread_local std::vector<std::vector<FPoint>> one(1);
-  one[0] = contour;
-  scan_polygons(one, winding, clip, out);
 }
 
 // ---- One-pixel lines ----------------------------------------------------------
@@ -508,43 +510,17 @@ void scan_ellipse_ring(int l, int t, int r, int b, int w, const IRect& clip, con
   }
 }
 
-void scan_disc(FPoint c, int w, const IRect& clip, Spans* out) {
-  if (w <= 0) return;
-  // Sample points are offset by half a fixed unit so ties follow the half-open rule.
-  int64_t R = int64_t(w) * kOne;  // doubled radius in fixed units
-  int64_t R2 = R * R;
-  int64_t cx2 = 2 * int64_t(c.x), cy2 = 2 * int64_t(c.y);
-  int ya = static_cast<int>(floor_div(c.y - R / 2, kOne)) - 1;
-  int yb = static_cast<int>(floor_div(c.y + R / 2, kOne)) + 2;
-  ya = std::max(ya, clip.t);
-  yb = std::min(yb, clip.b);
-  for (int y = ya; y < yb; ++y) {
-    int64_t Y = 2 * int64_t(y) * kOne - cy2 + 1;
-    int64_t D = R2 - Y * Y - 1;
-    if (D < 0) continue;
-    int64_t s = isqrt64(static_cast<uint64_t>(D));
-    // X(x) = 2 * kOne * x - cx2 + 1 within [-s, s]
-    int64_t xa = ceil_div(-s + cx2 - 1, 2 * kOne);
-    int64_t xb = floor_div(s + cx2 - 1, 2 * kOne) + 1;
-    xa = std::max<int64_t>(xa, clip.l);
-    xb = std::min<int64_t>(xb, clip.r);
-    if (xa < xb) out->push_back({y, int(xa), int(xb)});
-  }
-}
-
 // ---- Wide strokes -------------------------------------------------------------
+//
+// A stroke is the union of its pieces (a quad per segment, the joins, the caps),
+// each a polygon turned the same way, so one scan by the winding rule paints every
+// covered pixel once.
 
 namespace {
 
 inline int64_t round_div(int64_t a, int64_t b) {  // b > 0
   return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
 }
-
-struct Seg {
-  FPoint a, b;
-  int64_t nx, ny;  // half-width normal
-  int64_t tx, ty;  // half-width tangent
-};
 
 bool make_seg(FPoint a, FPoint b, int w, Seg* s) {
   int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
@@ -565,26 +541,70 @@ inline FPoint add(FPoint p, int64_t x, int64_t y) {
   return {static_cast<int32_t>(p.x + x), static_cast<int32_t>(p.y + y)};
 }
 
-void quad(FPoint a, FPoint b, FPoint c, FPoint d, const IRect& clip, Spans* out) {
-  thread_local std::vector<FPoint> q(4);
-  q.resize(4);
-  q[0] = a;
-  q[1] = b;
-  q[2] = c;
-  q[3] = d;
-  scan_polygon(q, true, clip, out);
-}
+// Unit circle, 64 steps, in 1/16384.
+constexpr int16_t kCircle[64][2] = {
+    {16384, 0},       {16305, 1606},    {16069, 3196},   {15679, 4756},   {15137, 6270},
+    {14449, 7723},    {13623, 9102},    {12665, 10394},  {11585, 11585},  {10394, 12665},
+    {9102, 13623},    {7723, 14449},    {6270, 15137},   {4756, 15679},   {3196, 16069},
+    {1606, 16305},    {0, 16384},       {-1606, 16305},  {-3196, 16069},  {-4756, 15679},
+    {-6270, 15137},   {-7723, 14449},   {-9102, 13623},  {-10394, 12665}, {-11585, 11585},
+    {-12665, 10394},  {-13623, 9102},   {-14449, 7723},  {-15137, 6270},  {-15679, 4756},
+    {-16069, 3196},   {-16305, 1606},   {-16384, 0},     {-16305, -1606}, {-16069, -3196},
+    {-15679, -4756},  {-15137, -6270},  {-14449, -7723}, {-13623, -9102}, {-12665, -10394},
+    {-11585, -11585}, {-10394, -12665}, {-9102, -13623}, {-7723, -14449}, {-6270, -15137},
+    {-4756, -15679},  {-3196, -16069},  {-1606, -16305}, {0, -16384},     {1606, -16305},
+    {3196, -16069},   {4756, -15679},   {6270, -15137},  {7723, -14449},  {9102, -13623},
+    {10394, -12665},  {11585, -11585},  {12665, -10394}, {13623, -9102},  {14449, -7723},
+    {15137, -6270},   {15679, -4756},   {16069, -3196},  {16305, -1606}};
 
-void join(const Seg& s1, const Seg& s2, int w, LineJoin j, const IRect& clip, Spans* out) {
+// The pieces of one stroke, reusing their storage from call to call.
+struct Pieces {
+  std::vector<std::vector<FPoint>>& c;
+  size_t& n;
+  std::vector<FPoint>& next() {
+    if (n == c.size()) c.emplace_back();
+    std::vector<FPoint>& v = c[n++];
+    v.clear();
+    return v;
+  }
+  // Turns the last piece the common way round (positive area).
+  void orient() {
+    std::vector<FPoint>& v = c[n - 1];
+    int64_t area = 0;
+    for (size_t i = 0, m = v.size(); i < m; ++i) {
+      const FPoint &p = v[i], &q = v[(i + 1) % m];
+      area += int64_t(p.x) * q.y - int64_t(q.x) * p.y;
+    }
+    if (area < 0) std::reverse(v.begin(), v.end());
+  }
+  void quad(FPoint a, FPoint b, FPoint c2, FPoint d) {
+    std::vector<FPoint>& v = next();
+    v.push_back(a);
+    v.push_back(b);
+    v.push_back(c2);
+    v.push_back(d);
+    orient();
+  }
+  void disc(FPoint p, int w) {
+    int64_t r = int64_t(w) * (kOne / 2);
+    int step = w <= 3 ? 8 : w <= 8 ? 4 : w <= 24 ? 2 : 1;
+    std::vector<FPoint>& v = next();
+    for (int i = 0; i < 64; i += step)
+      v.push_back(add(p, round_div(kCircle[i][0] * r, 16384), round_div(kCircle[i][1] * r, 16384)));
+    orient();
+  }
+};
+
+void join(Pieces& pc, const Seg& s1, const Seg& s2, int w, LineJoin j) {
   FPoint p = s1.b;
   if (j == LineJoin::Round) {
-    scan_disc(p, w, clip, out);
+    pc.disc(p, w);
     return;
   }
   int64_t d1x = int64_t(s1.b.x) - s1.a.x, d1y = int64_t(s1.b.y) - s1.a.y;
   int64_t d2x = int64_t(s2.b.x) - s2.a.x, d2y = int64_t(s2.b.y) - s2.a.y;
   int64_t c = d1x * d2y - d1y * d2x;
-  if (c == 0) return;            // straight on, or a full reversal (the caps cover it)
+  if (c == 0) return;            // straight on, or a full reversal
   int64_t sgn = c > 0 ? -1 : 1;  // outer side
   int64_t n1x = sgn * s1.nx, n1y = sgn * s1.ny, n2x = sgn * s2.nx, n2y = sgn * s2.ny;
   FPoint o1 = add(p, n1x, n1y), o2 = add(p, n2x, n2y);
@@ -597,21 +617,26 @@ void join(const Seg& s1, const Seg& s2, int w, LineJoin j, const IRect& clip, Sp
       int64_t mx = n1x + n2x, my = n1y + n2y;
       int64_t mn = mx * n1x + my * n1y;
       if (mn > 0) {
-        FPoint m = add(p, mx * r2 / mn, my * r2 / mn);
-        quad(p, o1, m, o2, clip, out);
+        pc.quad(p, o1, add(p, mx * r2 / mn, my * r2 / mn), o2);
         return;
       }
     }
   }
-  quad(p, o1, o2, p, clip, out);
+  std::vector<FPoint>& v = pc.next();
+  v.push_back(p);
+  v.push_back(o1);
+  v.push_back(o2);
+  pc.orient();
 }
 
 }  // namespace
 
 void stroke_wide(const std::vector<FPoint>& pts, bool closed, int w, LineCap cap, LineJoin jn,
-                 const IRect& clip, Spans* out) {
-  thread_local std::vector<Seg> segs;
+                 const IRect& clip, Spans* out, Scratch& k) {
+  std::vector<Seg>& segs = k.segs;
+  Pieces pc{k.pieces, k.npieces};
   segs.clear();
+  pc.n = 0;
   size_t n = pts.size();
   if (n == 0) return;
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -625,32 +650,32 @@ void stroke_wide(const std::vector<FPoint>& pts, bool closed, int w, LineCap cap
   if (segs.empty()) {
     // A single point: round and square caps show a dot.
     if (cap == LineCap::Round) {
-      scan_disc(pts[0], w, clip, out);
+      pc.disc(pts[0], w);
     } else if (cap == LineCap::Square) {
       int64_t h = int64_t(w) * (kOne / 2);
       FPoint p = pts[0];
-      quad(add(p, -h, -h), add(p, h, -h), add(p, h, h), add(p, -h, h), clip, out);
+      pc.quad(add(p, -h, -h), add(p, h, -h), add(p, h, h), add(p, -h, h));
     }
-    return;
-  }
-  size_t m = segs.size();
-  for (size_t i = 0; i < m; ++i) {
-    Seg s = segs[i];
-    FPoint a = s.a, b = s.b;
-    if (!closed && cap == LineCap::Square) {
-      if (i == 0) a = add(a, -s.tx, -s.ty);
-      if (i == m - 1) b = add(b, s.tx, s.ty);
+  } else {
+    size_t m = segs.size();
+    for (size_t i = 0; i < m; ++i) {
+      const Seg& s = segs[i];
+      FPoint a = s.a, b = s.b;
+      if (!closed && cap == LineCap::Square) {
+        if (i == 0) a = add(a, -s.tx, -s.ty);
+        if (i == m - 1) b = add(b, s.tx, s.ty);
+      }
+      pc.quad(add(a, s.nx, s.ny), add(b, s.nx, s.ny), add(b, -s.nx, -s.ny), add(a, -s.nx, -s.ny));
     }
-    quad(add(a, s.nx, s.ny), add(b, s.nx, s.ny), add(b, -s.nx, -s.ny), add(a, -s.nx, -s.ny), clip,
-         out);
+    for (size_t i = 0; i + 1 < m; ++i) join(pc, segs[i], segs[i + 1], w, jn);
+    if (closed) {
+      if (m > 1) join(pc, segs[m - 1], segs[0], w, jn);
+    } else if (cap == LineCap::Round) {
+      pc.disc(segs[0].a, w);
+      pc.disc(segs[m - 1].b, w);
+    }
   }
-  for (size_t i = 0; i + 1 < m; ++i) join(segs[i], segs[i + 1], w, jn, clip, out);
-  if (closed) {
-    if (m > 1) join(segs[m - 1], segs[0], w, jn, clip, out);
-  } else if (cap == LineCap::Round) {
-    scan_disc(segs[0].a, w, clip, out);
-    scan_disc(segs[m - 1].b, w, clip, out);
-  }
+  scan_polygons(std::span<const std::vector<FPoint>>(pc.c.data(), pc.n), true, clip, out, k);
 }
 
 }  // namespace gfx::detail
