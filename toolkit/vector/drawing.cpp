@@ -1,0 +1,739 @@
+// Drawings: records and their states, copies, equality, the lock, change
+// notices, fault injection, the view state and the settings.
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <unordered_set>
+
+#include "geometry.h"
+#include "state.h"
+
+namespace vk {
+
+namespace {
+
+std::mutex& registry_mutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_set<const State*>& registry() {
+  static std::unordered_set<const State*> r;
+  return r;
+}
+std::atomic<uint32_t> g_serial{0};
+
+std::mutex& fault_mutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::string, int32_t>& faults() {
+  static std::map<std::string, int32_t> f;
+  return f;
+}
+std::atomic<int> g_faultCount{0};
+
+bool finite(const Point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool point_equal(const Point3& a, const Point3& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool same_bytes(const void* a, const void* b, size_t n) {
+  return std::memcmp(a, b, n) == 0;
+}
+
+bool settings_equal(const Settings& a, const Settings& b) {
+  return same_bytes(&a.rotation, &b.rotation, sizeof(Point3)) &&
+         same_bytes(&a.scale, &b.scale, sizeof(Point3)) &&
+         same_bytes(&a.translation, &b.translation, sizeof(Point3)) &&
+         same_bytes(&a.rotationRef, &b.rotationRef, sizeof(Point3)) &&
+         same_bytes(&a.scaleRef, &b.scaleRef, sizeof(Point3)) &&
+         a.hasRotationRef == b.hasRotationRef && a.hasScaleRef == b.hasScaleRef &&
+         same_bytes(&a.camera, &b.camera, sizeof(CameraInfo)) && a.useLights == b.useLights &&
+         a.ambient == b.ambient && a.polygonMode == b.polygonMode && a.viewMode == b.viewMode &&
+         same_bytes(&a.hit, &b.hit, sizeof(HitTestOptions)) &&
+         same_bytes(&a.viewport, &b.viewport, sizeof(ZorRect)) &&
+         same_bytes(&a.origin, &b.origin, sizeof(ZorPoint)) && a.attachMode == b.attachMode &&
+         a.background == b.background;
+}
+
+bool objects_equal(const Content& ca, const Obj& a, const Content& cb, const Obj& b) {
+  if (a.id != b.id || a.kind != b.kind || a.npts != b.npts || a.naux != b.naux) return false;
+  if (!same_bytes(ca.recs.data() + a.rec, cb.recs.data() + b.rec, vk_object_size(a.kind)))
+    return false;
+  if (a.npts &&
+      !same_bytes(ca.points.data() + a.pts, cb.points.data() + b.pts, a.npts * sizeof(Point3)))
+    return false;
+  if (a.naux) {
+    if (a.kind == OBJECT_POLYDRAW &&
+        !same_bytes(ca.bytes.data() + a.aux, cb.bytes.data() + b.aux, a.naux))
+      return false;
+    if (a.kind == OBJECT_HPOLYBEZIER &&
+        !same_bytes(ca.ints.data() + a.aux, cb.ints.data() + b.aux, a.naux * 4))
+      return false;
+    if (a.kind == OBJECT_TEXT &&
+        !same_bytes(ca.text.data() + a.aux, cb.text.data() + b.aux, a.naux * 2))
+      return false;
+  }
+  if ((a.img < 0) != (b.img < 0)) return false;
+  if (a.img >= 0 && !(ca.images[size_t(a.img)] == cb.images[size_t(b.img)])) return false;
+  return true;
+}
+
+bool content_equal(const Content& a, const Content& b) {
+  if (!settings_equal(a.s, b.s) || a.activeLayer != b.activeLayer ||
+      a.layers.size() != b.layers.size() || a.groups.size() != b.groups.size())
+    return false;
+  for (size_t i = 0; i < a.groups.size(); ++i) {
+    const Group &x = a.groups[i], &y = b.groups[i];
+    if (x.id != y.id || !same_name(x.name, y.name) || x.reserved != y.reserved) return false;
+  }
+  for (size_t i = 0; i < a.layers.size(); ++i) {
+    const Layer &x = a.layers[i], &y = b.layers[i];
+    if (x.id != y.id || !same_name(x.name, y.name) || x.visible != y.visible ||
+        x.locked != y.locked || x.reserved != y.reserved || x.objs.size() != y.objs.size())
+      return false;
+    for (size_t k = 0; k < x.objs.size(); ++k)
+      if (!objects_equal(a, x.objs[k], b, y.objs[k])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CameraInfo default_camera() {
+  CameraInfo c;
+  std::memset(&c, 0, sizeof c);
+  c.size = sizeof(CameraInfo);
+  c.theta = VK_DEFAULT_CAMERA_THETA;
+  c.phi = VK_DEFAULT_CAMERA_PHI;
+  c.distance = VK_DEFAULT_CAMERA_DISTANCE;
+  c.perspective = 0;
+  return c;
+}
+
+State* state_of(const DrawingHandle* d) {
+  if (!d || d->magic != VK_DRAWING_MAGIC) return nullptr;
+  State* st = d->state;  // a packed member: read it by value
+  if (!st) return nullptr;
+  std::lock_guard<std::mutex> lock(registry_mutex());
+  if (!registry().count(st)) return nullptr;
+  if (st->serial != d->serial) return nullptr;
+  return st;
+}
+
+bool take_fault(const char* op, int32_t* code) {
+  if (g_faultCount.load(std::memory_order_relaxed) == 0) return false;
+  std::lock_guard<std::mutex> lock(fault_mutex());
+  auto it = faults().find(op);
+  if (it == faults().end()) return false;
+  *code = it->second;
+  faults().erase(it);
+  g_faultCount.store(int(faults().size()));
+  return true;
+}
+
+int name_length(const char16_t* name) {
+  for (int i = 0; i <= VK_NAME_CHARS; ++i)
+    if (name[i] == 0) return i;
+  return -1;
+}
+
+bool same_name(const char16_t* a, const char16_t* b) {
+  for (int i = 0; i <= VK_NAME_CHARS; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == 0) return true;
+  }
+  return true;
+}
+
+}  // namespace vk
+
+using namespace vk;
+
+namespace {
+const char* const kFaultable[] = {"vk_init_drawing",
+                                  "vk_copy_drawing",
+                                  "vk_free_drawing",
+                                  "vk_drawings_equal",
+                                  "vk_set_locked",
+                                  "vk_get_locked",
+                                  "vk_set_change_listener",
+                                  "vk_notify_change",
+                                  "vk_get_viewport",
+                                  "vk_set_viewport",
+                                  "vk_get_origin",
+                                  "vk_set_origin",
+                                  "vk_get_attach_mode",
+                                  "vk_attach_window",
+                                  "vk_set_background_colour",
+                                  "vk_paint",
+                                  "vk_get_bounds",
+                                  "vk_get_rotation",
+                                  "vk_get_scale",
+                                  "vk_get_translation",
+                                  "vk_rotate",
+                                  "vk_scale",
+                                  "vk_translate",
+                                  "vk_point_init",
+                                  "vk_point_copy",
+                                  "vk_point_equal",
+                                  "vk_get_camera",
+                                  "vk_set_camera",
+                                  "vk_get_use_lights",
+                                  "vk_set_use_lights",
+                                  "vk_set_ambient_colour",
+                                  "vk_get_polygon_mode",
+                                  "vk_set_polygon_mode",
+                                  "vk_get_view_mode",
+                                  "vk_set_view_mode",
+                                  "vk_get_hit_test_options",
+                                  "vk_set_hit_test_options",
+                                  "vk_layer_count",
+                                  "vk_layer_at",
+                                  "vk_find_layer",
+                                  "vk_get_layer_info",
+                                  "vk_set_layer_info",
+                                  "vk_free_layer_info",
+                                  "vk_add_layer",
+                                  "vk_delete_layer",
+                                  "vk_get_active_layer",
+                                  "vk_set_active_layer",
+                                  "vk_group_count",
+                                  "vk_group_at",
+                                  "vk_find_group",
+                                  "vk_get_group_info",
+                                  "vk_set_group_info",
+                                  "vk_free_group_info",
+                                  "vk_add_group",
+                                  "vk_delete_group",
+                                  "vk_init_object",
+                                  "vk_get_object",
+                                  "vk_set_object",
+                                  "vk_add_object",
+                                  "vk_delete_object",
+                                  "vk_free_object",
+                                  "vk_object_count",
+                                  "vk_object_at",
+                                  "vk_save_drawing",
+                                  "vk_load_drawing",
+                                  "vk_make_sample_drawing"};
+}  // namespace
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_inject_fault(const char* operation, int32_t code) {
+  if (!operation) return RC_INVALID_PARAMETER;
+  bool known = false;
+  for (const char* n : kFaultable) known = known || std::strcmp(n, operation) == 0;
+  if (!known) return RC_INVALID_PARAMETER;
+  std::lock_guard<std::mutex> lock(fault_mutex());
+  if (code == 0)
+    faults().erase(operation);
+  else
+    faults()[operation] = code;
+  g_faultCount.store(int(faults().size()));
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT void ZOR_CALL vk_clear_faults(void) {
+  std::lock_guard<std::mutex> lock(fault_mutex());
+  faults().clear();
+  g_faultCount.store(0);
+}
+
+// ---- drawings --------------------------------------------------------------------------
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_init_drawing(DrawingHandle* d) {
+  VK_FAULT("vk_init_drawing");
+  if (!d) return RC_INVALID_PARAMETER;
+  return guarded([&] {
+    State* s = new State;
+    s->c.s.camera = default_camera();
+    s->serial = ++g_serial;
+    {
+      std::lock_guard<std::mutex> lock(registry_mutex());
+      registry().insert(s);
+    }
+    std::memset(d, 0, sizeof *d);
+    d->magic = VK_DRAWING_MAGIC;
+    d->serial = s->serial;
+    d->state = s;
+    return RC_SUCCESS;
+  });
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_free_drawing(DrawingHandle* d) {
+  VK_FAULT("vk_free_drawing");
+  VK_STATE(d);
+  {
+    std::lock_guard<std::mutex> lock(registry_mutex());
+    registry().erase(s);
+  }
+  delete s;
+  std::memset(d, 0, sizeof *d);
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_copy_drawing(DrawingHandle* dst,
+                                                         const DrawingHandle* src, int32_t mode) {
+  VK_FAULT("vk_copy_drawing");
+  State* from = state_of(src);
+  State* to = state_of(dst);
+  if (!from || !to || from == to || (mode != VK_COPY_NEW && mode != VK_COPY_COMMIT))
+    return RC_INVALID_PARAMETER;
+  if (to->locked) return RC_VECTOR_LOCKED;
+  return guarded([&] {
+    Content copy = from->c;  // may throw: dst untouched
+    to->c = std::move(copy);
+    dst->attachedWindow = src->attachedWindow;
+    if (mode == VK_COPY_NEW) {
+      to->listener = nullptr;
+      to->listenerData = nullptr;
+    }
+    return RC_SUCCESS;
+  });
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_drawings_equal(const DrawingHandle* a,
+                                                           const DrawingHandle* b) {
+  VK_FAULT("vk_drawings_equal");
+  State* x = state_of(a);
+  State* y = state_of(b);
+  if (!x || !y) return RC_INVALID_PARAMETER;
+  if (a->attachedWindow != b->attachedWindow) return 0;
+  return content_equal(x->c, y->c) ? 1 : 0;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_locked(DrawingHandle* d, int32_t locked) {
+  VK_FAULT("vk_set_locked");
+  VK_STATE(d);
+  s->locked = locked != 0;
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_locked(const DrawingHandle* d) {
+  VK_FAULT("vk_get_locked");
+  VK_STATE(d);
+  return s->locked ? 1 : 0;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_change_listener(DrawingHandle* d,
+                                                                VkChangeListener listener,
+                                                                void* userData) {
+  VK_FAULT("vk_set_change_listener");
+  VK_STATE(d);
+  s->listener = listener;
+  s->listenerData = listener ? userData : nullptr;
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_notify_change(DrawingHandle* d,
+                                                          const ChangeNotice* notice) {
+  VK_FAULT("vk_notify_change");
+  VK_STATE(d);
+  if (!notice || notice->size != sizeof(ChangeNotice)) return RC_INVALID_PARAMETER;
+  if (!s->listener) return RC_SUCCESS;
+  return s->listener(d, notice, s->listenerData);
+}
+
+// ---- view state ---------------------------------------------------------------------------
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_viewport(const DrawingHandle* d, int32_t* left,
+                                                         int32_t* top, int32_t* right,
+                                                         int32_t* bottom) {
+  VK_FAULT("vk_get_viewport");
+  VK_STATE(d);
+  if (!left || !top || !right || !bottom) return RC_INVALID_PARAMETER;
+  *left = s->c.s.viewport.left;
+  *top = s->c.s.viewport.top;
+  *right = s->c.s.viewport.right;
+  *bottom = s->c.s.viewport.bottom;
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_viewport(DrawingHandle* d, int32_t left,
+                                                         int32_t top, int32_t right,
+                                                         int32_t bottom) {
+  VK_FAULT("vk_set_viewport");
+  VK_MUTABLE(d);
+  s->c.s.viewport = {left, top, right, bottom};
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_origin(const DrawingHandle* d, int32_t* x,
+                                                       int32_t* y) {
+  VK_FAULT("vk_get_origin");
+  VK_STATE(d);
+  if (!x || !y) return RC_INVALID_PARAMETER;
+  *x = s->c.s.origin.x;
+  *y = s->c.s.origin.y;
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_origin(DrawingHandle* d, int32_t x, int32_t y) {
+  VK_FAULT("vk_set_origin");
+  VK_MUTABLE(d);
+  s->c.s.origin = {x, y};
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_attach_mode(const DrawingHandle* d) {
+  VK_FAULT("vk_get_attach_mode");
+  VK_STATE(d);
+  return s->c.s.attachMode;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_attach_window(ZorWnd window, DrawingHandle* d,
+                                                          int32_t mode, int32_t attach) {
+  VK_FAULT("vk_attach_window");
+  VK_MUTABLE(d);
+  if (!attach) {
+    d->attachedWindow = 0;
+    return RC_SUCCESS;
+  }
+  if (window == 0 || (mode != VK_ATTACH_2D && mode != VK_ATTACH_3D)) return RC_INVALID_PARAMETER;
+  d->attachedWindow = window;
+  s->c.s.attachMode = mode;
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT ZorPalette ZOR_CALL vk_get_palette(const DrawingHandle*) {
+  return nullptr;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_background_colour(DrawingHandle* d,
+                                                                  ZorColour colour) {
+  VK_FAULT("vk_set_background_colour");
+  VK_MUTABLE(d);
+  s->c.s.background = colour & 0x00FFFFFFu;
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT ZorColour ZOR_CALL vk_get_background_colour(const DrawingHandle* d) {
+  State* s = state_of(d);
+  return s ? s->c.s.background : 0;
+}
+
+// ---- points ----------------------------------------------------------------------------------
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_point_init(Point3* p) {
+  VK_FAULT("vk_point_init");
+  if (!p) return RC_INVALID_PARAMETER;
+  std::memset(p, 0, sizeof *p);
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_point_copy(Point3* dst, const Point3* src) {
+  VK_FAULT("vk_point_copy");
+  if (!dst || !src) return RC_INVALID_PARAMETER;
+  std::memmove(dst, src, sizeof *dst);
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_point_equal(const Point3* a, const Point3* b) {
+  VK_FAULT("vk_point_equal");
+  if (!a || !b) return 0;
+  return point_equal(*a, *b) ? 1 : 0;
+}
+
+// ---- transformation settings and steps ---------------------------------------------------------
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_rotation(const DrawingHandle* d, Point3* amount) {
+  VK_FAULT("vk_get_rotation");
+  VK_STATE(d);
+  if (!amount) return RC_INVALID_PARAMETER;
+  *amount = s->c.s.rotation;
+  return RC_SUCCESS;
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_scale(const DrawingHandle* d, Point3* amount) {
+  VK_FAULT("vk_get_scale");
+  VK_STATE(d);
+  if (!amount) return RC_INVALID_PARAMETER;
+  *amount = s->c.s.scale;
+  return RC_SUCCESS;
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_translation(const DrawingHandle* d,
+                                                            Point3* amount) {
+  VK_FAULT("vk_get_translation");
+  VK_STATE(d);
+  if (!amount) return RC_INVALID_PARAMETER;
+  *amount = s->c.s.translation;
+  return RC_SUCCESS;
+}
+
+namespace {
+
+enum class Step { Rotate, Scale, Translate };
+
+// Applies one step to the stored geometry of the objects (the selected ones only
+// when asked).
+void apply_step(Content& c, Step kind, const Point3& amount, const Point3* reference,
+                bool selectedOnly) {
+  V3 centre;
+  if (reference) {
+    centre = {reference->x, reference->y, reference->z};
+  } else {
+    const Box b = stored_bounds(c, 0);
+    centre = b.empty ? V3{0, 0, 0} : b.centre();
+  }
+  Affine m;
+  if (kind == Step::Rotate)
+    m = about(rotation_deg(amount.x, amount.y, amount.z), centre);
+  else if (kind == Step::Scale)
+    m = about(scaling(amount.x, amount.y, amount.z), centre);
+  else
+    m = translation(amount.x, amount.y, amount.z);
+  const double fx = kind == Step::Scale ? std::fabs(amount.x) : 1.0;
+  const double fy = kind == Step::Scale ? std::fabs(amount.y) : 1.0;
+  auto move = [&](Point3& p) {
+    const V3 q = m.apply({p.x, p.y, p.z});
+    p.x = q.x;
+    p.y = q.y;
+    p.z = q.z;
+  };
+  for (Layer& l : c.layers)
+    for (Obj& o : l.objs) {
+      ObjectRecord* r = record_of(c, o);
+      if (selectedOnly && !(r->header.flags & OBJF_SELECTED)) continue;
+      for (uint32_t i = 0; i < o.npts; ++i) move(c.points[o.pts + i]);
+      switch (o.kind) {
+        case OBJECT_VERTEX:
+          move(r->vertex.location);
+          break;
+        case OBJECT_LINE:
+        case OBJECT_RECTANGLE:
+          move(r->line.start);
+          move(r->line.end);
+          break;
+        case OBJECT_ELLIPSE:
+          move(r->ellipse.centre);
+          r->ellipse.radiusX *= fx;
+          r->ellipse.radiusY *= fy;
+          break;
+        case OBJECT_CIRCLE:
+          move(r->circle.centre);
+          r->circle.radius *= std::sqrt(fx * fy);
+          break;
+        case OBJECT_ARC:
+          move(r->arc.centre);
+          r->arc.radius *= std::sqrt(fx * fy);
+          break;
+        case OBJECT_ELLIPTICAL_ARC:
+          move(r->ellipticalArc.centre);
+          r->ellipticalArc.radiusX *= fx;
+          r->ellipticalArc.radiusY *= fy;
+          break;
+        case OBJECT_PIE:
+        case OBJECT_CHORD:
+          move(r->pie.centre);
+          r->pie.radius *= std::sqrt(fx * fy);
+          break;
+        case OBJECT_TEXT:
+          move(r->text.anchor);
+          r->text.charHeight *= fy;
+          r->text.charWidth *= fx;
+          break;
+        case OBJECT_RASTER:
+          move(r->raster.point1);
+          move(r->raster.point2);
+          break;
+        case OBJECT_CLONE:
+          move(r->clone.point);
+          if (kind == Step::Scale) {
+            r->clone.scale.x *= amount.x;
+            r->clone.scale.y *= amount.y;
+            r->clone.scale.z *= amount.z;
+          } else if (kind == Step::Rotate) {
+            r->clone.rotation.x += amount.x;
+            r->clone.rotation.y += amount.y;
+            r->clone.rotation.z += amount.z;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+}
+
+int32_t transform_op(DrawingHandle* d, Step kind, const Point3* amount, int32_t scope,
+                     const Point3* reference, int32_t incremental) {
+  VK_MUTABLE(d);
+  if (!amount || !finite(*amount) || (reference && !finite(*reference)))
+    return RC_INVALID_PARAMETER;
+  if (scope != VK_SCOPE_ALL && !(scope == VK_SCOPE_SELECTED && incremental))
+    return RC_INVALID_PARAMETER;
+  if (incremental != 0 && incremental != 1) return RC_INVALID_PARAMETER;
+  Settings& st = s->c.s;
+  if (incremental) {
+    apply_step(s->c, kind, *amount, reference, scope == VK_SCOPE_SELECTED);
+    return RC_SUCCESS;
+  }
+  switch (kind) {
+    case Step::Rotate:
+      st.rotation = *amount;
+      st.hasRotationRef = reference ? 1 : 0;
+      st.rotationRef = reference ? *reference : Point3{};
+      break;
+    case Step::Scale:
+      st.scale = *amount;
+      st.hasScaleRef = reference ? 1 : 0;
+      st.scaleRef = reference ? *reference : Point3{};
+      break;
+    case Step::Translate:
+      st.translation = *amount;
+      break;
+  }
+  return RC_SUCCESS;
+}
+
+}  // namespace
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_rotate(DrawingHandle* d, const Point3* amount,
+                                                   int32_t scope, const Point3* reference,
+                                                   int32_t incremental) {
+  VK_FAULT("vk_rotate");
+  return transform_op(d, Step::Rotate, amount, scope, reference, incremental);
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_scale(DrawingHandle* d, const Point3* amount,
+                                                  int32_t scope, const Point3* reference,
+                                                  int32_t incremental) {
+  VK_FAULT("vk_scale");
+  return transform_op(d, Step::Scale, amount, scope, reference, incremental);
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_translate(DrawingHandle* d, const Point3* amount,
+                                                      int32_t scope, int32_t incremental) {
+  VK_FAULT("vk_translate");
+  return transform_op(d, Step::Translate, amount, scope, nullptr, incremental);
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_bounds(const DrawingHandle* d,
+                                                       const LayerHandle* layer, Point3* low,
+                                                       Point3* high, uint32_t flags) {
+  VK_FAULT("vk_get_bounds");
+  VK_STATE(d);
+  if (!low || !high || (flags & ~VK_BOUNDS_TRANSFORMED)) return RC_INVALID_PARAMETER;
+  if (layer && find_layer_index(s->c, layer->id) < 0) return RC_LAYER_NOT_FOUND;
+  return guarded([&] {
+    Box b;
+    if (flags & VK_BOUNDS_TRANSFORMED) {
+      const Box all = stored_bounds(s->c, 0);
+      const Affine m = model_map(s->c.s, all.empty ? V3{0, 0, 0} : all.centre());
+      Walker w(s->c);
+      struct Sink : ShapeSink {
+        Box* box;
+        void shape(const Shape& sh, const Affine& xf, const Obj&, const ObjectRecord*,
+                   const PenInfo*, const BrushInfo*) override {
+          if (sh.type == ShapeType::Raster)
+            for (const V3& p : sh.corners) box->add(xf.apply(p));
+          else if (sh.type == ShapeType::Text)
+            box->add(xf.apply(sh.anchor));
+          else
+            for (const Figure& f : sh.figs)
+              for (const V3& p : f.pts) box->add(xf.apply(p));
+        }
+      } sink;
+      sink.box = &b;
+      w.walk(sink, m, false, layer ? layer->id : 0, 0);
+    } else {
+      b = stored_bounds(s->c, layer ? layer->id : 0);
+    }
+    const uint32_t lr = low->reserved, hr = high->reserved;
+    if (b.empty) {
+      *low = Point3{0, 0, 0, lr};
+      *high = Point3{0, 0, 0, hr};
+      return RC_DRAWING_EMPTY;
+    }
+    *low = Point3{b.lo[0], b.lo[1], b.lo[2], lr};
+    *high = Point3{b.hi[0], b.hi[1], b.hi[2], hr};
+    return RC_SUCCESS;
+  });
+}
+
+// ---- camera and render settings
+// -------------------------------------------------------------------
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_camera(const DrawingHandle* d, CameraInfo* camera) {
+  VK_FAULT("vk_get_camera");
+  VK_STATE(d);
+  if (!camera) return RC_INVALID_PARAMETER;
+  *camera = s->c.s.camera;
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_camera(DrawingHandle* d, const CameraInfo* camera) {
+  VK_FAULT("vk_set_camera");
+  VK_MUTABLE(d);
+  if (!camera) {
+    s->c.s.camera = default_camera();
+    return RC_SUCCESS;
+  }
+  if (!std::isfinite(camera->theta) || !std::isfinite(camera->phi) ||
+      !std::isfinite(camera->distance) || camera->distance < 0 || !finite(camera->target))
+    return RC_INVALID_PARAMETER;
+  s->c.s.camera = *camera;
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_use_lights(const DrawingHandle* d) {
+  VK_FAULT("vk_get_use_lights");
+  State* s = state_of(d);
+  return s && s->c.s.useLights ? 1 : 0;
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_use_lights(DrawingHandle* d, int32_t useLights) {
+  VK_FAULT("vk_set_use_lights");
+  VK_MUTABLE(d);
+  s->c.s.useLights = useLights ? 1 : 0;
+  return RC_SUCCESS;
+}
+ZOR_EXTERN_C ZOR_EXPORT ZorColour ZOR_CALL vk_get_ambient_colour(const DrawingHandle* d) {
+  State* s = state_of(d);
+  return s ? s->c.s.ambient : 0;
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_ambient_colour(DrawingHandle* d, ZorColour colour) {
+  VK_FAULT("vk_set_ambient_colour");
+  VK_MUTABLE(d);
+  s->c.s.ambient = colour & 0x00FFFFFFu;
+  return RC_SUCCESS;
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_polygon_mode(const DrawingHandle* d) {
+  VK_FAULT("vk_get_polygon_mode");
+  VK_STATE(d);
+  return s->c.s.polygonMode;
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_polygon_mode(DrawingHandle* d, int32_t mode) {
+  VK_FAULT("vk_set_polygon_mode");
+  VK_MUTABLE(d);
+  if (mode < VK_POLYGON_POINTS || mode > VK_POLYGON_FILLED_RASTERS) return RC_INVALID_PARAMETER;
+  s->c.s.polygonMode = mode;
+  return RC_SUCCESS;
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_view_mode(const DrawingHandle* d) {
+  VK_FAULT("vk_get_view_mode");
+  VK_STATE(d);
+  return s->c.s.viewMode;
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_view_mode(DrawingHandle* d, int32_t mode) {
+  VK_FAULT("vk_set_view_mode");
+  VK_MUTABLE(d);
+  if (mode != VK_VIEW_FIT && mode != VK_VIEW_SNAP) return RC_INVALID_PARAMETER;
+  s->c.s.viewMode = mode;
+  return RC_SUCCESS;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_hit_test_options(const DrawingHandle* d,
+                                                                 HitTestOptions* o) {
+  VK_FAULT("vk_get_hit_test_options");
+  VK_STATE(d);
+  if (!o) return RC_INVALID_PARAMETER;
+  *o = s->c.s.hit;
+  return RC_SUCCESS;
+}
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_hit_test_options(DrawingHandle* d,
+                                                                 const HitTestOptions* o) {
+  VK_FAULT("vk_set_hit_test_options");
+  VK_MUTABLE(d);
+  if (!o || o->hitDistance < 0) return RC_INVALID_PARAMETER;
+  s->c.s.hit = *o;
+  return RC_SUCCESS;
+}

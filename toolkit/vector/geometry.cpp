@@ -1,0 +1,530 @@
+#include "geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vk {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// sin and cos of x radians, |x| <= pi/4, by their series (enough terms for full
+// double precision there).
+double series_sin(double x) {
+  const double x2 = x * x;
+  double term = x, sum = x;
+  for (int n = 1; n <= 9; ++n) {
+    term = -term * x2 / double((2 * n) * (2 * n + 1));
+    sum += term;
+  }
+  return sum;
+}
+double series_cos(double x) {
+  const double x2 = x * x;
+  double term = 1, sum = 1;
+  for (int n = 1; n <= 9; ++n) {
+    term = -term * x2 / double((2 * n - 1) * (2 * n));
+    sum += term;
+  }
+  return sum;
+}
+
+// sin (want_sin) or cos of a degrees.
+double trig_deg(double a, bool want_sin) {
+  if (!std::isfinite(a)) return 0.0;
+  double r = std::fmod(a, 360.0);
+  if (r < 0) r += 360.0;
+  int q = int(r / 90.0);
+  if (q > 3) q = 3;
+  double x = r - q * 90.0;  // 0 <= x < 90
+  // sin and cos of x degrees
+  double s, co;
+  if (x <= 45.0) {
+    const double rad = x * (kPi / 180.0);
+    s = series_sin(rad);
+    co = series_cos(rad);
+  } else {
+    const double rad = (90.0 - x) * (kPi / 180.0);
+    s = series_cos(rad);
+    co = series_sin(rad);
+  }
+  double rs, rc;
+  switch (q) {
+    case 0:
+      rs = s;
+      rc = co;
+      break;
+    case 1:
+      rs = co;
+      rc = -s;
+      break;
+    case 2:
+      rs = -s;
+      rc = -co;
+      break;
+    default:
+      rs = -co;
+      rc = s;
+      break;
+  }
+  return want_sin ? rs : rc;
+}
+
+// atan of t in [0, 1], radians.
+double atan_unit(double t) {
+  // atan t = 2 atan(t / (1 + sqrt(1 + t^2))) brings t below tan(pi/8); twice.
+  double u = t / (1.0 + std::sqrt(1.0 + t * t));
+  u = u / (1.0 + std::sqrt(1.0 + u * u));
+  const double u2 = u * u;
+  double term = u, sum = u;
+  for (int n = 1; n <= 12; ++n) {
+    term = -term * u2;
+    sum += term / double(2 * n + 1);
+  }
+  return 4.0 * sum;
+}
+
+}  // namespace
+
+double sin_deg(double a) {
+  return trig_deg(a, true);
+}
+double cos_deg(double a) {
+  return trig_deg(a, false);
+}
+
+double atan2_deg(double y, double x) {
+  if (x == 0 && y == 0) return 0.0;
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  double a;  // first-quadrant angle in degrees
+  if (ax >= ay)
+    a = atan_unit(ay / ax) * (180.0 / kPi);
+  else
+    a = 90.0 - atan_unit(ax / ay) * (180.0 / kPi);
+  if (x >= 0 && y >= 0) return a;
+  if (x < 0 && y >= 0) return 180.0 - a;
+  if (x < 0) return 180.0 + a;
+  return a == 0 ? 0.0 : 360.0 - a;
+}
+
+Affine compose(const Affine& a, const Affine& b) {
+  Affine r;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j)
+      r.m[i * 3 + j] = a.m[i * 3 + 0] * b.m[0 * 3 + j] + a.m[i * 3 + 1] * b.m[1 * 3 + j] +
+                       a.m[i * 3 + 2] * b.m[2 * 3 + j];
+    r.t[i] = a.m[i * 3 + 0] * b.t[0] + a.m[i * 3 + 1] * b.t[1] + a.m[i * 3 + 2] * b.t[2] + a.t[i];
+  }
+  return r;
+}
+
+Affine rotation_deg(double rx, double ry, double rz) {
+  Affine x, y, z;
+  const double cx = cos_deg(rx), sx = sin_deg(rx);
+  const double cy = cos_deg(ry), sy = sin_deg(ry);
+  const double cz = cos_deg(rz), sz = sin_deg(rz);
+  double mx[9] = {1, 0, 0, 0, cx, -sx, 0, sx, cx};
+  double my[9] = {cy, 0, sy, 0, 1, 0, -sy, 0, cy};
+  double mz[9] = {cz, -sz, 0, sz, cz, 0, 0, 0, 1};
+  std::copy(mx, mx + 9, x.m);
+  std::copy(my, my + 9, y.m);
+  std::copy(mz, mz + 9, z.m);
+  return compose(z, compose(y, x));
+}
+
+Affine scaling(double sx, double sy, double sz) {
+  Affine a;
+  a.m[0] = sx;
+  a.m[4] = sy;
+  a.m[8] = sz;
+  return a;
+}
+
+Affine translation(double x, double y, double z) {
+  Affine a;
+  a.t[0] = x;
+  a.t[1] = y;
+  a.t[2] = z;
+  return a;
+}
+
+Affine about(const Affine& linear, const V3& c) {
+  return compose(translation(c.x, c.y, c.z), compose(linear, translation(-c.x, -c.y, -c.z)));
+}
+
+Affine model_map(const Settings& s, const V3& centre) {
+  const V3 cs = s.hasScaleRef ? V3{s.scaleRef.x, s.scaleRef.y, s.scaleRef.z} : centre;
+  const V3 cr = s.hasRotationRef ? V3{s.rotationRef.x, s.rotationRef.y, s.rotationRef.z} : centre;
+  const Affine sc = about(scaling(s.scale.x, s.scale.y, s.scale.z), cs);
+  const Affine ro = about(rotation_deg(s.rotation.x, s.rotation.y, s.rotation.z), cr);
+  return compose(translation(s.translation.x, s.translation.y, s.translation.z), compose(ro, sc));
+}
+
+// ---- tessellation --------------------------------------------------------------------
+
+namespace {
+
+V3 v(const Point3& p) {
+  return {p.x, p.y, p.z};
+}
+
+int segments_for(double radius, double sweepDeg, double ppu) {
+  double full;
+  if (ppu <= 0)
+    full = 48;
+  else
+    full = std::ceil(2 * kPi * std::fabs(radius) * ppu / 3.0);
+  if (!(full >= 16)) full = 16;
+  if (full > 256) full = 256;
+  double n = std::ceil(full * std::fabs(sweepDeg) / 360.0);
+  if (!(n >= 2)) n = 2;
+  if (n > 256) n = 256;
+  return int(n);
+}
+
+// Points of an elliptical arc from `start` over `sweep` degrees.
+void arc_points(const V3& c, double rx, double ry, double start, double sweep, double ppu,
+                std::vector<V3>& out) {
+  rx = std::fabs(rx);
+  ry = std::fabs(ry);
+  if (!std::isfinite(sweep) || !std::isfinite(start)) return;
+  if (sweep > 360) sweep = 360;
+  if (sweep < -360) sweep = -360;
+  const int n = segments_for(std::max(rx, ry), sweep, ppu);
+  for (int i = 0; i <= n; ++i) {
+    const double a = start + sweep * double(i) / double(n);
+    out.push_back({c.x + rx * cos_deg(a), c.y + ry * sin_deg(a), c.z});
+  }
+}
+
+void bezier(const V3& p0, const V3& p1, const V3& p2, const V3& p3, std::vector<V3>& out) {
+  const int n = 16;
+  for (int i = 1; i <= n; ++i) {
+    const double t = double(i) / n, u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, cc = 3 * u * t * t, d = t * t * t;
+    out.push_back({a * p0.x + b * p1.x + cc * p2.x + d * p3.x,
+                   a * p0.y + b * p1.y + cc * p2.y + d * p3.y,
+                   a * p0.z + b * p1.z + cc * p2.z + d * p3.z});
+  }
+}
+
+// A Bezier curve of any degree through de Casteljau.
+void bezier_n(const V3* p, int n, std::vector<V3>& out) {
+  if (n <= 1) {
+    if (n == 1) out.push_back(p[1]);
+    return;
+  }
+  const int steps = 8 * n;
+  std::vector<V3> tmp(size_t(n) + 1);
+  for (int s = 1; s <= steps; ++s) {
+    const double t = double(s) / steps;
+    for (int i = 0; i <= n; ++i) tmp[size_t(i)] = p[i];
+    for (int k = n; k > 0; --k)
+      for (int i = 0; i < k; ++i) {
+        V3& a = tmp[size_t(i)];
+        const V3& b = tmp[size_t(i) + 1];
+        a = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+      }
+    out.push_back(tmp[0]);
+  }
+}
+
+void spline(const Point3* p, int n, bool control, std::vector<V3>& out) {
+  if (n <= 0) return;
+  if (n < 3) {
+    for (int i = 0; i < n; ++i) out.push_back(v(p[i]));
+    return;
+  }
+  const int steps = 12;
+  auto at = [&](int i) { return v(p[std::clamp(i, 0, n - 1)]); };
+  if (!control) {  // Catmull-Rom through every point
+    out.push_back(at(0));
+    for (int i = 0; i + 1 < n; ++i) {
+      const V3 a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
+      for (int s = 1; s <= steps; ++s) {
+        const double t = double(s) / steps, t2 = t * t, t3 = t2 * t;
+        auto f = [&](double pa, double pb, double pc, double pd) {
+          return 0.5 * ((2 * pb) + (-pa + pc) * t + (2 * pa - 5 * pb + 4 * pc - pd) * t2 +
+                        (-pa + 3 * pb - 3 * pc + pd) * t3);
+        };
+        out.push_back({f(a.x, b.x, c.x, d.x), f(a.y, b.y, c.y, d.y), f(a.z, b.z, c.z, d.z)});
+      }
+    }
+  } else {  // uniform cubic B-spline with clamped ends
+    for (int i = -1; i + 2 <= n; ++i) {
+      const V3 a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
+      for (int s = (i == -1 ? 0 : 1); s <= steps; ++s) {
+        const double t = double(s) / steps, t2 = t * t, t3 = t2 * t;
+        const double b0 = (1 - 3 * t + 3 * t2 - t3) / 6, b1 = (4 - 6 * t2 + 3 * t3) / 6,
+                     b2 = (1 + 3 * t + 3 * t2 - 3 * t3) / 6, b3 = t3 / 6;
+        out.push_back({b0 * a.x + b1 * b.x + b2 * c.x + b3 * d.x,
+                       b0 * a.y + b1 * b.y + b2 * c.y + b3 * d.y,
+                       b0 * a.z + b1 * b.z + b2 * c.z + b3 * d.z});
+      }
+    }
+  }
+}
+
+Figure& new_fig(Shape& s, bool closed) {
+  s.figs.emplace_back();
+  s.figs.back().closed = closed;
+  return s.figs.back();
+}
+
+}  // namespace
+
+void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double ppu, Shape& out) {
+  out.clear();
+  const Point3* pts = c.points.data() + o.pts;
+  const int n = int(o.npts);
+  switch (o.kind) {
+    case OBJECT_VERTEX:
+      out.type = ShapeType::Dot;
+      new_fig(out, false).pts.push_back(v(r->vertex.location));
+      break;
+    case OBJECT_LINE: {
+      Figure& f = new_fig(out, false);
+      f.pts = {v(r->line.start), v(r->line.end)};
+      break;
+    }
+    case OBJECT_RECTANGLE: {
+      const Point3& a = r->rectangle.start;
+      const Point3& b = r->rectangle.end;
+      Figure& f = new_fig(out, true);
+      f.pts = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
+      out.fillable = true;
+      break;
+    }
+    case OBJECT_POLYLINE: {
+      Figure& f = new_fig(out, false);
+      for (int i = 0; i < n; ++i) f.pts.push_back(v(pts[i]));
+      break;
+    }
+    case OBJECT_POLYBEZIER: {
+      Figure& f = new_fig(out, false);
+      if (n > 0) f.pts.push_back(v(pts[0]));
+      int i = 0;
+      for (; i + 3 < n; i += 3)
+        bezier(v(pts[i]), v(pts[i + 1]), v(pts[i + 2]), v(pts[i + 3]), f.pts);
+      for (++i; i < n; ++i) f.pts.push_back(v(pts[i]));
+      break;
+    }
+    case OBJECT_POLYGON: {
+      Figure& f = new_fig(out, true);
+      for (int i = 0; i < n; ++i) f.pts.push_back(v(pts[i]));
+      out.fillable = true;
+      out.oddEven = r->polygon.fillMode == FILL_ALTERNATE;
+      break;
+    }
+    case OBJECT_SPLINE: {
+      Figure& f = new_fig(out, false);
+      spline(pts, n, (r->spline.pointType & SPLINE_CONTROL_POINTS) != 0, f.pts);
+      break;
+    }
+    case OBJECT_ELLIPSE:
+    case OBJECT_CIRCLE: {
+      const double rx = o.kind == OBJECT_CIRCLE ? r->circle.radius : r->ellipse.radiusX;
+      const double ry = o.kind == OBJECT_CIRCLE ? r->circle.radius : r->ellipse.radiusY;
+      Figure& f = new_fig(out, true);
+      arc_points(v(r->ellipse.centre), rx, ry, 0, 360, ppu, f.pts);
+      if (!f.pts.empty()) f.pts.pop_back();  // the last point repeats the first
+      out.fillable = true;
+      break;
+    }
+    case OBJECT_ARC: {
+      Figure& f = new_fig(out, false);
+      arc_points(v(r->arc.centre), r->arc.radius, r->arc.radius, r->arc.startAngle,
+                 r->arc.sweepAngle, ppu, f.pts);
+      break;
+    }
+    case OBJECT_ELLIPTICAL_ARC: {
+      const EllipticalArcObject& e = r->ellipticalArc;
+      Figure& f = new_fig(out, false);
+      arc_points(v(e.centre), e.radiusX, e.radiusY, e.startAngle, e.sweepAngle, ppu, f.pts);
+      break;
+    }
+    case OBJECT_PIE:
+    case OBJECT_CHORD: {
+      const PieObject& p = r->pie;
+      Figure& f = new_fig(out, true);
+      if (o.kind == OBJECT_PIE) f.pts.push_back(v(p.centre));
+      arc_points(v(p.centre), p.radius, p.radius, p.startAngle, p.sweepAngle, ppu, f.pts);
+      out.fillable = true;
+      break;
+    }
+    case OBJECT_POLYDRAW: {
+      const uint8_t* types = c.bytes.data() + o.aux;
+      Figure* f = nullptr;
+      V3 last{0, 0, 0};
+      for (int i = 0; i < n; ++i) {
+        const int cmd = types[i] & ~PT_CLOSEFIGURE;
+        if (cmd == PT_MOVETO || !f) {
+          f = &new_fig(out, false);
+          f->pts.push_back(v(pts[i]));
+        } else if (cmd == PT_BEZIERTO && i + 2 < n) {
+          bezier(last, v(pts[i]), v(pts[i + 1]), v(pts[i + 2]), f->pts);
+          i += 2;
+        } else {
+          f->pts.push_back(v(pts[i]));
+        }
+        last = f->pts.back();
+        if (types[i] & PT_CLOSEFIGURE) {
+          f->closed = true;
+          f = nullptr;
+        }
+      }
+      out.fillable = true;
+      out.oddEven = (r->header.flags & OBJF_ODD_EVEN_RULE) != 0;
+      break;
+    }
+    case OBJECT_HPOLYBEZIER: {
+      const int32_t* counts = c.ints.data() + o.aux;
+      Figure& f = new_fig(out, false);
+      if (n > 0) f.pts.push_back(v(pts[0]));
+      int at = 0;
+      std::vector<V3> ctl;
+      for (uint32_t s = 0; s < o.naux; ++s) {
+        const int deg = counts[s];
+        if (deg <= 0 || at + deg >= n) {
+          at += std::max(deg, 0);
+          continue;
+        }
+        ctl.clear();
+        for (int i = 0; i <= deg; ++i) ctl.push_back(v(pts[at + i]));
+        bezier_n(ctl.data(), deg, f.pts);
+        at += deg;
+      }
+      break;
+    }
+    case OBJECT_TEXT:
+      out.type = ShapeType::Text;
+      out.anchor = v(r->text.anchor);
+      break;
+    case OBJECT_RASTER: {
+      const Point3& a = r->raster.point1;
+      const Point3& b = r->raster.point2;
+      out.type = ShapeType::Raster;
+      // top edge along the larger Y, left along the smaller X
+      const Point3& top = a.y >= b.y ? a : b;
+      const Point3& bottom = a.y >= b.y ? b : a;
+      const double left = std::min(+a.x, +b.x), right = std::max(+a.x, +b.x);
+      out.corners[0] = {left, top.y, top.z};
+      out.corners[1] = {right, top.y, top.z};
+      out.corners[2] = {right, bottom.y, bottom.z};
+      out.corners[3] = {left, bottom.y, bottom.z};
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ---- walking ----------------------------------------------------------------------------
+
+Walker::Walker(const Content& c) : c_(c) {}
+
+void Walker::members(uint32_t groupId, std::vector<const Obj*>& out) {
+  for (auto& m : members_)
+    if (m.first == groupId) {
+      out = m.second;
+      return;
+    }
+  std::vector<const Obj*> list;
+  for (const Layer& l : c_.layers)
+    for (const Obj& o : l.objs)
+      if (record_of(c_, o)->header.groupId == groupId) list.push_back(&o);
+  members_.emplace_back(groupId, list);
+  out = std::move(list);
+}
+
+namespace {
+struct BoxSink : ShapeSink {
+  Box box;
+  void shape(const Shape& s, const Affine& xf, const Obj&, const ObjectRecord*, const PenInfo*,
+             const BrushInfo*) override {
+    if (s.type == ShapeType::Raster) {
+      for (const V3& p : s.corners) box.add(xf.apply(p));
+      return;
+    }
+    if (s.type == ShapeType::Text) {
+      box.add(xf.apply(s.anchor));
+      return;
+    }
+    for (const Figure& f : s.figs)
+      for (const V3& p : f.pts) box.add(xf.apply(p));
+  }
+};
+}  // namespace
+
+const Box& Walker::group_box(uint32_t groupId) {
+  for (auto& b : boxes_)
+    if (b.first == groupId) return b.second;
+  BoxSink sink;
+  std::vector<const Obj*> list;
+  members(groupId, list);
+  stack_.push_back(groupId);
+  for (const Obj* o : list) walk_object(sink, *o, Affine{}, int(stack_.size()), nullptr, 0);
+  stack_.pop_back();
+  boxes_.emplace_back(groupId, sink.box);
+  return boxes_.back().second;
+}
+
+Affine Walker::clone_map(const CloneObject& k) {
+  const Affine lin = compose(rotation_deg(k.rotation.x, k.rotation.y, k.rotation.z),
+                             scaling(k.scale.x, k.scale.y, k.scale.z));
+  const Affine place = translation(k.point.x, k.point.y, k.point.z);
+  if (k.options & CLONE_POINT_IS_ORIGIN) return compose(place, lin);
+  const Box& b = group_box(k.group.id);
+  const V3 centre = b.empty ? V3{0, 0, 0} : b.centre();
+  return compose(place, about(lin, centre));
+}
+
+void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth,
+                         const CloneObject* outer, double ppu) {
+  const ObjectRecord* r = record_of(c_, o);
+  const PenInfo* pen = pen_of(r, o.kind);
+  const BrushInfo* brush = brush_of(r, o.kind);
+  if (outer) {
+    if ((outer->options & CLONE_USE_PEN) && pen) pen = &outer->pen;
+    if ((outer->options & CLONE_USE_BRUSH) && brush) brush = &outer->brush;
+  }
+  if (o.kind == OBJECT_CLONE) {
+    const CloneObject& k = r->clone;
+    if (depth >= kMaxCloneDepth) return;
+    for (uint32_t g : stack_)
+      if (g == k.group.id) return;  // a group inside itself
+    if (find_group_index(c_, k.group.id) < 0) return;
+    const Affine m = compose(xf, clone_map(k));
+    std::vector<const Obj*> list;
+    members(k.group.id, list);
+    stack_.push_back(k.group.id);
+    for (const Obj* member : list)
+      walk_object(sink, *member, m, depth + 1, outer ? outer : &k, ppu);
+    stack_.pop_back();
+    return;
+  }
+  Shape s;
+  tessellate(c_, o, r, ppu, s);
+  sink.shape(s, xf, o, r, pen, brush);
+}
+
+void Walker::walk(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
+                  double ppu) {
+  for (const Layer& l : c_.layers) {
+    if (layerId && l.id != layerId) continue;
+    if (visibleOnly && !l.visible) continue;
+    sink.begin_layer(l);
+    for (const Obj& o : l.objs) walk_object(sink, o, xf, 0, nullptr, ppu);
+    sink.end_layer(l);
+  }
+}
+
+Box stored_bounds(const Content& c, uint32_t layerId) {
+  Walker w(c);
+  BoxSink sink;
+  w.walk(sink, Affine{}, false, layerId, 0);
+  return sink.box;
+}
+
+}  // namespace vk

@@ -1,0 +1,80 @@
+// Geometry of the objects: every object becomes figures of 3-D points (round
+// shapes and curves are flattened), walked through clones of groups, for both the
+// bounding boxes and painting.
+#pragma once
+
+#include "state.h"
+
+#include <vector>
+
+namespace vk {
+
+// Trigonometry in degrees and arc tangent from basic arithmetic only, so both
+// builds compute the same bits.
+double sin_deg(double a);
+double cos_deg(double a);
+double atan2_deg(double y, double x);  // 0 to 360
+
+struct Figure {
+  std::vector<V3> pts;
+  bool closed = false;
+};
+
+enum class ShapeType { Path, Dot, Text, Raster };
+
+struct Shape {
+  ShapeType type = ShapeType::Path;
+  std::vector<Figure> figs;
+  bool fillable = false;  // closed area that a brush fills
+  bool oddEven = true;    // fill rule: alternate (true) or winding
+  V3 corners[4] = {};     // raster: top-left, top-right, bottom-right, bottom-left
+  V3 anchor{};            // text
+  void clear() {
+    type = ShapeType::Path;
+    figs.clear();
+    fillable = false;
+    oddEven = true;
+  }
+};
+
+// Flattens one stored object. `pixelsPerUnit` (0 when unknown) chooses how finely
+// curves are cut. Clones give no shape of their own (the walker expands them).
+void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pixelsPerUnit,
+                Shape& out);
+
+// What the walker hands on for each shape: the map from stored coordinates to
+// drawing coordinates, and the pen, brush and raster operation to use.
+struct ShapeSink {
+  virtual ~ShapeSink() = default;
+  virtual void shape(const Shape& s, const Affine& xf, const Obj& o, const ObjectRecord* r,
+                     const PenInfo* pen, const BrushInfo* brush) = 0;
+  // Before and after the objects of a layer (painting uses them for clip regions).
+  virtual void begin_layer(const Layer&) {}
+  virtual void end_layer(const Layer&) {}
+};
+
+class Walker {
+ public:
+  explicit Walker(const Content& c);
+  // Walks every layer (visible ones only when asked), clones expanded.
+  void walk(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
+            double pixelsPerUnit);
+  // The clone's map from its group's stored coordinates.
+  Affine clone_map(const CloneObject& k);
+
+ private:
+  void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth,
+                   const CloneObject* outer, double ppu);
+  const Box& group_box(uint32_t groupId);
+  void members(uint32_t groupId, std::vector<const Obj*>& out);
+
+  const Content& c_;
+  std::vector<uint32_t> stack_;  // groups being expanded
+  std::vector<std::pair<uint32_t, Box>> boxes_;
+  std::vector<std::pair<uint32_t, std::vector<const Obj*>>> members_;
+  Shape scratch_;
+};
+
+inline constexpr int kMaxCloneDepth = 8;
+
+}  // namespace vk
