@@ -69,14 +69,17 @@ struct FormatArg {
   FormatArg(const void* v) : kind(Kind::Pointer), p(v) {}
 };
 
+// The "C" locale, made once (null if it cannot be made).
+locale_t c_locale();
+
 // Runs `f` with the "C" locale in force on this thread, so numbers are printed and
 // scanned with a '.' whatever locale the application chose.
 template <typename F>
 auto in_c_locale(F f) {
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  const locale_t previous = c_locale ? uselocale(c_locale) : locale_t(0);
+  const locale_t c = c_locale();
+  const locale_t previous = c ? uselocale(c) : locale_t(0);
   auto result = f();
-  if (c_locale) uselocale(previous);
+  if (c) uselocale(previous);
   return result;
 }
 
