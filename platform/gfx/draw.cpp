@@ -364,6 +364,48 @@ ZorPoint radial_point(int l, int t, int r, int b, int x, int y) {
   return {half(cxd + px + 1), half(cyd + py + 1)};
 }
 
+// The outline of the box's ellipse as a path for dashed pens: from the start point
+// counter-clockwise to the end point, or the whole ellipse.
+std::vector<ZorPoint> outline_path(int l, int t, int r, int b, bool full, int64_t sx, int64_t sy,
+                                   int64_t ex, int64_t ey, ZorPoint ps, ZorPoint pe) {
+  int64_t cxd = int64_t(l) + r - 1, cyd = int64_t(t) + b - 1;
+  int64_t A = int64_t(r) - l - 1, B = int64_t(b) - t - 1;
+  auto half = [](int64_t v) { return static_cast<int>(v >= 0 ? v / 2 : -((-v + 1) / 2)); };
+  auto rdiv = [](int64_t v) { return v >= 0 ? (v + 8192) / 16384 : -((-v + 8192) / 16384); };
+  ZorPoint p[64];
+  int64_t X[64], Y[64];
+  for (int i = 0; i < 64; ++i) {
+    X[i] = rdiv(detail::kCircle[i][0] * A);
+    Y[i] = -rdiv(detail::kCircle[i][1] * B);
+    p[i] = {half(cxd + X[i] + 1), half(cyd + Y[i] + 1)};
+  }
+  std::vector<ZorPoint> path;
+  auto push = [&](ZorPoint q) {
+    if (path.empty() || path.back().x != q.x || path.back().y != q.y) path.push_back(q);
+  };
+  if (full) {
+    for (int i = 0; i < 64; ++i) push(p[i]);
+    return path;
+  }
+  auto ccw = [](int64_t ax, int64_t ay, int64_t bx, int64_t by) { return ay * bx - ax * by; };
+  int64_t c = ccw(sx, sy, ex, ey);
+  bool whole = c == 0 && sx * ex + sy * ey > 0, small = c > 0;
+  bool in[64];
+  for (int i = 0; i < 64; ++i) {
+    bool a = ccw(sx, sy, X[i], Y[i]) > 0, z = ccw(X[i], Y[i], ex, ey) > 0;
+    in[i] = whole || (small ? (a && z) : (a || z));
+  }
+  int start = -1;
+  for (int i = 0; i < 64 && start < 0; ++i)
+    if (in[i] && !in[(i + 63) % 64]) start = i;
+  push(ps);
+  if (start < 0 && in[0]) start = 0;
+  if (start >= 0)
+    for (int k = 0, i = start; k < 64 && in[i]; ++k, i = (i + 1) % 64) push(p[i]);
+  push(pe);
+  return path;
+}
+
 void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int xs, int ys, int xe,
            int ye) {
   int l = dx(dc, left), t = dy(dc, top), r = dx(dc, right), b = dy(dc, bottom);
@@ -372,10 +414,17 @@ void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int x
   int64_t cxd = int64_t(l) + r - 1, cyd = int64_t(t) + b - 1;
   Region reg;
   ZorPoint ps{0, 0}, pe{0, 0};
+  struct {
+    int64_t x, y;
+  } rs{1, 0}, re{1, 0};  // the radials' directions, doubled, from the centre
   if (kind != Curve::Ellipse) {
     int sx = dx(dc, xs), sy = dy(dc, ys), ex = dx(dc, xe), ey = dy(dc, ye);
     ps = radial_point(l, t, r, b, sx, sy);
     pe = radial_point(l, t, r, b, ex, ey);
+    rs = {2 * int64_t(sx) - cxd, 2 * int64_t(sy) - cyd};
+    re = {2 * int64_t(ex) - cxd, 2 * int64_t(ey) - cyd};
+    if (rs.x == 0 && rs.y == 0) rs.x = 1;
+    if (re.x == 0 && re.y == 0) re.x = 1;
     if (kind == Curve::Chord) {
       reg.kind = Region::Chord;
       reg.sx = 2 * int64_t(ps.x) - cxd;
@@ -404,9 +453,17 @@ void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int x
     paint_spans(dc, dc->scratch.spans, fill_paint(dc));
   }
   if (!has_pen(dc)) return;
+  ZorPoint c{static_cast<int>(cxd / 2), static_cast<int>(cyd / 2)};
+  if (styled(dc)) {
+    // Dashed: the pattern runs along the outline (and the pie's radials).
+    std::vector<ZorPoint> path =
+        outline_path(l, t, r, b, kind == Curve::Ellipse, rs.x, rs.y, re.x, re.y, ps, pe);
+    if (kind == Curve::Pie) path.insert(path.begin(), c);
+    stroke(dc, path, kind != Curve::Arc);
+    return;
+  }
   dc->scratch.spans.clear();
   detail::scan_ellipse_ring(pb.l, pb.t, pb.r, pb.b, pb.w, clip, reg, &dc->scratch.spans);
-  ZorPoint c{static_cast<int>(cxd / 2), static_cast<int>(cyd / 2)};
   int w = pen_width(dc);
   auto line = [&](ZorPoint a, ZorPoint z) {
     if (w == 1) {

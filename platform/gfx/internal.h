@@ -134,6 +134,8 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
               DashState* dash, const Paint* gap);
 
 int64_t isqrt64(uint64_t v);
+// Unit circle in 64 counter-clockwise steps (y up), in 1/16384.
+extern const int16_t kCircle[64][2];
 const uint8_t* hatch_bits(Hatch h);
 const uint8_t* dash_pattern(PenStyle s, int* count);
 

@@ -356,29 +356,40 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
       paint_pixel(s, clip, x, y, p);
     }
   };
-  int x = x0, y = y0;
-  if (dx >= dy) {
-    int err = 2 * dy - dx;
-    for (int i = 0; i < n; ++i) {
-      plot(x, y);
-      if (err > 0) {
-        y += sy;
-        err -= 2 * dx;
-      }
-      err += 2 * dy;
-      x += sx;
+  // Bresenham along the major axis. An unstyled line starts at its first step inside
+  // the clip: after j steps the minor offset is floor((2 j dmin + dmaj - 1) / (2 dmaj)).
+  bool xmajor = dx >= dy;
+  int64_t dmaj = xmajor ? dx : dy, dmin = xmajor ? dy : dx;
+  int smaj = xmajor ? sx : sy, smin = xmajor ? sy : sx;
+  int64_t maj0 = xmajor ? x0 : y0, min0 = xmajor ? y0 : x0;
+  int64_t j0 = 0, j1 = n;
+  if (!styled) {
+    int64_t lo = xmajor ? clip.l : clip.t, hi = xmajor ? clip.r : clip.b;
+    if (smaj > 0) {
+      j0 = std::max<int64_t>(j0, lo - maj0);
+      j1 = std::min<int64_t>(j1, hi - maj0);
+    } else {
+      j0 = std::max<int64_t>(j0, maj0 - (hi - 1));
+      j1 = std::min<int64_t>(j1, maj0 - lo + 1);
     }
-  } else {
-    int err = 2 * dx - dy;
-    for (int i = 0; i < n; ++i) {
-      plot(x, y);
-      if (err > 0) {
-        x += sx;
-        err -= 2 * dy;
-      }
-      err += 2 * dx;
-      y += sy;
+    if (j0 >= j1) return;
+  }
+  int64_t k = (2 * j0 * dmin + dmaj - 1) / (2 * dmaj);
+  int64_t err = 2 * dmin - dmaj + 2 * j0 * dmin - 2 * dmaj * k;
+  int64_t maj = maj0 + smaj * j0, mn = min0 + smin * k;
+  int64_t min_lo = xmajor ? clip.t : clip.l, min_hi = xmajor ? clip.b : clip.r;
+  for (int64_t j = j0; j < j1; ++j) {
+    if (!styled && (smin > 0 ? mn >= min_hi : mn < min_lo)) break;  // left the clip for good
+    if (xmajor)
+      plot(static_cast<int>(maj), static_cast<int>(mn));
+    else
+      plot(static_cast<int>(mn), static_cast<int>(maj));
+    if (err > 0) {
+      mn += smin;
+      err -= 2 * dmaj;
     }
+    err += 2 * dmin;
+    maj += smaj;
   }
 }
 
@@ -510,6 +521,22 @@ void scan_ellipse_ring(int l, int t, int r, int b, int w, const IRect& clip, con
   }
 }
 
+// Unit circle, 64 steps, in 1/16384.
+const int16_t kCircle[64][2] = {
+    {16384, 0},       {16305, 1606},    {16069, 3196},   {15679, 4756},   {15137, 6270},
+    {14449, 7723},    {13623, 9102},    {12665, 10394},  {11585, 11585},  {10394, 12665},
+    {9102, 13623},    {7723, 14449},    {6270, 15137},   {4756, 15679},   {3196, 16069},
+    {1606, 16305},    {0, 16384},       {-1606, 16305},  {-3196, 16069},  {-4756, 15679},
+    {-6270, 15137},   {-7723, 14449},   {-9102, 13623},  {-10394, 12665}, {-11585, 11585},
+    {-12665, 10394},  {-13623, 9102},   {-14449, 7723},  {-15137, 6270},  {-15679, 4756},
+    {-16069, 3196},   {-16305, 1606},   {-16384, 0},     {-16305, -1606}, {-16069, -3196},
+    {-15679, -4756},  {-15137, -6270},  {-14449, -7723}, {-13623, -9102}, {-12665, -10394},
+    {-11585, -11585}, {-10394, -12665}, {-9102, -13623}, {-7723, -14449}, {-6270, -15137},
+    {-4756, -15679},  {-3196, -16069},  {-1606, -16305}, {0, -16384},     {1606, -16305},
+    {3196, -16069},   {4756, -15679},   {6270, -15137},  {7723, -14449},  {9102, -13623},
+    {10394, -12665},  {11585, -11585},  {12665, -10394}, {13623, -9102},  {14449, -7723},
+    {15137, -6270},   {15679, -4756},   {16069, -3196},  {16305, -1606}};
+
 // ---- Wide strokes -------------------------------------------------------------
 //
 // A stroke is the union of its pieces (a quad per segment, the joins, the caps),
@@ -540,22 +567,6 @@ bool make_seg(FPoint a, FPoint b, int w, Seg* s) {
 inline FPoint add(FPoint p, int64_t x, int64_t y) {
   return {static_cast<int32_t>(p.x + x), static_cast<int32_t>(p.y + y)};
 }
-
-// Unit circle, 64 steps, in 1/16384.
-constexpr int16_t kCircle[64][2] = {
-    {16384, 0},       {16305, 1606},    {16069, 3196},   {15679, 4756},   {15137, 6270},
-    {14449, 7723},    {13623, 9102},    {12665, 10394},  {11585, 11585},  {10394, 12665},
-    {9102, 13623},    {7723, 14449},    {6270, 15137},   {4756, 15679},   {3196, 16069},
-    {1606, 16305},    {0, 16384},       {-1606, 16305},  {-3196, 16069},  {-4756, 15679},
-    {-6270, 15137},   {-7723, 14449},   {-9102, 13623},  {-10394, 12665}, {-11585, 11585},
-    {-12665, 10394},  {-13623, 9102},   {-14449, 7723},  {-15137, 6270},  {-15679, 4756},
-    {-16069, 3196},   {-16305, 1606},   {-16384, 0},     {-16305, -1606}, {-16069, -3196},
-    {-15679, -4756},  {-15137, -6270},  {-14449, -7723}, {-13623, -9102}, {-12665, -10394},
-    {-11585, -11585}, {-10394, -12665}, {-9102, -13623}, {-7723, -14449}, {-6270, -15137},
-    {-4756, -15679},  {-3196, -16069},  {-1606, -16305}, {0, -16384},     {1606, -16305},
-    {3196, -16069},   {4756, -15679},   {6270, -15137},  {7723, -14449},  {9102, -13623},
-    {10394, -12665},  {11585, -11585},  {12665, -10394}, {13623, -9102},  {14449, -7723},
-    {15137, -6270},   {15679, -4756},   {16069, -3196},  {16305, -1606}};
 
 // The pieces of one stroke, reusing their storage from call to call.
 struct Pieces {

@@ -110,6 +110,44 @@ TEST(GfxConventions, LinesExcludeTheirEndPoint) {
   EXPECT_EQ(c.count(kBlack), 16);
 }
 
+TEST(GfxConventions, LongLinesThroughASmallClipKeepTheirPixels) {
+  // The rasteriser jumps to where a line enters the clip; the pixels inside must be
+  // those of stepping the whole line.
+  struct Case {
+    int x0, y0, x1, y1;
+  } cases[] = {{-3000, -1000, 5000, 1700},
+               {4000, 1540, -2500, -940},
+               {-100, -5000, 250, 9000},
+               {30, 6000, 10, -7000}};
+  for (const Case& k : cases) {
+    Canvas c(48, 40);
+    set_clip(c.dc, {3, 2, 45, 37});
+    move_to(c.dc, k.x0, k.y0);
+    line_to(c.dc, k.x1, k.y1);
+    Surface want(48, 40);
+    int dx = std::abs(k.x1 - k.x0), dy = std::abs(k.y1 - k.y0);
+    int sx = k.x1 > k.x0 ? 1 : -1, sy = k.y1 > k.y0 ? 1 : -1;
+    int x = k.x0, y = k.y0;
+    bool xmaj = dx >= dy;
+    int err = xmaj ? 2 * dy - dx : 2 * dx - dy;
+    for (int i = 0; i < std::max(dx, dy); ++i) {
+      if (x >= 3 && x < 45 && y >= 2 && y < 37) want.set_pixel(x, y, kBlack);
+      if (err > 0) {
+        if (xmaj)
+          y += sy, err -= 2 * dx;
+        else
+          x += sx, err -= 2 * dy;
+      }
+      if (xmaj)
+        err += 2 * dy, x += sx;
+      else
+        err += 2 * dx, y += sy;
+    }
+    EXPECT_GT(c.count(kBlack), 10);
+    EXPECT_TRUE(c.s.same_pixels(want)) << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1;
+  }
+}
+
 TEST(GfxConventions, OriginAndClip) {
   Canvas c(20, 20);
   set_origin(c.dc, {10, 5});

@@ -59,7 +59,7 @@ ZorLogFont logfont(const std::u16string& face, int height, int weight = 400, boo
 
 TEST(GfxGolden, PenStyles) {
   ASSERT_TRUE(kOwnFonts);
-  Scene sc(160, 120);
+  Scene sc(160, 150);
   set_bk_colour(sc.dc, ZOR_RGB(255, 220, 120));
   const PenStyle styles[] = {PenStyle::Solid,      PenStyle::Dash,       PenStyle::Dot,
                              PenStyle::DashDot,    PenStyle::DashDotDot, PenStyle::Null,
@@ -91,6 +91,14 @@ TEST(GfxGolden, PenStyles) {
   select_pen(sc.dc, pen(kGreen, 3, PenStyle::Dash));
   move_to(sc.dc, 110, 85);
   line_to(sc.dc, 150, 105);
+  // Dashed curves: the pattern follows the outline.
+  select_brush(sc.dc, solid(ZOR_RGB(200, 230, 255)));
+  select_pen(sc.dc, pen(kBlack, 1, PenStyle::Dash));
+  ellipse(sc.dc, 4, 115, 54, 147);
+  select_pen(sc.dc, pen(kBlack, 1, PenStyle::Dot));
+  pie(sc.dc, 60, 115, 100, 147, 100, 115, 100, 147);
+  select_pen(sc.dc, pen(kBlue, 1, PenStyle::DashDot));
+  arc(sc.dc, 106, 115, 156, 147, 106, 131, 156, 131);
   sc.check("pens");
 }
 
