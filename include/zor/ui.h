@@ -168,16 +168,21 @@ enum Message : uint32_t {
   kMsgApp = 0x8000,
 };
 
-enum : uint32_t { kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2 };
-enum : uint32_t { kScClose = 1, kScContextHelp = 2, kScMove = 3, kScSize = 4 };
-enum : uint32_t {
-  kMouseLeft = 1,
-  kMouseRight = 2,
-  kMouseMiddle = 4,
-  kMouseShift = 8,
-  kMouseCtrl = 16
-};
-enum : uint32_t { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
+inline constexpr uint32_t kSizeRestored = 0;
+inline constexpr uint32_t kSizeMinimized = 1;
+inline constexpr uint32_t kSizeMaximized = 2;
+inline constexpr uint32_t kScClose = 1;
+inline constexpr uint32_t kScContextHelp = 2;
+inline constexpr uint32_t kScMove = 3;
+inline constexpr uint32_t kScSize = 4;
+inline constexpr uint32_t kMouseLeft = 1;
+inline constexpr uint32_t kMouseRight = 2;
+inline constexpr uint32_t kMouseMiddle = 4;
+inline constexpr uint32_t kMouseShift = 8;
+inline constexpr uint32_t kMouseCtrl = 16;
+inline constexpr uint32_t kModShift = 1;
+inline constexpr uint32_t kModCtrl = 2;
+inline constexpr uint32_t kModAlt = 4;
 // kMsgCtlColour answer: the background colour with this bit set.
 inline constexpr LResult kCtlColourSet = 0x01000000;
 
@@ -236,19 +241,17 @@ enum Key : uint32_t {
 };
 
 // kMsgGetDlgCode answers: which keys a control wants for itself, and what it is.
-enum : uint32_t {
-  kDlgcWantArrows = 0x1,   // arrow keys
-  kDlgcWantTab = 0x2,      // Tab
-  kDlgcWantAllKeys = 0x4,  // every key (asked per key: wp = key)
-  kDlgcWantChars = 0x8,    // character messages (no mnemonics while focused)
-  kDlgcHasSetSel = 0x10,   // an edit: the dialog selects all when tabbing in
-  kDlgcDefPushButton = 0x20,
-  kDlgcUndefPushButton = 0x40,
-  kDlgcRadioButton = 0x80,
-  kDlgcButton = 0x100,
-  kDlgcStatic = 0x200,
-};
-enum : uint32_t { kDcHasDefId = 0x534B };
+inline constexpr uint32_t kDlgcWantArrows = 0x1;   // arrow keys
+inline constexpr uint32_t kDlgcWantTab = 0x2;      // Tab
+inline constexpr uint32_t kDlgcWantAllKeys = 0x4;  // every key (asked per key: wp = key)
+inline constexpr uint32_t kDlgcWantChars = 0x8;   // character messages (no mnemonics while focused)
+inline constexpr uint32_t kDlgcHasSetSel = 0x10;  // an edit: the dialog selects all when tabbing in
+inline constexpr uint32_t kDlgcDefPushButton = 0x20;
+inline constexpr uint32_t kDlgcUndefPushButton = 0x40;
+inline constexpr uint32_t kDlgcRadioButton = 0x80;
+inline constexpr uint32_t kDlgcButton = 0x100;
+inline constexpr uint32_t kDlgcStatic = 0x200;
+inline constexpr uint32_t kDcHasDefId = 0x534B;
 
 // ---- Records passed with messages (packed: they cross library boundaries) -------
 
@@ -272,25 +275,23 @@ struct NotifyHeader {
 };
 
 // Owner-drawn items: kMsgDrawItem and kMsgMeasureItem.
-enum : uint32_t {
-  kOdtMenu = 1,
-  kOdtListBox = 2,
-  kOdtComboBox = 3,
-  kOdtButton = 4,
-  kOdtStatic = 5,
-  kOdtListView = 6
-};
-enum : uint32_t { kOdaDrawEntire = 1, kOdaSelect = 2, kOdaFocus = 4 };
-enum : uint32_t {
-  kOdsSelected = 0x1,
-  kOdsGrayed = 0x2,
-  kOdsDisabled = 0x4,
-  kOdsChecked = 0x8,
-  kOdsFocus = 0x10,
-  kOdsDefault = 0x20,
-  kOdsComboEdit = 0x1000,
-  kOdsNoFocusRect = 0x200
-};
+inline constexpr uint32_t kOdtMenu = 1;
+inline constexpr uint32_t kOdtListBox = 2;
+inline constexpr uint32_t kOdtComboBox = 3;
+inline constexpr uint32_t kOdtButton = 4;
+inline constexpr uint32_t kOdtStatic = 5;
+inline constexpr uint32_t kOdtListView = 6;
+inline constexpr uint32_t kOdaDrawEntire = 1;
+inline constexpr uint32_t kOdaSelect = 2;
+inline constexpr uint32_t kOdaFocus = 4;
+inline constexpr uint32_t kOdsSelected = 0x1;
+inline constexpr uint32_t kOdsGrayed = 0x2;
+inline constexpr uint32_t kOdsDisabled = 0x4;
+inline constexpr uint32_t kOdsChecked = 0x8;
+inline constexpr uint32_t kOdsFocus = 0x10;
+inline constexpr uint32_t kOdsDefault = 0x20;
+inline constexpr uint32_t kOdsComboEdit = 0x1000;
+inline constexpr uint32_t kOdsNoFocusRect = 0x200;
 struct DrawItem {
   uint32_t ctl_type;  // kOdt*
   uint32_t ctl_id;
@@ -329,7 +330,8 @@ struct CompareItem {
 
 // A help request (kMsgHelp): F1 names the focused control, the caption's help
 // button followed by a click names the clicked control.
-enum : int32_t { kHelpWindow = 1, kHelpMenuItem = 2 };
+inline constexpr int32_t kHelpWindow = 1;
+inline constexpr int32_t kHelpMenuItem = 2;
 struct HelpInfo {
   uint32_t size;         // sizeof(HelpInfo)
   int32_t context_type;  // kHelpWindow
@@ -358,55 +360,50 @@ struct PaintInfo {
 // ---- Styles ---------------------------------------------------------------------
 
 // Window styles (all windows).
-enum : uint32_t {
-  kWsChild = 0x80000000u,
-  kWsPopup = 0x40000000u,
-  kWsVisible = 0x20000000u,
-  kWsDisabled = 0x10000000u,
-  kWsBorder = 0x08000000u,    // thin frame (children: the 3-D sunken edge inside dialogs)
-  kWsCaption = 0x04000000u,   // title bar (implies a dialog frame)
-  kWsSysMenu = 0x02000000u,   // the close box on the title bar
-  kWsSizeBox = 0x01000000u,   // sizing border
-  kWsDlgFrame = 0x00800000u,  // raised dialog frame
-  kWsGroup = 0x00400000u,     // the first control of a group
-  kWsTabStop = 0x00200000u,   // reachable by Tab
-  kWsVScroll = 0x00100000u,
-  kWsHScroll = 0x00080000u,
-  kWsClipChildren = 0x00040000u,
-  kWsMinimized = 0x00020000u,
-  kWsClassMask = 0x0000FFFFu,  // the low 16 bits belong to the class (kBs*, kEs*, kSs*...)
-};
+inline constexpr uint32_t kWsChild = 0x80000000u;
+inline constexpr uint32_t kWsPopup = 0x40000000u;
+inline constexpr uint32_t kWsVisible = 0x20000000u;
+inline constexpr uint32_t kWsDisabled = 0x10000000u;
+inline constexpr uint32_t kWsBorder =
+    0x08000000u;  // thin frame (children: the 3-D sunken edge inside dialogs)
+inline constexpr uint32_t kWsCaption = 0x04000000u;   // title bar (implies a dialog frame)
+inline constexpr uint32_t kWsSysMenu = 0x02000000u;   // the close box on the title bar
+inline constexpr uint32_t kWsSizeBox = 0x01000000u;   // sizing border
+inline constexpr uint32_t kWsDlgFrame = 0x00800000u;  // raised dialog frame
+inline constexpr uint32_t kWsGroup = 0x00400000u;     // the first control of a group
+inline constexpr uint32_t kWsTabStop = 0x00200000u;   // reachable by Tab
+inline constexpr uint32_t kWsVScroll = 0x00100000u;
+inline constexpr uint32_t kWsHScroll = 0x00080000u;
+inline constexpr uint32_t kWsClipChildren = 0x00040000u;
+inline constexpr uint32_t kWsMinimized = 0x00020000u;
+inline constexpr uint32_t kWsClassMask =
+    0x0000FFFFu;  // the low 16 bits belong to the class (kBs*, kEs*, kSs*...)
 // Extended styles.
-enum : uint32_t {
-  kExClientEdge = 0x1,     // 2-pixel sunken edge
-  kExStaticEdge = 0x2,     // 1-pixel sunken edge
-  kExWindowEdge = 0x4,     // raised edge
-  kExDlgModalFrame = 0x8,  // modal dialog frame
-  kExContextHelp = 0x10,   // the "?" button on the title bar
-  kExToolWindow = 0x20,
-  kExTopmost = 0x40,
-  kExControlParent = 0x80,  // Tab goes into this child's children (child dialogs, pages)
-  kExNoParentNotify = 0x100,
-  kExTransparent = 0x200,
-};
+inline constexpr uint32_t kExClientEdge = 0x1;     // 2-pixel sunken edge
+inline constexpr uint32_t kExStaticEdge = 0x2;     // 1-pixel sunken edge
+inline constexpr uint32_t kExWindowEdge = 0x4;     // raised edge
+inline constexpr uint32_t kExDlgModalFrame = 0x8;  // modal dialog frame
+inline constexpr uint32_t kExContextHelp = 0x10;   // the "?" button on the title bar
+inline constexpr uint32_t kExToolWindow = 0x20;
+inline constexpr uint32_t kExTopmost = 0x40;
+inline constexpr uint32_t kExControlParent =
+    0x80;  // Tab goes into this child's children (child dialogs, pages)
+inline constexpr uint32_t kExNoParentNotify = 0x100;
+inline constexpr uint32_t kExTransparent = 0x200;
 // Dialog template styles (class bits of a dialog window).
-enum : uint32_t {
-  kDsModalFrame = 0x1,   // modal dialog frame
-  kDsCenter = 0x2,       // centred on the owner (or the work area)
-  kDsContextHelp = 0x4,  // the "?" button on the title bar
-  kDsControl = 0x8,      // a child dialog that Tab walks into (pages)
-  kDsNoIdleMsg = 0x10,
-  kDsSetForeground = 0x20,
-  kDsAbsAlign = 0x40,  // x, y relative to the screen
-};
+inline constexpr uint32_t kDsModalFrame = 0x1;   // modal dialog frame
+inline constexpr uint32_t kDsCenter = 0x2;       // centred on the owner (or the work area)
+inline constexpr uint32_t kDsContextHelp = 0x4;  // the "?" button on the title bar
+inline constexpr uint32_t kDsControl = 0x8;      // a child dialog that Tab walks into (pages)
+inline constexpr uint32_t kDsNoIdleMsg = 0x10;
+inline constexpr uint32_t kDsSetForeground = 0x20;
+inline constexpr uint32_t kDsAbsAlign = 0x40;  // x, y relative to the screen
 
 // ---- Window classes -------------------------------------------------------------
 
-enum : uint32_t {
-  kClassDblClks = 0x1,  // double-clicks arrive as kMsg?ButtonDblClk
-  kClassSaveBits = 0x2,
-  kClassNoClose = 0x4,
-};
+inline constexpr uint32_t kClassDblClks = 0x1;  // double-clicks arrive as kMsg?ButtonDblClk
+inline constexpr uint32_t kClassSaveBits = 0x2;
+inline constexpr uint32_t kClassNoClose = 0x4;
 // Background of a class: a system colour index + 1 (kBackgroundNone: the class erases
 // nothing).
 inline constexpr int kBackgroundNone = 0;
@@ -504,7 +501,10 @@ ZorPoint client_to_screen(ZorWnd w, ZorPoint p);
 ZorPoint screen_to_client(ZorWnd w, ZorPoint p);
 // Moves and sizes (whole window), in the parent's client coordinates.
 bool move_window(ZorWnd w, int x, int y, int width, int height, bool repaint = true);
-enum : uint32_t { kPosNoSize = 1, kPosNoMove = 2, kPosNoZOrder = 4, kPosNoActivate = 8 };
+inline constexpr uint32_t kPosNoSize = 1;
+inline constexpr uint32_t kPosNoMove = 2;
+inline constexpr uint32_t kPosNoZOrder = 4;
+inline constexpr uint32_t kPosNoActivate = 8;
 bool set_window_pos(ZorWnd w, int x, int y, int width, int height, uint32_t flags);
 // Frame thickness implied by styles: client rectangle inside the window rectangle.
 ZorRect client_inset(uint32_t style, uint32_t ex_style, bool top_level);
@@ -687,29 +687,26 @@ void set_caption_gradient(bool on);
 // ---- The classic look (shared by every control) ---------------------------------
 
 // 3-D edges: inner and outer raised or sunken lines.
-enum : uint32_t {
-  kEdgeRaisedOuter = 0x1,
-  kEdgeSunkenOuter = 0x2,
-  kEdgeRaisedInner = 0x4,
-  kEdgeSunkenInner = 0x8,
-  kEdgeRaised = kEdgeRaisedOuter | kEdgeRaisedInner,
-  kEdgeSunken = kEdgeSunkenOuter | kEdgeSunkenInner,
-  kEdgeEtched = kEdgeSunkenOuter | kEdgeRaisedInner,
-  kEdgeBump = kEdgeRaisedOuter | kEdgeSunkenInner,
-};
-enum : uint32_t {
-  kBfLeft = 0x1,
-  kBfTop = 0x2,
-  kBfRight = 0x4,
-  kBfBottom = 0x8,
-  kBfRect = 0xF,
-  kBfMiddle = 0x800,   // fill the inside with the face colour
-  kBfAdjust = 0x2000,  // shrink *rect by the edge drawn
-  kBfFlat = 0x4000,
-  kBfMono = 0x8000,
-  kBfSoft = 0x1000,
-  kBfButton = 0x10000,  // button shading (outer: dark shadow, inner: shadow)
-};
+inline constexpr uint32_t kEdgeRaisedOuter = 0x1;
+inline constexpr uint32_t kEdgeSunkenOuter = 0x2;
+inline constexpr uint32_t kEdgeRaisedInner = 0x4;
+inline constexpr uint32_t kEdgeSunkenInner = 0x8;
+inline constexpr uint32_t kEdgeRaised = kEdgeRaisedOuter | kEdgeRaisedInner;
+inline constexpr uint32_t kEdgeSunken = kEdgeSunkenOuter | kEdgeSunkenInner;
+inline constexpr uint32_t kEdgeEtched = kEdgeSunkenOuter | kEdgeRaisedInner;
+inline constexpr uint32_t kEdgeBump = kEdgeRaisedOuter | kEdgeSunkenInner;
+inline constexpr uint32_t kBfLeft = 0x1;
+inline constexpr uint32_t kBfTop = 0x2;
+inline constexpr uint32_t kBfRight = 0x4;
+inline constexpr uint32_t kBfBottom = 0x8;
+inline constexpr uint32_t kBfRect = 0xF;
+inline constexpr uint32_t kBfMiddle = 0x800;   // fill the inside with the face colour
+inline constexpr uint32_t kBfAdjust = 0x2000;  // shrink *rect by the edge drawn
+inline constexpr uint32_t kBfFlat = 0x4000;
+inline constexpr uint32_t kBfMono = 0x8000;
+inline constexpr uint32_t kBfSoft = 0x1000;
+inline constexpr uint32_t kBfButton =
+    0x10000;  // button shading (outer: dark shadow, inner: shadow)
 // Draws a 3-D edge around (inside) `rect`.
 void draw_edge(ZorDC dc, ZorRect* rect, uint32_t edge, uint32_t flags);
 // A one-pixel 3-D rectangle: top-left colour, bottom-right colour.
@@ -730,15 +727,13 @@ enum FramePart : int32_t {
   kPartComboArrow,   // drop-down arrow button
   kPartSizeGrip,
 };
-enum : uint32_t {
-  kPartPushed = 0x1,
-  kPartChecked = 0x2,
-  kPartIndeterminate = 0x4,
-  kPartInactive = 0x8,
-  kPartDefault = 0x10,
-  kPartFlat = 0x20,
-  kPartHot = 0x40
-};
+inline constexpr uint32_t kPartPushed = 0x1;
+inline constexpr uint32_t kPartChecked = 0x2;
+inline constexpr uint32_t kPartIndeterminate = 0x4;
+inline constexpr uint32_t kPartInactive = 0x8;
+inline constexpr uint32_t kPartDefault = 0x10;
+inline constexpr uint32_t kPartFlat = 0x20;
+inline constexpr uint32_t kPartHot = 0x40;
 void draw_frame_part(ZorDC dc, const ZorRect& rect, FramePart part, uint32_t state);
 // An arrow glyph (triangle) centred in `rect`: 0 up, 1 down, 2 left, 3 right.
 void draw_arrow(ZorDC dc, const ZorRect& rect, int direction, ZorColour colour);
@@ -754,42 +749,51 @@ char16_t mnemonic_of(std::u16string_view text);
 // ---- Buttons --------------------------------------------------------------------
 
 // Button styles (class bits): the kind in the low 4 bits, then flags.
-enum : uint32_t {
-  kBsPush = 0x0,
-  kBsDefPush = 0x1,
-  kBsCheckBox = 0x2,
-  kBsAutoCheckBox = 0x3,
-  kBsRadio = 0x4,
-  kBsAuto3State = 0x5,
-  kBsAutoRadio = 0x9,
-  kBs3State = 0x6,
-  kBsGroupBox = 0x7,
-  kBsOwnerDraw = 0xB,
-  kBsKindMask = 0xF,
-  kBsLeftText = 0x20,
-  kBsLeft = 0x100,
-  kBsRight = 0x200,
-  kBsCenter = 0x300,
-  kBsTop = 0x400,
-  kBsBottom = 0x800,
-  kBsVCenter = 0xC00,
-  kBsPushLike = 0x1000,
-  kBsMultiLine = 0x2000,
-  kBsNotify = 0x4000,
-  kBsFlat = 0x8000
-};
-enum : uint32_t {
-  kMsgButtonGetCheck = kMsgButtonFirst,  // answer kUnchecked / kChecked / kIndeterminate
-  kMsgButtonSetCheck,                    // wp = state
-  kMsgButtonGetState,                    // answer kBstChecked.. | kBstPushed | kBstFocus
-  kMsgButtonSetState,                    // wp = 1 pushed / 0 released (look only)
-  kMsgButtonSetStyle,                    // wp = new class bits, lp = redraw
-  kMsgButtonClick,                       // acts as a click (press and release)
-};
-enum : int32_t { kUnchecked = 0, kChecked = 1, kIndeterminate = 2 };
-enum : uint32_t { kBstChecked = 0x1, kBstIndeterminate = 0x2, kBstPushed = 0x4, kBstFocus = 0x8 };
+inline constexpr uint32_t kBsPush = 0x0;
+inline constexpr uint32_t kBsDefPush = 0x1;
+inline constexpr uint32_t kBsCheckBox = 0x2;
+inline constexpr uint32_t kBsAutoCheckBox = 0x3;
+inline constexpr uint32_t kBsRadio = 0x4;
+inline constexpr uint32_t kBsAuto3State = 0x5;
+inline constexpr uint32_t kBsAutoRadio = 0x9;
+inline constexpr uint32_t kBs3State = 0x6;
+inline constexpr uint32_t kBsGroupBox = 0x7;
+inline constexpr uint32_t kBsOwnerDraw = 0xB;
+inline constexpr uint32_t kBsKindMask = 0xF;
+inline constexpr uint32_t kBsLeftText = 0x20;
+inline constexpr uint32_t kBsLeft = 0x100;
+inline constexpr uint32_t kBsRight = 0x200;
+inline constexpr uint32_t kBsCenter = 0x300;
+inline constexpr uint32_t kBsTop = 0x400;
+inline constexpr uint32_t kBsBottom = 0x800;
+inline constexpr uint32_t kBsVCenter = 0xC00;
+inline constexpr uint32_t kBsPushLike = 0x1000;
+inline constexpr uint32_t kBsMultiLine = 0x2000;
+inline constexpr uint32_t kBsNotify = 0x4000;
+inline constexpr uint32_t kBsFlat = 0x8000;
+inline constexpr uint32_t kMsgButtonGetCheck =
+    kMsgButtonFirst;  // answer kUnchecked / kChecked / kIndeterminate
+inline constexpr uint32_t kMsgButtonSetCheck = kMsgButtonGetCheck + 1;  // wp = state
+inline constexpr uint32_t kMsgButtonGetState =
+    kMsgButtonGetCheck + 2;  // answer kBstChecked.. | kBstPushed | kBstFocus
+inline constexpr uint32_t kMsgButtonSetState =
+    kMsgButtonGetCheck + 3;  // wp = 1 pushed / 0 released (look only)
+inline constexpr uint32_t kMsgButtonSetStyle =
+    kMsgButtonGetCheck + 4;  // wp = new class bits, lp = redraw
+inline constexpr uint32_t kMsgButtonClick =
+    kMsgButtonGetCheck + 5;  // acts as a click (press and release)
+inline constexpr int32_t kUnchecked = 0;
+inline constexpr int32_t kChecked = 1;
+inline constexpr int32_t kIndeterminate = 2;
+inline constexpr uint32_t kBstChecked = 0x1;
+inline constexpr uint32_t kBstIndeterminate = 0x2;
+inline constexpr uint32_t kBstPushed = 0x4;
+inline constexpr uint32_t kBstFocus = 0x8;
 // Button notifications (kMsgCommand code).
-enum : uint32_t { kBnClicked = 0, kBnDoubleClicked = 5, kBnSetFocus = 6, kBnKillFocus = 7 };
+inline constexpr uint32_t kBnClicked = 0;
+inline constexpr uint32_t kBnDoubleClicked = 5;
+inline constexpr uint32_t kBnSetFocus = 6;
+inline constexpr uint32_t kBnKillFocus = 7;
 
 int button_get_check(ZorWnd w);
 void button_set_check(ZorWnd w, int state);
@@ -799,86 +803,84 @@ void button_click(ZorWnd w);
 
 // ---- Static controls ------------------------------------------------------------
 
-enum : uint32_t {
-  kSsLeft = 0x0,
-  kSsCenter = 0x1,
-  kSsRight = 0x2,
-  kSsIcon = 0x3,
-  kSsBlackRect = 0x4,
-  kSsGrayRect = 0x5,
-  kSsWhiteRect = 0x6,
-  kSsBlackFrame = 0x7,
-  kSsGrayFrame = 0x8,
-  kSsWhiteFrame = 0x9,
-  kSsSimple = 0xB,
-  kSsLeftNoWordWrap = 0xC,
-  kSsOwnerDraw = 0xD,
-  kSsEtchedHorz = 0x10,
-  kSsEtchedVert = 0x11,
-  kSsEtchedFrame = 0x12,
-  kSsGroupBox = 0x13,
-  kSsKindMask = 0x1F,
-  kSsNoPrefix = 0x80,
-  kSsNotify = 0x100,
-  kSsCenterImage = 0x200,
-  kSsSunken = 0x1000,
-};
-enum : uint32_t {
-  kMsgStaticSetIcon = kMsgStaticFirst,  // wp = kMbIcon* value to draw (kSsIcon); answer previous
-  kMsgStaticGetIcon,
-};
+inline constexpr uint32_t kSsLeft = 0x0;
+inline constexpr uint32_t kSsCenter = 0x1;
+inline constexpr uint32_t kSsRight = 0x2;
+inline constexpr uint32_t kSsIcon = 0x3;
+inline constexpr uint32_t kSsBlackRect = 0x4;
+inline constexpr uint32_t kSsGrayRect = 0x5;
+inline constexpr uint32_t kSsWhiteRect = 0x6;
+inline constexpr uint32_t kSsBlackFrame = 0x7;
+inline constexpr uint32_t kSsGrayFrame = 0x8;
+inline constexpr uint32_t kSsWhiteFrame = 0x9;
+inline constexpr uint32_t kSsSimple = 0xB;
+inline constexpr uint32_t kSsLeftNoWordWrap = 0xC;
+inline constexpr uint32_t kSsOwnerDraw = 0xD;
+inline constexpr uint32_t kSsEtchedHorz = 0x10;
+inline constexpr uint32_t kSsEtchedVert = 0x11;
+inline constexpr uint32_t kSsEtchedFrame = 0x12;
+inline constexpr uint32_t kSsGroupBox = 0x13;
+inline constexpr uint32_t kSsKindMask = 0x1F;
+inline constexpr uint32_t kSsNoPrefix = 0x80;
+inline constexpr uint32_t kSsNotify = 0x100;
+inline constexpr uint32_t kSsCenterImage = 0x200;
+inline constexpr uint32_t kSsSunken = 0x1000;
+inline constexpr uint32_t kMsgStaticSetIcon =
+    kMsgStaticFirst;  // wp = kMbIcon* value to draw (kSsIcon); answer previous
+inline constexpr uint32_t kMsgStaticGetIcon = kMsgStaticSetIcon + 1;
 // Static notifications (kSsNotify).
-enum : uint32_t { kStnClicked = 0, kStnDblClk = 1 };
+inline constexpr uint32_t kStnClicked = 0;
+inline constexpr uint32_t kStnDblClk = 1;
 
 // ---- Edit controls --------------------------------------------------------------
 
-enum : uint32_t {
-  kEsLeft = 0x0,
-  kEsCenter = 0x1,
-  kEsRight = 0x2,
-  kEsMultiLine = 0x4,
-  kEsUpperCase = 0x8,
-  kEsLowerCase = 0x10,
-  kEsPassword = 0x20,
-  kEsAutoVScroll = 0x40,
-  kEsAutoHScroll = 0x80,
-  kEsNoHideSel = 0x100,
-  kEsReadOnly = 0x800,
-  kEsWantReturn = 0x1000,
-  kEsNumber = 0x2000,
-};
-enum : uint32_t {
-  kMsgEditGetSel =
-      kMsgEditFirst,   // wp = uint32_t* start, lp = uint32_t* end; answer make(start, end)
-  kMsgEditSetSel,      // wp = start, lp = end (-1: to the end; start -1: no selection)
-  kMsgEditReplaceSel,  // wp = can undo, lp = const char16_t*
-  kMsgEditSetLimit,    // wp = limit in units (0: the largest)
-  kMsgEditGetLimit,
-  kMsgEditSetReadOnly,  // wp = 1 read-only
-  kMsgEditGetModify,
-  kMsgEditSetModify,  // wp = flag
-  kMsgEditGetLineCount,
-  kMsgEditGetFirstVisible,  // first visible character (single-line) or line
-  kMsgEditScrollCaret,
-  kMsgEditSetPasswordChar,  // wp = character (0: none)
-  kMsgEditLineFromChar,     // wp = char index
-  kMsgEditLineIndex,        // wp = line
-  kMsgEditGetLine,          // wp = line, lp = std::u16string*
-  kMsgEditUndo,
-  kMsgEditCanUndo,
-  kMsgEditCaretPos,  // answer the caret (end of the selection)
-};
+inline constexpr uint32_t kEsLeft = 0x0;
+inline constexpr uint32_t kEsCenter = 0x1;
+inline constexpr uint32_t kEsRight = 0x2;
+inline constexpr uint32_t kEsMultiLine = 0x4;
+inline constexpr uint32_t kEsUpperCase = 0x8;
+inline constexpr uint32_t kEsLowerCase = 0x10;
+inline constexpr uint32_t kEsPassword = 0x20;
+inline constexpr uint32_t kEsAutoVScroll = 0x40;
+inline constexpr uint32_t kEsAutoHScroll = 0x80;
+inline constexpr uint32_t kEsNoHideSel = 0x100;
+inline constexpr uint32_t kEsReadOnly = 0x800;
+inline constexpr uint32_t kEsWantReturn = 0x1000;
+inline constexpr uint32_t kEsNumber = 0x2000;
+// wp = uint32_t* start, lp = uint32_t* end; answer make(start, end)
+inline constexpr uint32_t kMsgEditGetSel = kMsgEditFirst;
+inline constexpr uint32_t kMsgEditSetSel =
+    kMsgEditGetSel + 1;  // wp = start, lp = end (-1: to the end; start -1: no selection)
+inline constexpr uint32_t kMsgEditReplaceSel =
+    kMsgEditGetSel + 2;  // wp = can undo, lp = const char16_t*
+inline constexpr uint32_t kMsgEditSetLimit =
+    kMsgEditGetSel + 3;  // wp = limit in units (0: the largest)
+inline constexpr uint32_t kMsgEditGetLimit = kMsgEditGetSel + 4;
+inline constexpr uint32_t kMsgEditSetReadOnly = kMsgEditGetSel + 5;  // wp = 1 read-only
+inline constexpr uint32_t kMsgEditGetModify = kMsgEditGetSel + 6;
+inline constexpr uint32_t kMsgEditSetModify = kMsgEditGetSel + 7;  // wp = flag
+inline constexpr uint32_t kMsgEditGetLineCount = kMsgEditGetSel + 8;
+inline constexpr uint32_t kMsgEditGetFirstVisible =
+    kMsgEditGetSel + 9;  // first visible character (single-line) or line
+inline constexpr uint32_t kMsgEditScrollCaret = kMsgEditGetSel + 10;
+inline constexpr uint32_t kMsgEditSetPasswordChar =
+    kMsgEditGetSel + 11;                                               // wp = character (0: none)
+inline constexpr uint32_t kMsgEditLineFromChar = kMsgEditGetSel + 12;  // wp = char index
+inline constexpr uint32_t kMsgEditLineIndex = kMsgEditGetSel + 13;     // wp = line
+inline constexpr uint32_t kMsgEditGetLine = kMsgEditGetSel + 14;  // wp = line, lp = std::u16string*
+inline constexpr uint32_t kMsgEditUndo = kMsgEditGetSel + 15;
+inline constexpr uint32_t kMsgEditCanUndo = kMsgEditGetSel + 16;
+inline constexpr uint32_t kMsgEditCaretPos =
+    kMsgEditGetSel + 17;  // answer the caret (end of the selection)
 // Edit notifications (kMsgCommand code).
-enum : uint32_t {
-  kEnSetFocus = 0x100,
-  kEnKillFocus = 0x200,
-  kEnChange = 0x300,
-  kEnUpdate = 0x400,
-  kEnMaxText = 0x501,
-  kEnHScroll = 0x601,
-  kEnVScroll = 0x602,
-  kEnErrSpace = 0x500
-};
+inline constexpr uint32_t kEnSetFocus = 0x100;
+inline constexpr uint32_t kEnKillFocus = 0x200;
+inline constexpr uint32_t kEnChange = 0x300;
+inline constexpr uint32_t kEnUpdate = 0x400;
+inline constexpr uint32_t kEnMaxText = 0x501;
+inline constexpr uint32_t kEnHScroll = 0x601;
+inline constexpr uint32_t kEnVScroll = 0x602;
+inline constexpr uint32_t kEnErrSpace = 0x500;
 
 void edit_set_limit(ZorWnd w, uint32_t limit);
 uint32_t edit_get_limit(ZorWnd w);
@@ -896,7 +898,7 @@ int edit_line_count(ZorWnd w);
 // One control of a template. Rectangles are in dialog units; the class is a class
 // name (kClassButton...). Style bits of a control: kWs* | the class's bits;
 // kWsChild and kWsVisible are added unless the item has kItemHidden in flags.
-enum : uint32_t { kItemHidden = 0x1 };
+inline constexpr uint32_t kItemHidden = 0x1;
 struct DialogItem {
   uint32_t id;
   const char* class_name;
@@ -979,26 +981,27 @@ bool in_context_help();
 
 // ---- Message boxes --------------------------------------------------------------
 
-enum : uint32_t {
-  kMbOk = 0x0,
-  kMbOkCancel = 0x1,
-  kMbYesNoCancel = 0x3,
-  kMbYesNo = 0x4,
-  kMbTypeMask = 0xF,
-  kMbIconHand = 0x10,
-  kMbIconStop = 0x10,
-  kMbIconError = 0x10,
-  kMbIconQuestion = 0x20,
-  kMbIconExclamation = 0x30,
-  kMbIconWarning = 0x30,
-  kMbIconInformation = 0x40,
-  kMbIconAsterisk = 0x40,
-  kMbIconMask = 0xF0,
-  kMbDefButton2 = 0x100,
-  kMbDefButton3 = 0x200,
-};
+inline constexpr uint32_t kMbOk = 0x0;
+inline constexpr uint32_t kMbOkCancel = 0x1;
+inline constexpr uint32_t kMbYesNoCancel = 0x3;
+inline constexpr uint32_t kMbYesNo = 0x4;
+inline constexpr uint32_t kMbTypeMask = 0xF;
+inline constexpr uint32_t kMbIconHand = 0x10;
+inline constexpr uint32_t kMbIconStop = 0x10;
+inline constexpr uint32_t kMbIconError = 0x10;
+inline constexpr uint32_t kMbIconQuestion = 0x20;
+inline constexpr uint32_t kMbIconExclamation = 0x30;
+inline constexpr uint32_t kMbIconWarning = 0x30;
+inline constexpr uint32_t kMbIconInformation = 0x40;
+inline constexpr uint32_t kMbIconAsterisk = 0x40;
+inline constexpr uint32_t kMbIconMask = 0xF0;
+inline constexpr uint32_t kMbDefButton2 = 0x100;
+inline constexpr uint32_t kMbDefButton3 = 0x200;
 // Answers (also the ids of the message box buttons).
-enum : int32_t { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+inline constexpr int32_t kIdOk = 1;
+inline constexpr int32_t kIdCancel = 2;
+inline constexpr int32_t kIdYes = 6;
+inline constexpr int32_t kIdNo = 7;
 // The template id of every message box (robot handlers match it or the caption).
 inline constexpr uint32_t kMessageBoxTemplateId = 0xFFFF0001u;
 // The id of the message text control of a message box (robot::text reads it).

@@ -1,0 +1,213 @@
+// Internal state of the window layer, shared by its source files.
+#pragma once
+
+#include <zor/ui.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui::detail {
+
+struct ClassRec {
+  std::string name;
+  WndProc proc = nullptr;
+  uint32_t class_style = 0;
+  int background = kBackgroundNone;
+};
+
+struct DialogData {
+  DlgProc proc = nullptr;
+  LResult msg_result = 0;
+  bool ended = false;
+  intptr_t end_code = 0;
+  bool modal = false;
+  uint32_t template_id = 0;
+  ZorFont font = nullptr;  // owned
+  ZorSize base{6, 13};     // base units of the font
+  uint32_t default_id = kIdOk;
+  ZorWnd last_focus = 0;
+  uint32_t mb_style = 0;  // message boxes: their style; else 0
+  bool is_message_box = false;
+};
+
+struct Window {
+  ZorWnd id = 0;
+  const ClassRec* cls = nullptr;
+  WndProc proc = nullptr;
+  uint32_t style = 0;
+  uint32_t ex_style = 0;
+  uint32_t ctrl_id = 0;
+  std::u16string text;
+  ZorRect rect{0, 0, 0, 0};  // window rectangle in the parent's client coordinates
+  ZorWnd parent = 0;
+  ZorWnd owner = 0;
+  std::vector<ZorWnd> kids;
+  ZorFont font = nullptr;
+  uintptr_t user_data = 0;
+  void* class_state = nullptr;
+  uintptr_t help_context = 0;
+  ZorIcon icon_small = nullptr, icon_big = nullptr;
+  // Painting.
+  bool invalid = false;
+  bool erase = false;
+  ZorRect invalid_rect{0, 0, 0, 0};  // client coordinates
+  bool nc_dirty = true;
+  bool redraw_off = false;
+  bool destroying = false;
+  bool active_frame = false;  // the caption shows the active colours
+  // Top-level windows.
+  std::unique_ptr<gfx::Surface> surface;
+  bool surface_changed = false;
+  // Dialogs.
+  std::unique_ptr<DialogData> dlg;
+};
+
+struct Timer {
+  ZorWnd wnd;
+  uintptr_t id;
+  uint32_t period;
+  uint64_t due;
+  TimerProc proc;
+};
+
+struct Posted {
+  ZorWnd wnd;
+  uint32_t msg;
+  WParam wp;
+  LParam lp;
+};
+
+// Tracking of a press on a top-level window's frame (caption buttons, moving, sizing).
+struct FrameTrack {
+  ZorWnd wnd = 0;
+  int hit = kHtNowhere;
+  ZorPoint start{0, 0};
+  ZorRect start_rect{0, 0, 0, 0};
+  bool inside = false;
+};
+
+struct Core {
+  std::vector<std::unique_ptr<Window>> slots;  // index -> window (null when free)
+  std::vector<uint16_t> generations;           // per slot, the generation of its last id
+  std::deque<uint32_t> free_slots;
+  std::vector<ZorWnd> top_levels;  // Z order, bottom first
+  std::vector<ClassRec*> classes;
+  std::deque<Posted> queue;
+  std::vector<Timer> timers;
+  uintptr_t next_timer_id = 0x10000;
+  std::vector<ZorWnd> modal;  // running modal loops
+  bool quit = false;
+  intptr_t quit_code = 0;
+  ZorWnd focus = 0;
+  ZorWnd active = 0;
+  ZorWnd capture = 0;
+  ZorPoint cursor{0, 0};
+  uint32_t buttons = 0;  // kMouseLeft...
+  uint32_t modifiers = 0;
+  bool keys[256] = {};
+  FrameTrack track;
+  ZorWnd context_help = 0;  // dialog in context-help mode
+  int ppi_override = 0;
+  std::unique_ptr<Backend> backend;
+  ZorFont caption_font = nullptr;
+  bool caption_gradient = true;
+  int paint_depth = 0;
+};
+
+Core& core();
+Window* get(ZorWnd id);
+// The registered class record, or null.
+const ClassRec* find_class(const char* name);
+
+// Geometry helpers.
+ZorRect inset_of(const Window* w);
+// Client origin of a window in the coordinates of its top-level window's surface.
+ZorPoint client_origin_in_top(const Window* w);
+ZorPoint window_origin_in_top(const Window* w);
+ZorPoint window_origin_on_screen(const Window* w);
+Window* top_of(Window* w);
+
+// Frame of top-level windows (paint.cpp).
+int caption_height();
+ZorRect caption_rect(const Window* w);                  // window coordinates
+ZorRect caption_button_rect(const Window* w, int hit);  // kHtClose / kHtHelp; empty if none
+bool has_caption(const Window* w);
+void paint_frame(ZorWnd w, ZorDC window_dc);
+int frame_hit_test(ZorWnd w, ZorPoint screen);
+
+// Painting (paint.cpp).
+void invalidate_all(Window* w, bool erase);
+void invalidate_parent_area(Window* w);
+void ensure_surface(Window* w);
+bool paint_pending();
+
+// Input (loop.cpp).
+void dispatch_input(const InputEvent& ev);
+ZorWnd input_window_from_point(ZorPoint screen, bool skip_transparent);
+uint64_t next_timer_due();
+bool fire_due_timers();
+void remove_timers(ZorWnd w);
+void remove_posted(ZorWnd w);
+
+// Dialog manager (dialog.cpp).
+bool dialog_key(ZorWnd dlg, uint32_t msg, WParam wp, LParam lp);
+void send_help(ZorWnd target, ZorPoint mouse);
+intptr_t run_modal(ZorWnd dlg, ZorWnd owner);
+ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc proc, LParam init,
+                            bool modal, ZorWnd* focus_first);
+// The nearest dialog ancestor (or the window) that is top-level.
+ZorWnd top_dialog_of(ZorWnd w);
+void dialog_focus_changed(ZorWnd old_focus, ZorWnd new_focus);
+
+// The robot's hook: the headless backend calls it when a loop is about to wait.
+using WaitHook = void (*)(uint64_t deadline_ms);
+void set_wait_hook(WaitHook hook);
+WaitHook wait_hook();
+
+// Look helpers used internally.
+void fill_colour(ZorDC dc, const ZorRect& r, ZorColour c);
+ZorColour control_background(ZorWnd control, ZorDC dc, int default_index);
+
+// By-value min and max: fields of packed records must not bind to references.
+inline int imax(int a, int b) {
+  return a > b ? a : b;
+}
+inline int imin(int a, int b) {
+  return a < b ? a : b;
+}
+inline int iclamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+inline bool rect_empty(const ZorRect& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
+inline bool rect_contains(const ZorRect& r, ZorPoint p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+inline ZorRect rect_intersect(const ZorRect& a, const ZorRect& b) {
+  ZorRect r{imax(a.left, b.left), imax(a.top, b.top), imin(a.right, b.right),
+            imin(a.bottom, b.bottom)};
+  if (rect_empty(r)) r = {0, 0, 0, 0};
+  return r;
+}
+inline ZorRect rect_union(const ZorRect& a, const ZorRect& b) {
+  if (rect_empty(a)) return b;
+  if (rect_empty(b)) return a;
+  return {imin(a.left, b.left), imin(a.top, b.top), imax(a.right, b.right),
+          imax(a.bottom, b.bottom)};
+}
+inline ZorRect rect_offset(ZorRect r, int dx, int dy) {
+  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+inline int rect_width(const ZorRect& r) {
+  return r.right - r.left;
+}
+inline int rect_height(const ZorRect& r) {
+  return r.bottom - r.top;
+}
+
+}  // namespace ui::detail

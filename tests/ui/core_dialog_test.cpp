@@ -1,0 +1,372 @@
+// The dialog manager as a person meets it: focus order, Enter and Escape, edits,
+// radio groups and check boxes, help, modal dialogs and their owners, end codes.
+#include "core_support.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using uitest::button;
+using uitest::dialog;
+using uitest::edit;
+using uitest::label;
+using uitest::RobotTest;
+
+std::vector<std::string> g_log;
+
+std::string name_of(ZorWnd w) {
+  return w ? std::to_string(ui::get_id(w)) : std::string("none");
+}
+
+// ---- Focus order: kill-focus before set-focus, a command posted from kill-focus
+// ---- arrives once the focus has moved.
+
+ui::WndProc g_edit_proc = nullptr;
+
+ui::LResult amount_field(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgKillFocus) {
+    g_log.push_back("kill " + name_of(w) + " focus=" + name_of(ui::get_focus()) +
+                    " next=" + name_of(static_cast<ZorWnd>(wp)));
+    ui::post(ui::get_parent(w), ui::kMsgCommand, ui::make_wparam(1, ui::get_id(w)), 0);
+  }
+  return ui::call_window_proc(g_edit_proc, w, msg, wp, lp);
+}
+
+intptr_t focus_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam) {
+  if (msg == ui::kMsgInitDialog) {
+    g_edit_proc = ui::set_window_proc(ui::get_dlg_item(dlg, 101), amount_field);
+    return 1;
+  }
+  if (msg == ui::kMsgCommand) {
+    uint32_t id = ui::lo_word(wp), code = ui::hi_word(wp);
+    if (code == ui::kEnSetFocus) g_log.push_back("setfocus " + std::to_string(id));
+    if (id == 1 && code != ui::kEnSetFocus && code != ui::kEnKillFocus)
+      g_log.push_back("command 1 code " + std::to_string(code) +
+                      " focus=" + name_of(ui::get_focus()));
+    if (id == 2) ui::end_dialog(dlg, 2);
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(RobotTest, TabSendsKillFocusFirstAndThePostedCommandFindsTheFocusMoved) {
+  g_log.clear();
+  ui::DialogTemplate t =
+      dialog(600, u"Focus", 160, 60,
+             {edit(101, 5, 5, 60, 14), edit(102, 5, 25, 60, 14),
+              button(1, u"OK", 100, 5, ui::kBsDefPush), button(2, u"Cancel", 100, 25)});
+  robot::on_dialog(600, [](ZorWnd) {
+    EXPECT_EQ(robot::focus_id(), 101u) << "the first tab stop has the focus";
+    g_log.clear();
+    robot::tab();
+    EXPECT_EQ(robot::focus_id(), 102u);
+    robot::escape();
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, focus_proc), 2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"kill 101 focus=101 next=102", "setfocus 102",
+                                             "command 1 code 101 focus=102"}));
+}
+
+// ---- Enter, Escape and want-return.
+
+intptr_t keys_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgInitDialog) return 1;
+  if (msg == ui::kMsgCommand) {
+    uint32_t id = ui::lo_word(wp), code = ui::hi_word(wp);
+    if (code == ui::kEnChange || code == ui::kEnUpdate || code == ui::kEnSetFocus ||
+        code == ui::kEnKillFocus)
+      return 1;
+    g_log.push_back("command " + std::to_string(id) + " code " + std::to_string(code) + " from " +
+                    name_of(static_cast<ZorWnd>(lp)));
+    if (id == 99) ui::end_dialog(dlg, 99);
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(RobotTest, EnterPressesTheDefaultButtonEscapeCancelsWantReturnTakesEnter) {
+  g_log.clear();
+  ui::DialogTemplate t =
+      dialog(601, u"Keys", 200, 90,
+             {edit(101, 5, 5, 80, 14),
+              edit(102, 5, 25, 80, 40, ui::kEsMultiLine | ui::kEsWantReturn | ui::kEsAutoVScroll),
+              edit(103, 5, 70, 80, 14, ui::kEsMultiLine), button(7, u"OK", 120, 5, ui::kBsDefPush),
+              button(2, u"Cancel", 120, 25), button(99, u"Close", 120, 45)});
+  robot::on_dialog(601, [](ZorWnd dlg) {
+    robot::click(dlg, 101);
+    robot::type(u"12");
+    robot::enter();
+    robot::escape();
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"command 7 code 0 from 7", "command 2 code 0 from 2"}));
+    g_log.clear();
+    // A multi-line edit that wants Return takes Enter as a line break.
+    robot::click(dlg, 102);
+    robot::type(u"ab");
+    robot::enter();
+    robot::type(u"cd");
+    EXPECT_EQ(robot::text(dlg, 102), u"ab\r\ncd");
+    EXPECT_EQ(ui::edit_line_count(robot::control(dlg, 102)), 2);
+    // A multi-line edit without it leaves Enter to the dialog.
+    robot::click(dlg, 103);
+    robot::enter();
+    EXPECT_EQ(robot::text(dlg, 103), u"");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"command 7 code 0 from 7"}));
+    // Enter on a focused push button presses that button.
+    g_log.clear();
+    robot::focus(dlg, 99);
+    robot::enter();
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, keys_proc), 99);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"command 99 code 0 from 99"}));
+}
+
+// ---- Edits: limit, digits only, read-only.
+
+struct EditCase {
+  const char* name;
+  uint32_t es;
+  uint32_t limit;
+  std::u16string typed;
+  std::u16string expected;
+  int beeps;
+};
+
+class EditBehaviour : public RobotTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditBehaviour, TypingGivesWhatAPersonExpects) {
+  const EditCase& c = GetParam();
+  ui::DialogTemplate t =
+      dialog(602, u"Edit", 160, 40,
+             {edit(101, 5, 5, 100, 14, c.es), button(1, u"OK", 110, 5, ui::kBsDefPush)});
+  static const EditCase* current;
+  current = &c;
+  robot::on_dialog(602, [](ZorWnd dlg) {
+    if (current->limit) ui::edit_set_limit(robot::control(dlg, 101), current->limit);
+    robot::click(dlg, 101);
+    robot::type(current->typed);
+    EXPECT_EQ(robot::text(dlg, 101), current->expected);
+    EXPECT_EQ(robot::beeps(), current->beeps);
+    robot::click(dlg, 1);
+  });
+  struct P {
+    static intptr_t proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam) {
+      if (msg == ui::kMsgInitDialog) {
+        ui::set_dlg_item_text(dlg, 101, u"");
+        return 1;
+      }
+      if (msg == ui::kMsgCommand && ui::lo_word(wp) == 1) ui::end_dialog(dlg, 1);
+      return msg == ui::kMsgCommand;
+    }
+  };
+  EXPECT_EQ(ui::dialog_box(t, 0, P::proc), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditBehaviour,
+    ::testing::Values(EditCase{"plain", 0, 0, u"abc 12", u"abc 12", 0},
+                      EditCase{"limit", 0, 3, u"abcdef", u"abc", 3},
+                      EditCase{"digits", ui::kEsNumber, 0, u"1a2-3", u"123", 2},
+                      EditCase{"readonly", ui::kEsReadOnly, 0, u"abc", u"", 0},
+                      EditCase{"backspace", 0, 0, u"abc\bd", u"abd", 0},
+                      EditCase{"upper", ui::kEsUpperCase, 0, u"aBc", u"ABC", 0}),
+    [](const ::testing::TestParamInfo<EditCase>& i) { return std::string(i.param.name); });
+
+TEST_F(RobotTest, FieldWithoutHorizontalScrollingRefusesTextWiderThanItself) {
+  ui::DialogTemplate t;
+  t.id = 603;
+  t.style = ui::kWsPopup | ui::kWsCaption;
+  t.cx = 100;
+  t.cy = 30;
+  t.items = {{101, ui::kClassEdit, u"", 5, 5, 30, 14, ui::kWsBorder | ui::kWsTabStop}};
+  ZorWnd dlg = ui::create_dialog(t, 0, nullptr);
+  ASSERT_NE(dlg, 0u);
+  ui::show_window(dlg, true);
+  robot::click(dlg, 101);
+  robot::type(u"0123456789012345678901234567890");
+  std::u16string got = robot::text(dlg, 101);
+  EXPECT_GT(got.size(), 3u);
+  EXPECT_LT(got.size(), 20u);
+  EXPECT_EQ(got, std::u16string(u"0123456789012345678901234567890").substr(0, got.size()));
+  ui::destroy_window(dlg);
+}
+
+// ---- Radio groups and automatic check boxes.
+
+intptr_t group_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam) {
+  if (msg == ui::kMsgInitDialog) {
+    ui::check_radio_button(dlg, 301, 303, 301);
+    return 1;
+  }
+  if (msg == ui::kMsgCommand) {
+    g_log.push_back("clicked " + std::to_string(ui::lo_word(wp)));
+    if (ui::lo_word(wp) == 1) ui::end_dialog(dlg, 1);
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(RobotTest, RadioGroupAndAutomaticCheckBoxes) {
+  g_log.clear();
+  ui::DialogTemplate t = dialog(
+      604, u"Groups", 160, 90,
+      {{300, ui::kClassButton, u"Mode", 3, 2, 80, 56, ui::kBsGroupBox},
+       button(301, u"&One", 8, 12, ui::kBsAutoRadio, 60, 10, ui::kWsGroup | ui::kWsTabStop),
+       button(302, u"&Two", 8, 24, ui::kBsAutoRadio, 60, 10, 0),
+       button(303, u"T&hree", 8, 36, ui::kBsAutoRadio, 60, 10, 0),
+       button(304, u"&All", 8, 64, ui::kBsAutoCheckBox, 60, 10, ui::kWsGroup | ui::kWsTabStop),
+       button(305, u"&Manual", 8, 76, ui::kBsCheckBox, 60, 10, ui::kWsTabStop),
+       button(1, u"OK", 100, 5, ui::kBsDefPush, 50, 14, ui::kWsGroup | ui::kWsTabStop)});
+  robot::on_dialog(604, [](ZorWnd dlg) {
+    auto radios = [&] {
+      return std::vector<bool>{robot::checked(dlg, 301), robot::checked(dlg, 302),
+                               robot::checked(dlg, 303)};
+    };
+    EXPECT_EQ(radios(), (std::vector<bool>{true, false, false}));
+    robot::click(dlg, 302);
+    EXPECT_EQ(radios(), (std::vector<bool>{false, true, false}));
+    // Arrows move inside the group and check as they go, wrapping round.
+    robot::key(ui::kKeyDown);
+    EXPECT_EQ(robot::focus_id(), 303u);
+    EXPECT_EQ(radios(), (std::vector<bool>{false, false, true}));
+    robot::key(ui::kKeyDown);
+    EXPECT_EQ(radios(), (std::vector<bool>{true, false, false}));
+    // Tab leaves the group; Shift+Tab comes back to its checked button.
+    robot::tab();
+    EXPECT_EQ(robot::focus_id(), 304u);
+    robot::tab(true);
+    EXPECT_EQ(robot::focus_id(), 301u);
+    // Mnemonics: Alt+H checks "Three".
+    robot::alt(u'h');
+    EXPECT_EQ(radios(), (std::vector<bool>{false, false, true}));
+    // Automatic check box: a click and the space bar toggle it; a manual one only notifies.
+    robot::click(dlg, 304);
+    EXPECT_TRUE(robot::checked(dlg, 304));
+    robot::space();
+    EXPECT_FALSE(robot::checked(dlg, 304));
+    robot::click(dlg, 305);
+    EXPECT_FALSE(robot::checked(dlg, 305));
+    robot::click(dlg, 1);
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, group_proc), 1);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "clicked 305"), 1);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "clicked 304"), 2);
+}
+
+// ---- Help: F1 names the focused control, the caption's "?" button the clicked one.
+
+std::vector<std::pair<int32_t, ZorWnd>> g_help;
+
+intptr_t help_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgInitDialog) return 1;
+  if (msg == ui::kMsgHelp) {
+    const ui::HelpInfo* hi = reinterpret_cast<const ui::HelpInfo*>(lp);
+    g_help.push_back({hi->ctrl_id, hi->item});
+    return 1;
+  }
+  if (msg == ui::kMsgCommand && ui::lo_word(wp) == 2) ui::end_dialog(dlg, 2);
+  return msg == ui::kMsgCommand;
+}
+
+TEST_F(RobotTest, HelpRequestsNameTheControl) {
+  g_help.clear();
+  ui::DialogTemplate t =
+      dialog(605, u"Help", 160, 60,
+             {label(100, u"Name:", 5, 7, 30, 8), edit(101, 40, 5, 60, 14),
+              button(1, u"OK", 105, 5, ui::kBsDefPush), button(2, u"Cancel", 105, 25)},
+             ui::kDsContextHelp);
+  robot::on_dialog(605, [](ZorWnd dlg) {
+    robot::click(dlg, 101);
+    robot::f1();
+    ASSERT_EQ(g_help.size(), 1u);
+    EXPECT_EQ(g_help[0].first, 101);
+    EXPECT_EQ(g_help[0].second, robot::control(dlg, 101));
+    // "?" then a click on the label: help for the label, and nothing else happens.
+    robot::help_on(dlg, 100);
+    robot::help_on(dlg, 2);
+    ASSERT_EQ(g_help.size(), 3u);
+    EXPECT_EQ(g_help[1].first, 100);
+    EXPECT_EQ(g_help[2].first, 2);
+    EXPECT_TRUE(ui::is_window(dlg)) << "the click in help mode did not press Cancel";
+    robot::click(dlg, 2);
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, help_proc), 2);
+}
+
+// ---- Modal dialogs: the owner is disabled; end codes; templates that cannot be built.
+
+intptr_t end_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgInitDialog) {
+    if (lp != 0) ui::end_dialog(dlg, static_cast<intptr_t>(lp));
+    return 1;
+  }
+  if (msg == ui::kMsgCommand) {
+    uint32_t id = ui::lo_word(wp);
+    if (id == 1 || id == 2) ui::end_dialog(dlg, id == 1 ? -1 : 2);
+    if (id == 50) {
+      // A nested modal dialog of this one.
+      ui::DialogTemplate inner =
+          dialog(607, u"Inner", 100, 40, {button(1, u"OK", 5, 5, ui::kBsDefPush)});
+      g_log.push_back("inner " + std::to_string(ui::dialog_box(inner, dlg, end_proc)));
+    }
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(RobotTest, ModalDialogDisablesItsOwnerAndReturnsAnyEndCode) {
+  g_log.clear();
+  ui::DialogTemplate outer =
+      dialog(606, u"Outer", 160, 60,
+             {button(50, u"&More", 5, 5), button(1, u"OK", 5, 25, ui::kBsDefPush),
+              button(2, u"Cancel", 60, 25)});
+  robot::on_dialog(606, [](ZorWnd dlg) {
+    robot::expect_dialog(607, [dlg](ZorWnd inner) {
+      EXPECT_FALSE(ui::is_enabled(dlg)) << "the owner is disabled under its modal dialog";
+      EXPECT_EQ(ui::get_owner(inner), dlg);
+      // Clicks on the disabled owner do nothing.
+      robot::click(dlg, 2);
+      EXPECT_TRUE(ui::is_window(dlg));
+      robot::enter();
+    });
+    robot::click(dlg, 50);
+    EXPECT_TRUE(ui::is_enabled(dlg));
+    EXPECT_EQ(ui::get_active_window(), dlg);
+    robot::click(dlg, 1);
+  });
+  EXPECT_EQ(ui::dialog_box(outer, 0, end_proc), -1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"inner -1"}));
+  // Ended during initialisation: never shown, the code comes back.
+  EXPECT_EQ(ui::dialog_box(outer, 0, end_proc, -13), -13);
+  EXPECT_EQ(robot::open_dialogs().size(), 0u);
+  // A template with an unknown class cannot be built.
+  ui::DialogTemplate bad =
+      dialog(608, u"Bad", 100, 40, {{1, "no-such-class", u"", 0, 0, 10, 10, 0}});
+  EXPECT_EQ(ui::dialog_box(bad, 0, end_proc), -1);
+  EXPECT_TRUE(ui::top_level_windows().empty());
+}
+
+TEST_F(RobotTest, DialogUnitsComeFromTheTemplateFont) {
+  ui::DialogTemplate t =
+      dialog(609, u"Units", 200, 100, {button(1, u"OK", 10, 8, ui::kBsDefPush, 50, 14)});
+  ui::DialogTemplate big = t;
+  big.point_size = 16;
+  ZorWnd small_d = ui::create_dialog(t, 0, nullptr);
+  ZorWnd big_d = ui::create_dialog(big, 0, nullptr);
+  ASSERT_NE(small_d, 0u);
+  ASSERT_NE(big_d, 0u);
+  for (ZorWnd d : {small_d, big_d}) {
+    ZorSize base = ui::dialog_base_units(ui::dialog_font(d));
+    ZorRect r = ui::get_window_rect_in_parent(ui::get_dlg_item(d, 1));
+    EXPECT_EQ(r.left, ui::mul_div(10, base.cx, 4));
+    EXPECT_EQ(r.top, ui::mul_div(8, base.cy, 8));
+    EXPECT_EQ(r.right - r.left, ui::mul_div(60, base.cx, 4) - ui::mul_div(10, base.cx, 4));
+    EXPECT_EQ(ui::get_client_rect(d).right, ui::mul_div(200, base.cx, 4));
+  }
+  EXPECT_GT(ui::get_client_rect(big_d).right, ui::get_client_rect(small_d).right * 3 / 2);
+  ui::destroy_window(small_d);
+  ui::destroy_window(big_d);
+}
+
+}  // namespace
