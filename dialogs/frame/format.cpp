@@ -200,9 +200,13 @@ std::u16string format_text(const char16_t* format, std::span<const FormatArg> ar
     }
     const FormatArg& a = args[next++];
     using K = FormatArg::Kind;
-    std::string head = "%" + sp.flags;
+    std::string head = "%";
+    head += sp.flags;
     if (sp.width >= 0) head += std::to_string(sp.width);
-    if (sp.precision >= 0) head += "." + std::to_string(sp.precision);
+    if (sp.precision >= 0) {
+      head += '.';
+      head += std::to_string(sp.precision);
+    }
 
     switch (sp.conv) {
       case 'd':

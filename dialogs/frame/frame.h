@@ -123,7 +123,7 @@ inline constexpr size_t kFieldUnits = 80;
 // "10.000000", -0.5 "-0.500000", 0.0000004 "0.000000"). A value whose six-decimal
 // text would pass 79 characters (magnitudes from about 1e71 up) is written in
 // exponent form with the fewest significant digits (at most 17) that read back as
-// the same value, e.g. "1e+72" or "-1.7976931348623157e+308"; "inf"/"nan" stay so.
+// the same value, e.g. "1e+73" or "-1.7976931348623157e+308"; "inf"/"nan" stay so.
 std::u16string number_text(double value);
 void write_number_field(ZorWnd dialog, uint32_t id, double value);
 

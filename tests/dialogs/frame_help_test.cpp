@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ class FrameHelp : public testing::Test {
  protected:
   void SetUp() override {
     robot::start();
+    frame_test::restart_library();
     robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << m; });
     g_calls.clear();
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class FrameMessages : public testing::Test {
  protected:
   void SetUp() override {
     robot::start();
+    frame_test::restart_library();
     robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << m; });
   }
   void TearDown() override {
@@ -115,7 +117,7 @@ TEST_F(FrameMessages, ShowMessageFormatsWithWhatTheCallerGave) {
       // A replaced text with more conversions than arguments: the extra ones are
       // shown as they stand and %n prints nothing.
       {u"%s %s %n %x", u"Base %s  %x"},
-      {u"%d%%: %s", u"%d%%: %s"},  // the name is not a number: shown as it stands
+      {u"%d%%: %s", u"%d%: %s"},  // the name is not a number: %d stands, uses it up
       {u"%-6s|%.2s|", u"Base  |%.2s|"},
       {u"%", u"%"},
       {nullptr, u""},

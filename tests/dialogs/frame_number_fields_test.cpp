@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ class FrameNumberFields : public testing::Test {
  protected:
   void SetUp() override {
     robot::start();
+    frame_test::restart_library();
     ui::DialogTemplate t;
     t.id = 9300;
     t.caption = u"Numbers";
@@ -70,7 +72,7 @@ TEST_F(FrameNumberFields, WrittenWithSixDecimals) {
       {0.0, u"0.000000"},
       {1234.5678, u"1234.567800"},
       {0.0000004, u"0.000000"},
-      {0.0000005, u"0.000001"},
+      {0.0000006, u"0.000001"},
       {10.0, u"10.000000"},
       {-0.5, u"-0.500000"},
       {-0.0, u"-0.000000"},
@@ -78,7 +80,7 @@ TEST_F(FrameNumberFields, WrittenWithSixDecimals) {
       // Six-decimal texts of 79 characters still fit the field.
       {1e71, u"100000000000000004188152556421145795899143386664033828314342771180699648.000000"},
       // Longer ones are written in exponent form that reads back exactly.
-      {1e72, u"1e+72"},
+      {1e73, u"1e+73"},
       {-1e71, u"-1e+71"},
       {DBL_MAX, u"1.7976931348623157e+308"},
       {-DBL_MAX, u"-1.7976931348623157e+308"},

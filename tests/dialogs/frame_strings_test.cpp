@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -23,7 +24,12 @@ std::u16string get(uint32_t index) {
   return s;
 }
 
-TEST(FrameStrings, DefaultsAreTheDocumentedTexts) {
+class FrameStrings : public testing::Test {
+ protected:
+  void SetUp() override { frame_test::restart_library(); }
+};
+
+TEST_F(FrameStrings, DefaultsAreTheDocumentedTexts) {
   // One line per slot: index, a tab, the text with "\n" for a line break.
   std::ifstream in(std::string(ZOR_TEST_DATA) + "/frame_default_strings.txt");
   ASSERT_TRUE(in.good());
@@ -33,8 +39,12 @@ TEST(FrameStrings, DefaultsAreTheDocumentedTexts) {
     const size_t tab = line.find('\t');
     ASSERT_NE(tab, std::string::npos);
     const uint32_t index = static_cast<uint32_t>(std::stoul(line.substr(0, tab)));
-    std::string text = line.substr(tab + 1);
-    for (size_t p; (p = text.find("\\n")) != std::string::npos;) text.replace(p, 2, "\n");
+    std::string text;
+    for (size_t k = tab + 1; k < line.size(); ++k) {
+      const bool escape = line[k] == '\\' && k + 1 < line.size() && line[k + 1] == 'n';
+      text.push_back(escape ? '\n' : line[k]);
+      if (escape) ++k;
+    }
     EXPECT_EQ(ui::to_utf8(get(index)), text) << "slot " << index;
     ++count;
   }
@@ -46,7 +56,7 @@ TEST(FrameStrings, DefaultsAreTheDocumentedTexts) {
   EXPECT_EQ(get(285).find(u"layer:\n%s\n\nAre"), 36u);
 }
 
-TEST(FrameStrings, ChecksOfTheFourExports) {
+TEST_F(FrameStrings, ChecksOfTheFourExports) {
   int32_t n = 0;
   char16_t buffer[64];
   struct Case {
@@ -73,7 +83,7 @@ TEST(FrameStrings, ChecksOfTheFourExports) {
   EXPECT_EQ(ik_debug_blocks(), blocks);
 }
 
-TEST(FrameStrings, EachTextIsOneBlockOfItsExactSize) {
+TEST_F(FrameStrings, EachTextIsOneBlockOfItsExactSize) {
   const uint32_t blocks = ik_debug_blocks();
   const uint64_t bytes = ik_debug_bytes();
   // "OK" (3 units with the terminator) becomes "Accept" (7 units).
@@ -93,7 +103,7 @@ TEST(FrameStrings, EachTextIsOneBlockOfItsExactSize) {
   EXPECT_EQ(ik_debug_bad_frees(), 0u);
 }
 
-TEST(FrameStrings, LengthsAreUtf16Units) {
+TEST_F(FrameStrings, LengthsAreUtf16Units) {
   // One character outside the basic plane is two units; a text of one such
   // character and a letter has length 3.
   ASSERT_EQ(Zor_VecDlgSetString(20, u"\U0001F600a"), RC_SUCCESS);
@@ -103,7 +113,7 @@ TEST(FrameStrings, LengthsAreUtf16Units) {
   EXPECT_EQ(get(20), u"\U0001F600a");
 }
 
-TEST(FrameStrings, FailedCopyEmptiesTheSlot) {
+TEST_F(FrameStrings, FailedCopyEmptiesTheSlot) {
   const uint32_t blocks = ik_debug_blocks();
   ik_debug_fail_nth(1);
   EXPECT_EQ(Zor_VecDlgSetString(3, u"Vorschau"), RC_NO_MEMORY);
@@ -113,7 +123,7 @@ TEST(FrameStrings, FailedCopyEmptiesTheSlot) {
   EXPECT_EQ(get(3), u"Vorschau");
 }
 
-TEST(FrameStrings, SetFontReturnsThePreviousCallersFont) {
+TEST_F(FrameStrings, SetFontReturnsThePreviousCallersFont) {
   ZorLogFont lf = vecdlg::default_font_description();
   lf.weight = 700;
   ZorFont mine = gfx::create_font(lf);
@@ -129,7 +139,7 @@ TEST(FrameStrings, SetFontReturnsThePreviousCallersFont) {
   gfx::delete_font(mine);
 }
 
-TEST(FrameStrings, DefaultFontIsHelvAtEightPoints) {
+TEST_F(FrameStrings, DefaultFontIsHelvAtEightPoints) {
   const ZorLogFont& lf = gfx::font_description(vecdlg::default_dialog_font());
   EXPECT_EQ(lf.height, -11) << "8 points at 96 pixels per inch";
   EXPECT_EQ(lf.width, 0);
@@ -145,7 +155,7 @@ TEST(FrameStrings, DefaultFontIsHelvAtEightPoints) {
   EXPECT_GT(gfx::font_metrics(vecdlg::default_dialog_font()).height, 0);
 }
 
-TEST(FrameStrings, ObjectAttributesDoesNothing) {
+TEST_F(FrameStrings, ObjectAttributesDoesNothing) {
   EXPECT_EQ(Zor_VecDlgObjectAttributes(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), RC_SUCCESS);
   EXPECT_EQ(Zor_VecDlgObjectAttributes(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11), RC_SUCCESS);
 }

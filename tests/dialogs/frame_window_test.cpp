@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -18,7 +19,10 @@ class FrameWindow : public testing::Test {
   static void SetUpTestSuite() {
     ui::register_class({kClass, ui::default_window_proc, 0, ui::kColourBtnFace + 1});
   }
-  void SetUp() override { robot::start(); }
+  void SetUp() override {
+    robot::start();
+    frame_test::restart_library();
+  }
   ZorWnd top(int x, int y, int w, int h, ZorWnd owner = 0, uint32_t style = ui::kWsVisible) {
     return ui::create_window(kClass, u"", ui::kWsPopup | style, 0, x, y, w, h, owner, 0);
   }
