@@ -54,7 +54,9 @@ Brush select_brush(ZorDC dc, const Brush& brush) {
 ZorFont select_font(ZorDC dc, ZorFont font) {
   if (!dc) return nullptr;
   ZorFont old = dc->st.font ? dc->st.font : stock_font();
+  if (font == stock_font()) font = nullptr;
   dc->st.font = font;
+  if (font) dc->st.font_copy = *font;
   return old;
 }
 

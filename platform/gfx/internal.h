@@ -144,12 +144,23 @@ Paint brush_paint(const Brush& b, ZorColour bk, bool opaque, int ox, int oy, Rop
 
 }  // namespace gfx::detail
 
+namespace gfx::detail {
+struct Realized;  // a face at one pixel size, with its glyph cache (text.cpp)
+}
+
+// A logical font: its description and the realised face it resolved to.
+struct ZorFontObj {
+  ZorLogFont lf{};
+  gfx::detail::Realized* r = nullptr;
+};
+
 // The device context record behind ZorDC.
 struct ZorDCObj {
   struct State {
     gfx::Pen pen;
     gfx::Brush brush;
-    ZorFont font = nullptr;
+    ZorFont font = nullptr;  // the handle selected (null: the stock font)
+    ZorFontObj font_copy;    // what text is drawn with, so a deleted handle is harmless
     ZorColour text = 0;
     ZorColour bk = ZOR_RGB(255, 255, 255);
     gfx::BkMode bk_mode = gfx::BkMode::Opaque;

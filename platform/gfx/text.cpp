@@ -22,11 +22,7 @@
 #endif
 
 namespace gfx {
-
-using detail::IRect;
-using detail::Paint;
-
-namespace {
+namespace detail {
 
 struct GlyphRun {
   int16_t dy, x0, x1;  // row relative to the baseline, columns relative to the pen
@@ -48,6 +44,16 @@ struct Realized {
   bool ascii_done[128] = {};
   std::unordered_map<char32_t, Glyph> other;
 };
+
+}  // namespace detail
+
+using detail::Glyph;
+using detail::GlyphRun;
+using detail::IRect;
+using detail::Paint;
+using detail::Realized;
+
+namespace {
 
 struct Library {
   std::mutex mu;
@@ -216,14 +222,6 @@ Realized* realize(const std::string& file, int index, int ppem) {
 }
 
 }  // namespace
-}  // namespace gfx
-
-struct ZorFontObj {
-  ZorLogFont lf;
-  gfx::Realized* r = nullptr;
-};
-
-namespace gfx {
 
 ZorFont create_font(const ZorLogFont& lf) {
   Library& L = lib();
@@ -329,8 +327,9 @@ ZorFont stock_font() {
 
 namespace {
 
+// The DC's own copy of its font, so a handle deleted while selected is harmless.
 ZorFont dc_font(ZorDC dc) {
-  return dc->st.font ? dc->st.font : stock_font();
+  return dc->st.font ? &dc->st.font_copy : stock_font();
 }
 
 int width_of(Realized& R, std::u16string_view s) {

@@ -228,3 +228,19 @@ TEST(GfxText, DrawTextFormats) {
   delete_dc(ed);
   delete_dc(dc);
 }
+
+TEST(GfxText, DeletingASelectedFontIsHarmless) {
+  ZorFont f = create_font(logfont(u"Arial", -20, 700));
+  Surface before = render(f, u"Bold");
+  int width = measure_text(f, u"Bold").cx;
+  Surface s(120, 24);
+  ZorDC dc = create_dc(&s);
+  ZorFont old = select_font(dc, f);
+  EXPECT_EQ(old, stock_font());
+  delete_font(f);  // still selected: the DC keeps drawing with what it selected
+  set_bk_mode(dc, BkMode::Transparent);
+  text_out(dc, 2, 2, u"Bold");
+  EXPECT_TRUE(s.same_pixels(before));
+  EXPECT_EQ(measure_text(dc, u"Bold").cx, width);
+  delete_dc(dc);
+}
