@@ -281,6 +281,30 @@ PAIR(ellipses);
 PAIR(polygons);
 PAIR(small);
 
+// Text as controls paint it (ours alone: cairo's text is not aliased the same way).
+void BM_OursText(benchmark::State& st) {
+  Ours o;
+  ZorLogFont lf{};
+  lf.height = -11;
+  lf.weight = 400;
+  const char16_t* face = u"MS Sans Serif";
+  for (int i = 0; face[i]; ++i) lf.faceName[i] = face[i];
+  ZorFont f = gfx::create_font(lf);
+  gfx::select_font(o.dc, f);
+  gfx::set_bk_mode(o.dc, gfx::BkMode::Transparent);
+  for (auto _ : st) {
+    for (int i = 0; i < 100; ++i) {
+      ZorRect r{(i % 5) * 85, (i / 5) * 18, (i % 5) * 85 + 80, (i / 5) * 18 + 16};
+      gfx::draw_text(o.dc, u"&Apply to all", &r,
+                     gfx::kDtCenter | gfx::kDtVCenter | gfx::kDtSingleLine);
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * 100);
+  gfx::select_font(o.dc, nullptr);
+  gfx::delete_font(f);
+}
+BENCHMARK(BM_OursText)->Name("text/draw_text_x100");
+
 // Prints the usual table and remembers each run's time per iteration.
 class Reporter : public benchmark::ConsoleReporter {
  public:
