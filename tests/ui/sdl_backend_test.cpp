@@ -189,15 +189,37 @@ XShot x_screenshot(uint64_t window) {
   const uint32_t ncolours = be32(d, 76);
   shot.x = static_cast<int32_t>(be32(d, 88));
   shot.y = static_cast<int32_t>(be32(d, 92));
-  if (version != 7 || format != 2 || (bpp != 32 && bpp != 24) || visual_class != 4 ||
-      rmask != 0xFF0000 || gmask != 0xFF00 || bmask != 0xFF) {
-    shot.error = "unexpected xwd format";
+  // True colour, or direct colour (Xvfb's default visual) whose channels go
+  // through the colour map.
+  constexpr uint32_t kTrueColor = 4, kDirectColor = 5;
+  if (version != 7 || format != 2 || (bpp != 32 && bpp != 24) ||
+      (visual_class != kTrueColor && visual_class != kDirectColor) || rmask != 0xFF0000 ||
+      gmask != 0xFF00 || bmask != 0xFF) {
+    shot.error = "unexpected xwd format: version " + std::to_string(version) + " format " +
+                 std::to_string(format) + " bpp " + std::to_string(bpp) + " class " +
+                 std::to_string(visual_class);
     return shot;
   }
   const size_t start = header + size_t{ncolours} * 12;
   if (d.size() < start + size_t{bpl} * height) {
     shot.error = "short xwd dump";
     return shot;
+  }
+  // Channel maps: identity for true colour; the map's entries for direct colour.
+  uint8_t map[3][256];
+  for (int i = 0; i < 256; ++i) map[0][i] = map[1][i] = map[2][i] = static_cast<uint8_t>(i);
+  if (visual_class == kDirectColor) {
+    if (ncolours < 256) {
+      shot.error = "direct colour dump without its colour map";
+      return shot;
+    }
+    for (uint32_t i = 0; i < 256; ++i) {
+      const size_t e = header + size_t{i} * 12;
+      const auto* p = reinterpret_cast<const unsigned char*>(d.data() + e);
+      map[0][i] = p[4];  // the high bytes of the 16-bit red, green and blue
+      map[1][i] = p[6];
+      map[2][i] = p[8];
+    }
   }
   gfx::Surface s(static_cast<int>(width), static_cast<int>(height));
   const size_t step = bpp / 8;
@@ -211,7 +233,8 @@ XShot x_screenshot(uint64_t window) {
       } else {
         for (size_t i = 0; i < step; ++i) v = (v << 8) | p[i];
       }
-      s.row(static_cast<int>(y))[x] = v & 0xFFFFFF;
+      s.row(static_cast<int>(y))[x] = (uint32_t{map[0][(v >> 16) & 0xFF]} << 16) |
+                                      (uint32_t{map[1][(v >> 8) & 0xFF]} << 8) | map[2][v & 0xFF];
     }
   }
   shot.pixels = std::move(s);
@@ -298,8 +321,8 @@ intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
       return 0;
     case ui::kMsgCommand:
       switch (ui::lo_word(wp)) {
-        case kIdOk:
-        case kIdCancel:
+        case ui::kIdOk:
+        case ui::kIdCancel:
           ui::end_dialog(dlg, ui::lo_word(wp));
           return 1;
         case kIdAsk: {
@@ -330,17 +353,19 @@ gfx::Surface headless_picture(bool sizable = false) {
 
 class SdlBackend : public ::testing::Test {
  protected:
-  void SetUp() override {
-    robot::start();
+  void SetUp() override { robot::start(); }
+  void TearDown() override {
+    for (ZorWnd w : ui::top_level_windows()) ui::destroy_window(w);
+    ui::set_backend(nullptr);
+  }
+
+  // Puts the SDL backend in place of the headless one.
+  static void start_sdl() {
     std::string error;
     auto b = ui::make_sdl_backend(&error);
     ASSERT_TRUE(b) << error;
     ui::set_backend(std::move(b));
     ASSERT_TRUE(ui::sdl_backend_active());
-  }
-  void TearDown() override {
-    for (ZorWnd w : ui::top_level_windows()) ui::destroy_window(w);
-    ui::set_backend(nullptr);
   }
 
   // Runs the test dialog on screen with a script.
@@ -368,11 +393,10 @@ bool xdotool(const std::vector<std::string>& args) {
 // What the X server shows of the dialog is the headless rendering, pixel for pixel;
 // reading back the SDL framebuffer gives the same.
 TEST_F(SdlBackend, XScreenshotEqualsHeadlessRendering) {
-  ui::set_backend(nullptr);
   const gfx::Surface headless = headless_picture();
   ASSERT_GT(headless.width(), 0);
   ASSERT_TRUE(gfx::write_png(headless, out_path("headless")));
-  ui::set_backend(ui::make_sdl_backend());
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
 
   XShot shot;
   gfx::Surface read_back;
@@ -401,6 +425,7 @@ TEST_F(SdlBackend, XScreenshotEqualsHeadlessRendering) {
 // A person's clicks and typing through the X server reach the controls: the check
 // box, the edit, and OK ends the dialog with 1.
 TEST_F(SdlBackend, ClicksAndTypingThroughTheDisplay) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
   Script script;
   uint64_t xwin = 0;
   std::string typed;
@@ -443,6 +468,7 @@ TEST_F(SdlBackend, ClicksAndTypingThroughTheDisplay) {
 
 // Escape from the keyboard is the Cancel command.
 TEST_F(SdlBackend, EscapeKeyCancels) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
   Script script;
   script.step = [&](ZorWnd dlg) {
     const std::string id = std::to_string(ui::sdl_native_window(dlg));
@@ -458,6 +484,7 @@ TEST_F(SdlBackend, EscapeKeyCancels) {
 // A message box opened from the dialog runs its own modal loop in a window of its
 // own; answering it with a click returns to the dialog, which goes on.
 TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
   Script script;
   uint64_t outer = 0, inner = 0;
   int stage = 0;
@@ -496,6 +523,7 @@ TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
 // of a sizable dialog sizes both, the dialog gets the size message and repaints,
 // and the screen shows the repainted surface.
 TEST_F(SdlBackend, CaptionDragMovesAndFrameDragSizes) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
   Script script;
   ZorRect before{}, moved{}, sized{}, client{};
   XShot shot;
@@ -554,6 +582,54 @@ TEST_F(SdlBackend, CaptionDragMovesAndFrameDragSizes) {
   ASSERT_FALSE(script.sizes.empty());
   EXPECT_EQ(script.sizes.back().cx, client.right);
   EXPECT_EQ(script.sizes.back().cy, client.bottom);
+}
+
+// The picture of an icon some library made: a 16 x 16 small and a 32 x 32 large one.
+struct TestIcon {
+  gfx::Surface small{16, 16, ZOR_RGB(200, 30, 30)};
+  gfx::Surface large{32, 32, ZOR_RGB(30, 30, 200)};
+};
+TestIcon* g_icon = nullptr;
+const gfx::Surface* test_icon_picture(ZorIcon icon, bool small) {
+  if (!g_icon || reinterpret_cast<TestIcon*>(icon) != g_icon) return nullptr;
+  return small ? &g_icon->small : &g_icon->large;
+}
+
+// A window's small icon becomes the X window's icon (the desktop shows it in task
+// bars and switchers).
+TEST_F(SdlBackend, SmallIconBecomesTheWindowIcon) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
+  TestIcon icon;
+  g_icon = &icon;
+  ui::sdl_add_icon_pictures(&test_icon_picture);
+  ZorSize size{};
+  std::string xprop;
+  Script script;
+  int stage = 0;
+  script.step = [&](ZorWnd dlg) {
+    if (stage++ == 0) {
+      ui::send(dlg, ui::kMsgSetIcon, 0, reinterpret_cast<ui::LParam>(&icon));
+      ui::invalidate(dlg);  // presented again with its icon
+      return false;
+    }
+    size = ui::sdl_window_icon_size(dlg);
+    // As numbers, not as xprop's picture of the icon.
+    xprop = run({"xprop", "-id", std::to_string(ui::sdl_native_window(dlg)), "-notype", "-f",
+                 "_NET_WM_ICON", "32c", " = $0+", "_NET_WM_ICON"})
+                .out;
+    ui::end_dialog(dlg, 100);
+    return true;
+  };
+  EXPECT_EQ(run_dialog(script), 100);
+  ui::sdl_remove_icon_pictures(&test_icon_picture);
+  g_icon = nullptr;
+  EXPECT_EQ(size.cx, 16);
+  EXPECT_EQ(size.cy, 16);
+  // Width, height, then ARGB pixels: opaque red. (xprop comes with the X utilities;
+  // without it the X side is not looked at.)
+  if (run({"sh", "-c", "command -v xprop"}).status == 0) {
+    EXPECT_NE(xprop.find("_NET_WM_ICON = 16, 16, 4291304990, "), std::string::npos) << xprop;
+  }
 }
 
 }  // namespace

@@ -343,6 +343,9 @@ class SdlBackend final : public Backend {
                                      SDL_PIXELFORMAT_RGB888, s.data(), s.stride() * 4);
     if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
     if (rc != 0) return false;
+    // The display's format may carry alpha or padding in the top byte: ours is 0.
+    for (int y = 0; y < s.height(); ++y)
+      for (uint32_t *p = s.row(y), *e = p + s.width(); p != e; ++p) *p &= 0xFFFFFFu;
     *out = std::move(s);
     return true;
   }
