@@ -1,0 +1,177 @@
+// Pieces shared by the list controls: items with texts and data, text comparison
+// as the lists do it (ignoring case), and the classic vertical scroll bar that the
+// list box, the combo box's drop-down list and the list view draw inside their
+// client area.
+#pragma once
+
+#include <zor/ui.h>
+#include <zor/ui_controls.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cwctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui::lists {
+
+struct Item {
+  std::u16string text;
+  uintptr_t data = 0;
+};
+
+inline char16_t fold(char16_t c) {
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+  return static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
+}
+// <0, 0, >0 ignoring case (then by code unit, so the order is total).
+inline int compare_nocase(std::u16string_view a, std::u16string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = fold(a[i]), y = fold(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return 0;
+}
+inline bool starts_with_nocase(std::u16string_view text, std::u16string_view prefix) {
+  if (prefix.size() > text.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (fold(text[i]) != fold(prefix[i])) return false;
+  return true;
+}
+inline std::u16string_view cstr_view(LParam lp) {
+  const char16_t* s = reinterpret_cast<const char16_t*>(lp);
+  return s ? std::u16string_view(s) : std::u16string_view();
+}
+
+// Finds the first item after `start_after` (wrapping round) that matches.
+template <class Match>
+int find_from(const std::vector<Item>& items, int start_after, Match match) {
+  int n = static_cast<int>(items.size());
+  if (n == 0) return -1;
+  int first = (start_after < 0 || start_after >= n) ? 0 : start_after + 1;
+  for (int k = 0; k < n; ++k) {
+    int i = (first + k) % n;
+    if (match(items[i])) return i;
+  }
+  return -1;
+}
+
+inline constexpr int kScrollWidth = 16;
+
+inline bool rect_has(const ZorRect& r, ZorPoint p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+inline int width_of(const ZorRect& r) {
+  return r.right - r.left;
+}
+inline int height_of(const ZorRect& r) {
+  return r.bottom - r.top;
+}
+inline ZorPoint point_of(LParam lp) {
+  return {lo_int16(static_cast<uintptr_t>(lp)), hi_int16(static_cast<uintptr_t>(lp))};
+}
+
+inline int font_height(ZorWnd w) {
+  gfx::FontMetrics m = gfx::font_metrics(effective_font(w));
+  return m.height > 0 ? m.height : 13;
+}
+
+// A vertical scroll bar over `count` rows of which `page` fit, the first shown
+// being `top`.
+struct VScroll {
+  ZorRect rect{0, 0, 0, 0};  // the whole bar, client coordinates
+  int count = 0, page = 1, top = 0;
+
+  enum Part { kNone = 0, kUp, kDown, kPageUp, kPageDown, kThumb };
+
+  int max_top() const { return std::max(0, count - std::max(1, page)); }
+  int arrow_h() const {
+    int h = rect.bottom - rect.top;
+    return std::min(kScrollWidth, h / 2);
+  }
+  // Track and thumb, in client coordinates.
+  ZorRect track() const {
+    return {rect.left, rect.top + arrow_h(), rect.right, rect.bottom - arrow_h()};
+  }
+  ZorRect thumb() const {
+    ZorRect t = track();
+    int th = t.bottom - t.top;
+    if (count <= page || th < 8) return {0, 0, 0, 0};
+    int size = std::max(8, th * page / std::max(1, count));
+    size = std::min(size, th);
+    int span = th - size;
+    int pos = max_top() ? span * top / max_top() : 0;
+    return {t.left, t.top + pos, t.right, t.top + pos + size};
+  }
+  Part hit(ZorPoint p) const {
+    if (p.x < rect.left || p.x >= rect.right || p.y < rect.top || p.y >= rect.bottom) return kNone;
+    if (p.y < rect.top + arrow_h()) return kUp;
+    if (p.y >= rect.bottom - arrow_h()) return kDown;
+    ZorRect th = thumb();
+    if (th.bottom > th.top) {
+      if (p.y < th.top) return kPageUp;
+      if (p.y >= th.bottom) return kPageDown;
+      return kThumb;
+    }
+    return kNone;
+  }
+  // The first row for a thumb whose top is at `y` (dragging).
+  int top_for_thumb(int thumb_top) const {
+    ZorRect t = track();
+    ZorRect th = thumb();
+    int span = (t.bottom - t.top) - (th.bottom - th.top);
+    if (span <= 0) return 0;
+    int pos = std::clamp(thumb_top - t.top, 0, span);
+    return (pos * max_top() + span / 2) / span;
+  }
+  void draw(ZorDC dc, bool enabled, Part pressed = kNone) const {
+    if (rect.right <= rect.left) return;
+    bool active = enabled && count > page;
+    ZorRect up{rect.left, rect.top, rect.right, rect.top + arrow_h()};
+    ZorRect down{rect.left, rect.bottom - arrow_h(), rect.right, rect.bottom};
+    uint32_t st = active ? 0u : uint32_t(kPartInactive);
+    draw_frame_part(dc, up, kPartScrollUp, st | (pressed == kUp ? uint32_t(kPartPushed) : 0u));
+    draw_frame_part(dc, down, kPartScrollDown,
+                    st | (pressed == kDown ? uint32_t(kPartPushed) : 0u));
+    ZorRect t = track();
+    if (t.bottom > t.top) {
+      // The classic track: a checker of the highlight and face colours.
+      gfx::Surface pat(2, 2, sys_colour(kColourBtnHighlight));
+      pat.set_pixel(1, 0, sys_colour(kColourBtnFace));
+      pat.set_pixel(0, 1, sys_colour(kColourBtnFace));
+      gfx::Brush b;
+      b.style = gfx::BrushStyle::Pattern;
+      b.pattern = std::make_shared<const gfx::Surface>(pat);
+      gfx::fill_rect(dc, t, b);
+      if (active) {
+        ZorRect th = thumb();
+        if (th.bottom > th.top) {
+          fill_sys(dc, th, kColourBtnFace);
+          ZorRect e = th;
+          draw_edge(dc, &e, kEdgeRaised, kBfRect);
+        }
+      }
+    }
+  }
+};
+
+// Row painting shared by the lists: background, text, focus rectangle.
+inline void draw_row_text(ZorDC dc, const ZorRect& r, std::u16string_view text, bool selected,
+                          bool enabled, int pad = 2) {
+  if (selected && enabled) {
+    fill_sys(dc, r, kColourHighlight);
+    gfx::set_text_colour(dc, sys_colour(kColourHighlightText));
+  } else {
+    gfx::set_text_colour(dc, sys_colour(enabled ? kColourWindowText : kColourGrayText));
+  }
+  gfx::set_bk_mode(dc, gfx::BkMode::Transparent);
+  ZorRect tr{r.left + pad, r.top, r.right - 1, r.bottom};
+  gfx::draw_text(
+      dc, text, &tr,
+      gfx::kDtLeft | gfx::kDtVCenter | gfx::kDtSingleLine | gfx::kDtNoPrefix | gfx::kDtEndEllipsis);
+}
+
+}  // namespace ui::lists
