@@ -182,6 +182,11 @@ void context_help(const HelpContext& help, const ui::HelpInfo* info);
 // true when `msg` was one of them (the dialog procedure returns TRUE then).
 bool handle_help_message(const HelpContext& help, uint32_t msg, ui::WParam wp, ui::LParam lp);
 
+// The same for a property-sheet page: the sheet's help notification (kMsgNotify
+// with kPsnHelp, the sheet's Help button) calls callback(help id, 0, 0, data) and
+// kMsgHelp calls it as context help. Answers true when `msg` was one of them.
+bool handle_page_help_message(const HelpContext& help, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
 // ---- Run pattern ------------------------------------------------------------------------
 
 // End codes of a dialog.

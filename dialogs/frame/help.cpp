@@ -1,6 +1,7 @@
 // The help protocol shared by every dialog and page, and the end-code mapping of
 // the run pattern.
 #include <zor/ui.h>
+#include <zor/ui_controls.h>
 #include <zor/vecdlg.h>
 
 #include "frame/frame.h"
@@ -38,6 +39,22 @@ bool handle_help_message(const HelpContext& help, uint32_t msg, ui::WParam wp, u
     help_button_pressed(help);
     return true;
   }
+  return false;
+}
+
+bool handle_page_help_message(const HelpContext& help, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgHelp) {
+    context_help(help, reinterpret_cast<const ui::HelpInfo*>(lp));
+    return true;
+  }
+  if (msg == ui::kMsgNotify && lp) {
+    const auto* hdr = reinterpret_cast<const ui::NotifyHeader*>(lp);
+    if (hdr->code == ui::kPsnHelp) {
+      help_button_pressed(help);
+      return true;
+    }
+  }
+  (void)wp;
   return false;
 }
 

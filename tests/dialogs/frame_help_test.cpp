@@ -10,6 +10,7 @@
 
 #include "frame/frame.h"
 #include "frame_fixture.h"
+#include "resources/templates.h"
 
 namespace {
 
@@ -121,6 +122,17 @@ TEST_F(FrameHelp, WithoutTheFlagTheButtonStaysDisabled) {
   EXPECT_EQ(run(0, record, nullptr), 2);
   EXPECT_TRUE(g_calls.empty());
   EXPECT_EQ(vecdlg::result_of_end_code(2), RC_USER_ABORT);
+}
+
+TEST_F(FrameHelp, TemplatesAreRunByTheirId) {
+  static const ui::DialogTemplate t = dialog();
+  vecdlg::register_template(t);
+  EXPECT_EQ(vecdlg::find_template(9400), &t);
+  g_help = {kHelpId, 0, nullptr, nullptr, kHelpButton};
+  robot::expect_dialog(9400, [](ZorWnd dlg) { robot::click(dlg, ui::kIdOk); });
+  EXPECT_EQ(vecdlg::run_dialog(9400, 0, proc, nullptr), 1);
+  EXPECT_EQ(vecdlg::find_template(9401), nullptr);
+  EXPECT_EQ(vecdlg::run_dialog(9401, 0, proc, nullptr), -1) << "no such template";
 }
 
 TEST_F(FrameHelp, EndCodesMapToResults) {

@@ -136,6 +136,17 @@ TEST_F(FrameMessages, ShowMessageFormatsWithWhatTheCallerGave) {
   EXPECT_EQ(seen_.text, u"7 - Seven");
 }
 
+TEST_F(FrameMessages, ReplacedFormatSlotsReadOnlyTheGivenName) {
+  // Slots 281, 285 and 286 are formatted with one name; a caller's text with more
+  // conversions cannot make the formatter read what was not given.
+  for (uint32_t slot : {281u, 285u, 286u}) {
+    ASSERT_EQ(Zor_VecDlgSetString(slot, u"%s %s %n %x %p %c %f %S %ls %*d"), RC_SUCCESS);
+    answer_next();
+    vecdlg::show_message(0, u"Layer", 0x30, vecdlg::dialog_string(slot), u"Base");
+    EXPECT_EQ(seen_.text, u"Base %s  %x %p %c %f %S %ls %*d") << "slot " << slot;
+  }
+}
+
 TEST_F(FrameMessages, TheMessageIsCutToTheBuffer) {
   const std::u16string longer(5000, u'w');
   answer_next();
