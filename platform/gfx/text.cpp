@@ -185,16 +185,19 @@ const Glyph& glyph(Realized& R, char32_t c) {
   return *g;
 }
 
-Realized* realize(const std::string& file, int index, int ppem) {
+// xppem, when not 0, is a horizontal size of its own (a font of a given width).
+Realized* realize(const std::string& file, int index, int ppem, int xppem = 0) {
   Library& L = lib();
-  std::string key = file + "#" + std::to_string(index) + "@" + std::to_string(ppem);
+  std::string key =
+      file + "#" + std::to_string(index) + "@" + std::to_string(ppem) + "x" + std::to_string(xppem);
   auto it = L.realized.find(key);
   if (it != L.realized.end()) return it->second.get();
   if (!L.ft) return nullptr;
   auto R = std::make_unique<Realized>();
   if (FT_New_Face(L.ft, file.c_str(), index, &R->face) != 0) return nullptr;
   ppem = std::clamp(ppem, 1, 1000);
-  FT_Set_Pixel_Sizes(R->face, 0, static_cast<FT_UInt>(ppem));
+  xppem = xppem > 0 ? std::clamp(xppem, 1, 4000) : 0;
+  FT_Set_Pixel_Sizes(R->face, static_cast<FT_UInt>(xppem), static_cast<FT_UInt>(ppem));
   R->ppem = ppem;
   int upem = R->face->units_per_EM ? R->face->units_per_EM : 2048;
   int asc_u = R->face->ascender, desc_u = -R->face->descender;
@@ -209,7 +212,9 @@ Realized* realize(const std::string& file, int index, int ppem) {
   m.descent = scale(desc_u);
   m.height = m.ascent + m.descent;
   m.internal_leading = std::max(0, m.height - ppem);
-  m.max_char_width = scale(R->face->bbox.xMax - R->face->bbox.xMin);
+  int xs = xppem > 0 ? xppem : ppem;
+  m.max_char_width =
+      static_cast<int>((int64_t(R->face->bbox.xMax - R->face->bbox.xMin) * xs + upem / 2) / upem);
   R->underline_pos = std::max(1, scale(-R->face->underline_position));
   R->underline_thick = std::max(1, scale(R->face->underline_thickness));
   R->strike_pos = os2 && os2->version != 0xFFFF ? scale(os2->yStrikeoutPosition) : m.ascent / 3;
@@ -273,6 +278,14 @@ ZorFont create_font(const ZorLogFont& lf) {
   }
   Realized* r = realize(path, index, std::min(ppem, 1000));
   if (!r) return nullptr;
+  // A width asks for that average character width: the face is scaled horizontally.
+  if (lf.width > 0 && r->m.avg_char_width > 0 && lf.width != r->m.avg_char_width) {
+    int64_t x = (int64_t(std::min(ppem, 1000)) * lf.width * 2 + r->m.avg_char_width) /
+                (2 * int64_t(r->m.avg_char_width));
+    Realized* wide = realize(path, index, std::min(ppem, 1000),
+                             static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(x, 4000))));
+    if (wide) r = wide;
+  }
   auto* f = new ZorFontObj;
   f->lf = lf;
   f->r = r;

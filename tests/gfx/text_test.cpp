@@ -92,6 +92,16 @@ TEST(GfxFonts, MetricsFollowTheRequestedHeight) {
   Font cell(logfont(u"Arial", 20));
   EXPECT_LE(font_metrics(cell.f).height, 20);
   EXPECT_GE(font_metrics(cell.f).height, 18);
+  // A width asks for that average character width.
+  Font plain(logfont(u"Arial", -14));
+  for (int w : {3, 6, 12}) {
+    ZorLogFont lf = logfont(u"Arial", -14);
+    lf.width = w;
+    ZorFont sized = create_font(lf);
+    EXPECT_NEAR(font_metrics(sized).avg_char_width, w, 1) << w;
+    EXPECT_EQ(font_metrics(sized).height, font_metrics(plain.f).height);
+    delete_font(sized);
+  }
   // Bold is wider than regular.
   Font bold(logfont(u"Arial", -11, 700));
   EXPECT_GT(measure_text(bold.f, u"Bold text here").cx, measure_text(f.f, u"Bold text here").cx);
