@@ -108,6 +108,9 @@ TEST_P(MessageBoxAnswer, TheButtonChosenIsTheAnswer) {
     EXPECT_EQ(robot::caption(box), u"Layers");
     EXPECT_EQ(robot::text(box, ui::kMessageBoxTextId),
               u"This will delete all objects inside layer:\nWalls\n\nAre you sure?");
+    if (const char* out = std::getenv("ZOR_UI_SHOTS")) {
+      EXPECT_TRUE(robot::screenshot(box, std::string(out) + "/ui_box_" + c->name + ".png"));
+    }
     if (c->pressed)
       robot::click(box, static_cast<uint32_t>(c->pressed));
     else
