@@ -179,12 +179,14 @@ void help_button_pressed(const HelpContext& help);
 // item, the control id, data).
 void context_help(const HelpContext& help, const ui::HelpInfo* info);
 // Handles the Help button's command and kMsgHelp for a dialog procedure: answers
-// true when `msg` was one of them (the dialog procedure returns TRUE then).
+// true when it handled `msg` (the dialog procedure returns TRUE then). kMsgHelp is
+// handled only when there is a callback; context help works with or without
+// DLGF_HELP.
 bool handle_help_message(const HelpContext& help, uint32_t msg, ui::WParam wp, ui::LParam lp);
 
 // The same for a property-sheet page: the sheet's help notification (kMsgNotify
 // with kPsnHelp, the sheet's Help button) calls callback(help id, 0, 0, data) and
-// kMsgHelp calls it as context help. Answers true when `msg` was one of them.
+// kMsgHelp calls it as context help. Answers true when it handled `msg`.
 bool handle_page_help_message(const HelpContext& help, uint32_t msg, ui::WParam wp, ui::LParam lp);
 
 // ---- Run pattern ------------------------------------------------------------------------

@@ -30,9 +30,9 @@ void context_help(const HelpContext& help, const ui::HelpInfo* info) {
 }
 
 bool handle_help_message(const HelpContext& help, uint32_t msg, ui::WParam wp, ui::LParam lp) {
-  if (msg == ui::kMsgHelp) {
+  if (msg == ui::kMsgHelp && help.callback) {
     context_help(help, reinterpret_cast<const ui::HelpInfo*>(lp));
-    return true;
+    return true;  // handled; without a callback the request goes on as usual
   }
   if (msg == ui::kMsgCommand && help.help_button_id && ui::lo_word(wp) == help.help_button_id &&
       ui::hi_word(wp) == ui::kBnClicked) {
@@ -43,9 +43,9 @@ bool handle_help_message(const HelpContext& help, uint32_t msg, ui::WParam wp, u
 }
 
 bool handle_page_help_message(const HelpContext& help, uint32_t msg, ui::WParam wp, ui::LParam lp) {
-  if (msg == ui::kMsgHelp) {
+  if (msg == ui::kMsgHelp && help.callback) {
     context_help(help, reinterpret_cast<const ui::HelpInfo*>(lp));
-    return true;
+    return true;  // handled; without a callback the request goes on as usual
   }
   if (msg == ui::kMsgNotify && lp) {
     const auto* hdr = reinterpret_cast<const ui::NotifyHeader*>(lp);

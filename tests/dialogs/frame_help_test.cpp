@@ -117,10 +117,15 @@ TEST_F(FrameHelp, WithoutTheFlagTheButtonStaysDisabled) {
   robot::expect_dialog(9400, [&](ZorWnd dlg) {
     EXPECT_FALSE(robot::enabled(dlg, kHelpButton));
     robot::click(dlg, kHelpButton);  // a disabled button does nothing
+    EXPECT_TRUE(g_calls.empty());
+    // Context help needs only a callback.
+    robot::focus(dlg, kField);
+    robot::f1();
     robot::click(dlg, ui::kIdCancel);
   });
   EXPECT_EQ(run(0, record, nullptr), 2);
-  EXPECT_TRUE(g_calls.empty());
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].control_id, int32_t(kField));
   EXPECT_EQ(vecdlg::result_of_end_code(2), RC_USER_ABORT);
 }
 
