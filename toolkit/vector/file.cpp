@@ -49,6 +49,7 @@ uint32_t crc32(const uint8_t* p, size_t n) {
 struct Writer {
   std::vector<uint8_t> b;
   void bytes(const void* p, size_t n) {
+    if (n == 0) return;
     const uint8_t* q = static_cast<const uint8_t*>(p);
     b.insert(b.end(), q, q + n);
   }
@@ -64,6 +65,7 @@ struct Reader {
   bool ok = true;
   bool bytes(void* out, size_t n) {
     if (!ok || n > left) return ok = false;
+    if (n == 0) return true;
     std::memcpy(out, p, n);
     p += n;
     left -= n;

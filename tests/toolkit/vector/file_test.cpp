@@ -1,0 +1,163 @@
+// Drawing files: a round trip keeps everything, the format is the same in both
+// builds, and damaged files are refused without touching the drawing.
+#include <gtest/gtest.h>
+#include <zor/vk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct alignas(8) Drawing {
+  DrawingHandle d;
+  explicit Drawing(bool sample = true) {
+    EXPECT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+    if (sample) {
+      EXPECT_EQ(vk_make_sample_drawing(&d, 0), RC_SUCCESS);
+    }
+  }
+  ~Drawing() { vk_free_drawing(&d); }
+};
+
+std::string temp(const char* name) {
+  return ::testing::TempDir() + name;
+}
+
+std::vector<uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+uint32_t crc32(const uint8_t* p, size_t n) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+// Rewrites the checksum so that only the content is wrong.
+void reseal(std::vector<uint8_t>& f) {
+  const uint32_t crc = crc32(f.data() + 16, f.size() - 20);
+  std::memcpy(f.data() + f.size() - 4, &crc, 4);
+}
+
+TEST(Files, ARoundTripKeepsEverything) {
+  Drawing s, loaded(false);
+  // settings and view state that differ from a fresh drawing's
+  const Point3 a{1, 2, 3, 4};
+  ASSERT_EQ(vk_rotate(&s.d, &a, 0, &a, 0), RC_SUCCESS);
+  ASSERT_EQ(vk_set_viewport(&s.d, 2, 3, 200, 150), RC_SUCCESS);
+  ASSERT_EQ(vk_set_polygon_mode(&s.d, 1), RC_SUCCESS);
+  const std::string path = temp("vk_round_trip.zvk");
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+  ASSERT_EQ(vk_load_drawing(&loaded.d, path.c_str()), RC_SUCCESS);
+  EXPECT_EQ(vk_drawings_equal(&loaded.d, &s.d), 1);
+  // Ids go on where they left off: a new layer gets a fresh id in both.
+  LayerInfo li;
+  std::memset(&li, 0, sizeof li);
+  li.size = sizeof li;
+  li.name[0] = u'N';
+  LayerHandle h1, h2;
+  ASSERT_EQ(vk_add_layer(&s.d, &li, &h1, 0), RC_SUCCESS);
+  ASSERT_EQ(vk_add_layer(&loaded.d, &li, &h2, 0), RC_SUCCESS);
+  EXPECT_EQ(h1.id, h2.id);
+  std::remove(path.c_str());
+}
+
+TEST(Files, TheSampleFileIsTheSameInEveryBuild) {
+  const std::string fixture = std::string(ZOR_TEST_DATA) + "/data/sample.zvk";
+  Drawing s;
+  const std::string path = temp("vk_sample.zvk");
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+  const char* update = std::getenv("ZOR_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") write_file(fixture, read_file(path));
+  EXPECT_EQ(read_file(path), read_file(fixture));
+  Drawing loaded(false);
+  ASSERT_EQ(vk_load_drawing(&loaded.d, fixture.c_str()), RC_SUCCESS);
+  EXPECT_EQ(vk_drawings_equal(&loaded.d, &s.d), 1);
+  std::remove(path.c_str());
+}
+
+TEST(Files, DamagedFilesAreRefusedAndTheDrawingStays) {
+  Drawing s;
+  const std::string path = temp("vk_damaged.zvk");
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+  const std::vector<uint8_t> good = read_file(path);
+  ASSERT_GT(good.size(), 400u);
+  struct Case {
+    const char* what;
+    int32_t expected;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"empty", RC_BAD_FILE, [](auto& f) { f.clear(); }},
+      {"header only", RC_BAD_FILE, [](auto& f) { f.resize(10); }},
+      {"cut in half", RC_BAD_FILE, [](auto& f) { f.resize(f.size() / 2); }},
+      {"last byte missing", RC_BAD_FILE, [](auto& f) { f.pop_back(); }},
+      {"a byte more", RC_BAD_FILE, [](auto& f) { f.push_back(0); }},
+      {"not a drawing", RC_BAD_FILE, [](auto& f) { f[0] = 'X'; }},
+      {"a flipped bit", RC_BAD_FILE, [](auto& f) { f[f.size() / 2] ^= 0x10; }},
+      {"version 0", RC_BAD_FILE, [](auto& f) { f[4] = 0; }},
+      {"a newer version", RC_FILE_VERSION, [](auto& f) { f[4] = 2; }},
+      {"a group count beyond the file", RC_BAD_FILE,
+       [](auto& f) {
+         std::memset(f.data() + 16 + 284, 0xFF, 4);
+         reseal(f);
+       }},
+      {"a group id of 0", RC_BAD_FILE,
+       [](auto& f) {
+         std::memset(f.data() + 16 + 288, 0, 4);
+         reseal(f);
+       }},
+      {"a polygon mode of 9", RC_BAD_FILE,
+       [](auto& f) {
+         f[16 + 140 + 8 + 60 + 8] = 9;
+         reseal(f);
+       }},
+      {"a group named like another", RC_BAD_FILE,
+       [&](auto& f) {
+         // the second group's name copied over the first's
+         std::memcpy(f.data() + 16 + 292, f.data() + 16 + 288 + 90 + 4, 82);
+         reseal(f);
+       }},
+  };
+  for (const Case& c : cases) {
+    Drawing target, before(false);
+    ASSERT_EQ(vk_copy_drawing(&before.d, &target.d, 0), RC_SUCCESS);
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    write_file(path, bytes);
+    EXPECT_EQ(vk_load_drawing(&target.d, path.c_str()), c.expected) << c.what;
+    EXPECT_EQ(vk_drawings_equal(&target.d, &before.d), 1) << c.what;
+  }
+  // Every cut of the file is refused.
+  for (size_t n = 0; n < good.size(); n += 97) {
+    write_file(path, std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(n)));
+    Drawing target(false);
+    EXPECT_EQ(vk_load_drawing(&target.d, path.c_str()), RC_BAD_FILE) << n;
+  }
+  std::remove(path.c_str());
+}
+
+TEST(Files, MissingFilesAndFoldersAreFileErrors) {
+  Drawing s;
+  EXPECT_EQ(vk_load_drawing(&s.d, temp("vk_no_such_file.zvk").c_str()), RC_FILE_ERROR);
+  EXPECT_EQ(vk_save_drawing(&s.d, temp("no_such_folder/x.zvk").c_str()), RC_FILE_ERROR);
+  EXPECT_EQ(vk_save_drawing(&s.d, nullptr), RC_INVALID_PARAMETER);
+  EXPECT_EQ(vk_load_drawing(&s.d, ""), RC_INVALID_PARAMETER);
+}
+
+}  // namespace
