@@ -127,6 +127,67 @@ ZOR_EXPORT int32_t ZOR_CALL DllMain(ZorModule module, uint32_t reason, void* res
  * The dialog exports (layers, groups, objects, transform, camera, render, view mode,
  * hit test) are declared below, each with its dialog. */
 
+/* ---- Layers and groups ------------------------------------------------------------
+ * (Section of the layer and group dialogs.)
+ *
+ * The property exports edit one descriptor: the caller's record when given (read
+ * to start the dialog, written back on OK only, its `reserved` left as it was),
+ * else one of their own. DLGF_UNIQUE_NAME refuses OK while the drawing already has
+ * a layer (group) of the typed name, the edited one's own name included; DLGF_APPLY
+ * also applies the result to `drawing` and the export answers the kernel's result.
+ * Cancel answers RC_USER_ABORT and changes nothing. */
+
+/* A new layer: starts from `layer`, else from "Layer", visible and locked; `active`
+ * (optional) starts the active box and receives 1 or 0. With DLGF_APPLY: a
+ * CHANGE_LAYER_ADDED before-notice (any answer but RC_SUCCESS is returned and
+ * nothing is added), vk_add_layer into `newLayerHandle` (may be null), the layer
+ * made active when the box was checked, and the after-notice, sent whatever the
+ * add gave. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewLayer(ZorWnd parentWindow, DrawingHandle* drawing,
+                                               LayerInfo* layer, LayerHandle* newLayerHandle,
+                                               int32_t* active, uint32_t flags,
+                                               HelpCallback helpCallback, void* userData);
+/* An existing layer: starts from `layer`, else from the layer `layerHandle` names
+ * (its kernel error is returned without a dialog). Without `active` and with
+ * DLGF_APPLY the box starts checked when the layer is the active one. With
+ * DLGF_APPLY: a CHANGE_LAYER_CHANGED before-notice, a check that the layer still
+ * exists, vk_set_layer_info, vk_set_active_layer when the box is checked
+ * (unchecking never deactivates a layer), then the after-notice. `layerHandle` is
+ * required when `layer` is null or DLGF_APPLY is set (else RC_INVALID_PARAMETER). */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditLayer(ZorWnd parentWindow, DrawingHandle* drawing,
+                                                LayerHandle* layerHandle, LayerInfo* layer,
+                                                int32_t* active, uint32_t flags,
+                                                HelpCallback helpCallback, void* userData);
+/* Every layer of `drawing` in a list (name, active, visible, locked) with New,
+ * Edit, Delete, rename in place and double-click toggles, all made on a working
+ * copy; OK copies the working copy back (its result is returned), Cancel leaves
+ * the drawing as it was. DLGF_UNIQUE_NAME is handed on to New and Edit. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllLayers(ZorWnd parentWindow, DrawingHandle* drawing,
+                                                    uint32_t flags, HelpCallback helpCallback,
+                                                    void* userData);
+
+/* A new group: starts from `group`, else from "Group". With DLGF_APPLY the result
+ * of vk_add_group into `newGroupHandle` (may be null) is returned. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewGroup(ZorWnd parentWindow, DrawingHandle* drawing,
+                                               GroupInfo* group, GroupHandle* newGroupHandle,
+                                               uint32_t flags, HelpCallback helpCallback,
+                                               void* userData);
+/* An existing group: starts from `group`, else from the group `groupHandle` names.
+ * With DLGF_APPLY: a check that the group still exists (its failure is returned,
+ * `group` already holding the edited name), then vk_set_group_info. `groupHandle`
+ * is required when `group` is null or DLGF_APPLY is set. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditGroup(ZorWnd parentWindow, DrawingHandle* drawing,
+                                                GroupHandle* groupHandle, GroupInfo* group,
+                                                uint32_t flags, HelpCallback helpCallback,
+                                                void* userData);
+/* Every group of `drawing` by name with New, Edit, Delete (which also deletes the
+ * group's clones) and rename in place, on a working copy committed by OK. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllGroups(ZorWnd parentWindow, DrawingHandle* drawing,
+                                                    uint32_t flags, HelpCallback helpCallback,
+                                                    void* userData);
+
+/* ---- End of the layers and groups section ---------------------------------------- */
+
 ZOR_END_C
 
 #endif

@@ -1,0 +1,225 @@
+// The layer properties dialog (template 28050) and its two exports:
+// Zor_VecDlgNewLayer prepares a layer to be added, Zor_VecDlgEditLayer changes an
+// existing one. The dialog edits a copy of the descriptor and an active flag; on
+// OK the export hands both back and, with DLGF_APPLY, applies them to the drawing
+// between a before-notice (which may veto) and an after-notice.
+#include <zor/vecdlg.h>
+#include <zor/vk.h>
+
+#include <cstring>
+
+#include "frame/frame.h"
+#include "layers/common.h"
+#include "resources/layer_templates.h"
+#include "resources/templates.h"
+
+namespace vecdlg {
+namespace {
+
+struct LayerDialogState {
+  uint32_t flags = 0;
+  DrawingHandle* drawing = nullptr;
+  LayerInfo info{};    // the working descriptor
+  int32_t active = 0;  // the working active flag, 1 or 0 after OK
+  HelpContext help;
+};
+
+// The open dialog's state, for the command and help handlers; one at a time.
+LayerDialogState* g_open = nullptr;
+
+bool on_ok(ZorWnd dlg, LayerDialogState& st) {
+  std::u16string name;
+  if (!read_name_field(dlg, kIdLayerName, &name)) return false;
+  if (st.flags & DLGF_UNIQUE_NAME) {
+    LayerHandle scratch{};
+    if (vk_find_layer(st.drawing, name.c_str(), &scratch) != RC_LAYER_NOT_FOUND) {
+      show_message(dlg, ui::get_text(dlg), ui::kMbOk | ui::kMbIconExclamation, dialog_string(281),
+                   name);
+      return false;
+    }
+  }
+  store_name(st.info.name, name);
+  st.active = ui::is_dlg_button_checked(dlg, kIdLayerActive) == ui::kChecked ? 1 : 0;
+  st.info.visible = ui::is_dlg_button_checked(dlg, kIdLayerVisible) == ui::kChecked ? 1 : 0;
+  st.info.locked = ui::is_dlg_button_checked(dlg, kIdLayerLocked) == ui::kChecked ? 1 : 0;
+  return true;
+}
+
+intptr_t layer_dialog_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  switch (msg) {
+    case ui::kMsgInitDialog: {
+      g_open = reinterpret_cast<LayerDialogState*>(lp);
+      LayerDialogState& st = *g_open;
+      if (!init_help(dlg, st.help)) return 1;
+      apply_dialog_font(dlg);
+      ui::set_text(dlg, dialog_string(51));
+      set_item_caption(dlg, kIdLayerNameBox, 52);
+      set_item_caption(dlg, kIdLayerActive, 53);
+      set_item_caption(dlg, kIdLayerVisible, 54);
+      set_item_caption(dlg, kIdLayerLocked, 55);
+      set_item_caption(dlg, ui::kIdOk, 0);
+      set_item_caption(dlg, ui::kIdCancel, 1);
+      init_name_field(dlg, kIdLayerName, name_of(st.info.name));
+      ui::check_dlg_button(dlg, kIdLayerActive, st.active ? ui::kChecked : ui::kUnchecked);
+      ui::check_dlg_button(dlg, kIdLayerVisible, st.info.visible ? ui::kChecked : ui::kUnchecked);
+      ui::check_dlg_button(dlg, kIdLayerLocked, st.info.locked ? ui::kChecked : ui::kUnchecked);
+      return 1;  // the focus goes to the first tab stop, the name field
+    }
+    case ui::kMsgCommand: {
+      if (!g_open) return 0;
+      const uint32_t id = ui::lo_word(wp);
+      if (ui::hi_word(wp) != ui::kBnClicked) return 0;
+      if (id == ui::kIdOk) {
+        if (on_ok(dlg, *g_open)) ui::end_dialog(dlg, kEndOk);
+        return 1;
+      }
+      if (id == ui::kIdCancel) {
+        ui::end_dialog(dlg, kEndCancel);
+        return 1;
+      }
+      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
+    }
+    case ui::kMsgHelp:
+      if (!g_open) return 0;
+      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+// Runs the dialog over `st`; answers the end code.
+intptr_t run_layer_dialog(ZorWnd parent, LayerDialogState& st) {
+  LayerDialogState* outer = g_open;
+  const intptr_t end = run_dialog(kLayerPropertiesTemplateId, parent, layer_dialog_proc, &st);
+  g_open = outer;
+  return end;
+}
+
+void prepare_state(LayerDialogState& st, DrawingHandle* drawing, uint32_t flags,
+                   HelpCallback callback, void* user_data) {
+  st.flags = flags;
+  st.drawing = drawing;
+  st.help = HelpContext{DLG_HELP_LAYER_PROPERTIES, flags, callback, user_data, kIdLayerHelp};
+}
+
+// Copies the edited descriptor back into the caller's record; the record's
+// `reserved` belongs to the kernel and stays as the caller had it.
+void write_back(LayerInfo* layer, int32_t* active, const LayerDialogState& st) {
+  if (layer) {
+    const int32_t reserved = layer->reserved;
+    std::memcpy(layer, &st.info, sizeof(LayerInfo));
+    layer->reserved = reserved;
+  }
+  if (active) *active = st.active;
+}
+
+ChangeNotice layer_notice(int32_t code, LayerHandle* handle, LayerInfo* info) {
+  ChangeNotice notice;
+  std::memset(&notice, 0, sizeof notice);
+  notice.size = sizeof(ChangeNotice);
+  notice.code = code;
+  notice.phase = 0;
+  notice.one = 1;
+  notice.layerHandle = handle;
+  notice.layerInfo = info;
+  notice.detail = 0;
+  return notice;
+}
+
+}  // namespace
+}  // namespace vecdlg
+
+using namespace vecdlg;
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewLayer(
+    ZorWnd parentWindow, DrawingHandle* drawing, LayerInfo* layer, LayerHandle* newLayerHandle,
+    int32_t* active, uint32_t flags, HelpCallback helpCallback, void* userData) {
+  if (!drawing) return RC_INVALID_PARAMETER;
+  LayerDialogState st;
+  prepare_state(st, drawing, flags, helpCallback, userData);
+  if (layer) {
+    std::memcpy(&st.info, layer, sizeof(LayerInfo));
+  } else {
+    std::memset(&st.info, 0, sizeof(LayerInfo));
+    st.info.size = sizeof(LayerInfo);
+    store_name(st.info.name, u"Layer");
+    st.info.visible = 1;
+    st.info.locked = 1;
+  }
+  st.active = active ? *active : 0;
+
+  const intptr_t end = run_layer_dialog(parentWindow, st);
+  if (end != kEndOk) return result_of_end_code(end);
+  write_back(layer, active, st);
+  if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
+
+  LayerInfo* applied = layer ? layer : &st.info;
+  // The new layer's handle goes where the caller asked; without a place of the
+  // caller's it is still needed to make the layer active and to name it in the
+  // after-notice.
+  LayerHandle own{};
+  LayerHandle* handle = newLayerHandle ? newLayerHandle : &own;
+  ChangeNotice notice = layer_notice(CHANGE_LAYER_ADDED, nullptr, applied);
+  const int32_t veto = vk_notify_change(drawing, &notice);
+  if (veto != RC_SUCCESS) return veto;
+  int32_t rc = vk_add_layer(drawing, applied, handle, 0);
+  if (rc == RC_SUCCESS && st.active == 1) rc = vk_set_active_layer(drawing, handle);
+  notice.phase = 1;
+  notice.layerHandle = handle;
+  vk_notify_change(drawing, &notice);
+  return rc;
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditLayer(
+    ZorWnd parentWindow, DrawingHandle* drawing, LayerHandle* layerHandle, LayerInfo* layer,
+    int32_t* active, uint32_t flags, HelpCallback helpCallback, void* userData) {
+  if (!drawing) return RC_INVALID_PARAMETER;
+  // The handle is needed to fetch the layer and to apply to it.
+  if (!layerHandle && (!layer || (flags & DLGF_APPLY))) return RC_INVALID_PARAMETER;
+  LayerDialogState st;
+  prepare_state(st, drawing, flags, helpCallback, userData);
+  bool fetched = false;
+  if (layer) {
+    std::memcpy(&st.info, layer, sizeof(LayerInfo));
+  } else {
+    std::memset(&st.info, 0, sizeof(LayerInfo));
+    const int32_t rc = vk_get_layer_info(drawing, layerHandle, &st.info);
+    if (rc != RC_SUCCESS) return rc;
+    fetched = true;
+  }
+  if (active) {
+    st.active = *active;
+  } else if (flags & DLGF_APPLY) {
+    LayerHandle current{};
+    st.active = vk_get_active_layer(drawing, &current) == RC_SUCCESS &&
+                        std::memcmp(&current, layerHandle, sizeof(LayerHandle)) == 0
+                    ? 1
+                    : 0;
+  } else {
+    st.active = 0;
+  }
+
+  int32_t rc = RC_SUCCESS;
+  const intptr_t end = run_layer_dialog(parentWindow, st);
+  if (end != kEndOk) {
+    rc = result_of_end_code(end);
+  } else {
+    write_back(layer, active, st);
+    if (flags & DLGF_APPLY) {
+      LayerInfo* applied = layer ? layer : &st.info;
+      ChangeNotice notice = layer_notice(CHANGE_LAYER_CHANGED, layerHandle, applied);
+      rc = vk_notify_change(drawing, &notice);
+      if (rc == RC_SUCCESS) {
+        // The layer may have gone while the dialog was open.
+        LayerInfo scratch{};
+        rc = vk_get_layer_info(drawing, layerHandle, &scratch);
+        if (rc == RC_SUCCESS) rc = vk_set_layer_info(drawing, layerHandle, applied);
+        if (rc == RC_SUCCESS && st.active == 1) rc = vk_set_active_layer(drawing, layerHandle);
+        notice.phase = 1;
+        vk_notify_change(drawing, &notice);
+      }
+    }
+  }
+  if (fetched) vk_free_layer_info(&st.info);
+  return rc;
+}

@@ -1,0 +1,360 @@
+// The layers list dialog (template 28039), Zor_VecDlgEditAllLayers: every layer of
+// the drawing in four columns (name, active, visible, locked) with New, Edit,
+// Delete, rename in place and double-click toggles. Everything happens on a
+// working copy; OK copies it back into the caller's drawing, Cancel drops it.
+#include <zor/gfx.h>
+#include <zor/ui_controls.h>
+#include <zor/vecdlg.h>
+#include <zor/vk.h>
+
+#include <cstring>
+
+#include "frame/frame.h"
+#include "kernel/working_copy.h"
+#include "layers/common.h"
+#include "resources/layer_templates.h"
+#include "resources/templates.h"
+
+namespace vecdlg {
+namespace {
+
+struct LayerListState {
+  uint32_t flags = 0;
+  DrawingHandle working{};
+  HelpContext help;
+};
+
+// The open dialog's state for the command and help handlers; the notification
+// handlers find it through the dialog window.
+LayerListState* g_open = nullptr;
+
+enum Column : int { kColName = 0, kColActive = 1, kColVisible = 2, kColLocked = 3 };
+constexpr uint32_t kTitleSlot = 41;
+constexpr uint32_t kHeaderSlots[4] = {47, 48, 49, 50};
+
+const char16_t* yes_no(int32_t value) {
+  return dialog_string(value ? 45 : 46);
+}
+
+ZorWnd list_of(ZorWnd dlg) {
+  return ui::get_dlg_item(dlg, kIdLayersList);
+}
+
+// Columns 1 to 3 are as wide as twice their header's characters in the list's
+// average character width; the name column takes the rest.
+bool set_up_columns(ZorWnd list) {
+  ZorDC dc = ui::get_dc(list);
+  if (!dc) return false;
+  const ZorFont font = ui::effective_font(list);
+  gfx::select_font(dc, font);
+  const int avg = gfx::font_metrics(font).avg_char_width;
+  ui::release_dc(list, dc);
+  int widths[4] = {};
+  int used = 0;
+  for (int c = 1; c < 4; ++c) {
+    widths[c] =
+        static_cast<int>(std::char_traits<char16_t>::length(dialog_string(kHeaderSlots[c]))) * 2 *
+        avg;
+    used += widths[c];
+  }
+  const ZorRect client = ui::get_client_rect(list);
+  widths[0] = std::max(0, client.right - client.left - used);
+  ui::listview_set_extended_style(list, ui::kLvxFullRowSelect, ui::kLvxFullRowSelect);
+  for (int c = 0; c < 4; ++c) {
+    ui::listview_insert_column(list, c, dialog_string(kHeaderSlots[c]), widths[c], ui::kLvcfmtLeft);
+  }
+  return true;
+}
+
+void show_flags(ZorWnd list, int row, const LayerInfo& info) {
+  ui::listview_set_item_text(list, row, kColVisible, yes_no(info.visible));
+  ui::listview_set_item_text(list, row, kColLocked, yes_no(info.locked));
+}
+
+// Writes "Yes" into the Active cell of the active layer's row and "No" elsewhere.
+int32_t refresh_active(ZorWnd list, const DrawingHandle* d) {
+  LayerHandle active{};
+  const bool known = vk_get_active_layer(d, &active) == RC_SUCCESS;
+  const int rows = ui::listview_item_count(list);
+  for (int row = 0; row < rows; ++row) {
+    LayerHandle h{};
+    const int32_t rc = vk_layer_at(d, row, &h);
+    if (rc != RC_SUCCESS) return rc;
+    const bool is_active = known && std::memcmp(&h, &active, sizeof(LayerHandle)) == 0;
+    ui::listview_set_item_text(list, row, kColActive, yes_no(is_active));
+  }
+  return RC_SUCCESS;
+}
+
+// Fills the list from the working copy, in the kernel's index order.
+int32_t fill(ZorWnd list, const DrawingHandle* d) {
+  ui::listview_delete_all(list);
+  const int32_t count = vk_layer_count(d);
+  if (count < 0) return count;  // the count itself failed
+  for (int32_t i = 0; i < count; ++i) {
+    LayerHandle h{};
+    LayerInfo info{};
+    int32_t rc = vk_layer_at(d, i, &h);
+    if (rc == RC_SUCCESS) rc = vk_get_layer_info(d, &h, &info);
+    if (rc != RC_SUCCESS) return rc;
+    ui::listview_insert_item(list, i, name_of(info.name));
+    show_flags(list, i, info);
+  }
+  return refresh_active(list, d);
+}
+
+void update_buttons(ZorWnd dlg) {
+  update_edit_delete(dlg, list_of(dlg), kIdLayersEdit, kIdLayersDelete);
+}
+
+// The properties dialog opened from here works on the working copy and leaves
+// applying to this dialog.
+uint32_t nested_flags(const LayerListState& st) {
+  return st.flags & ~DLGF_APPLY;
+}
+
+void new_layer(ZorWnd dlg, LayerListState& st) {
+  const ZorWnd list = list_of(dlg);
+  LayerInfo info{};
+  bool from_row = false;
+  const int row = selected_row(list);
+  if (row >= 0) {
+    LayerHandle h{};
+    from_row = vk_find_layer(&st.working, row_name(list, row).c_str(), &h) == RC_SUCCESS &&
+               vk_get_layer_info(&st.working, &h, &info) == RC_SUCCESS;
+  }
+  if (!from_row) {
+    std::memset(&info, 0, sizeof info);
+    info.size = sizeof(LayerInfo);
+    info.visible = 1;
+    info.locked = 0;
+  }
+  int32_t active = 1;
+  int32_t rc = Zor_VecDlgNewLayer(dlg, &st.working, &info, nullptr, &active, nested_flags(st),
+                                  st.help.callback, st.help.user_data);
+  if (rc == RC_USER_ABORT) return;
+  if (rc != RC_SUCCESS) {
+    report_error(dlg, kTitleSlot, rc);
+    return;
+  }
+  LayerHandle added{};
+  rc = vk_add_layer(&st.working, &info, &added, 0);
+  if (rc != RC_SUCCESS) {
+    report_error(dlg, kTitleSlot, rc);
+    return;
+  }
+  if (active == 1) {
+    rc = vk_set_active_layer(&st.working, &added);
+    if (rc != RC_SUCCESS) report_error(dlg, kTitleSlot, rc);
+  }
+  if (fill(list, &st.working) == RC_SUCCESS && ui::listview_item_count(list) > 0) {
+    select_row(list, ui::listview_item_count(list) - 1);
+  }
+  update_buttons(dlg);
+}
+
+void edit_layer(ZorWnd dlg, LayerListState& st) {
+  const ZorWnd list = list_of(dlg);
+  const int row = selected_row(list);
+  if (row < 0) return;
+  LayerHandle h{}, current{};
+  LayerInfo info{};
+  int32_t rc = vk_find_layer(&st.working, row_name(list, row).c_str(), &h);
+  if (rc == RC_SUCCESS) rc = vk_get_layer_info(&st.working, &h, &info);
+  if (rc == RC_SUCCESS) rc = vk_get_active_layer(&st.working, &current);
+  if (rc != RC_SUCCESS) {
+    report_error(dlg, kTitleSlot, rc);
+    return;
+  }
+  int32_t active = std::memcmp(&h, &current, sizeof(LayerHandle)) == 0 ? 1 : 0;
+  rc = Zor_VecDlgEditLayer(dlg, &st.working, nullptr, &info, &active, nested_flags(st),
+                           st.help.callback, st.help.user_data);
+  if (rc == RC_USER_ABORT) return;
+  if (rc == RC_SUCCESS) rc = vk_set_layer_info(&st.working, &h, &info);
+  if (rc == RC_SUCCESS && active == 1) rc = vk_set_active_layer(&st.working, &h);
+  if (rc != RC_SUCCESS) {
+    report_error(dlg, kTitleSlot, rc);
+    return;
+  }
+  ui::listview_set_item_text(list, row, kColName, name_of(info.name));
+  show_flags(list, row, info);
+  refresh_active(list, &st.working);
+}
+
+void delete_layer(ZorWnd dlg, LayerListState& st) {
+  const ZorWnd list = list_of(dlg);
+  const int row = selected_row(list);
+  if (row < 0) return;
+  const std::u16string name = row_name(list, row);
+  if (show_message(dlg, ui::get_text(dlg), ui::kMbYesNo | ui::kMbIconQuestion, dialog_string(285),
+                   name) != ui::kIdYes) {
+    return;
+  }
+  LayerHandle h{};
+  const int32_t rc = vk_find_layer(&st.working, name.c_str(), &h);
+  if (rc != RC_SUCCESS) {
+    report_error(dlg, kTitleSlot, rc);
+    return;
+  }
+  if (vk_delete_layer(&st.working, &h) != RC_SUCCESS) return;
+  fill(list, &st.working);
+  select_row_or_last(list, row);
+  update_buttons(dlg);
+}
+
+// The label editor ended with a text: rename the row's layer. Answers whether the
+// list keeps the typed text.
+bool rename_layer(ZorWnd dlg, LayerListState& st, int row, const char16_t* typed) {
+  const ZorWnd list = list_of(dlg);
+  LayerHandle h{};
+  LayerInfo info{};
+  int32_t rc = vk_find_layer(&st.working, row_name(list, row).c_str(), &h);
+  if (rc == RC_SUCCESS) rc = vk_get_layer_info(&st.working, &h, &info);
+  if (rc == RC_SUCCESS) {
+    store_name(info.name, typed);
+    rc = vk_set_layer_info(&st.working, &h, &info);
+  }
+  if (rc != RC_SUCCESS) {
+    report_error(dlg, kTitleSlot, rc);
+    return false;
+  }
+  return true;
+}
+
+// A double click on a cell of the Active, Visible or Locked column toggles it.
+void toggle_cell(ZorWnd dlg, LayerListState& st, int row, int column) {
+  const ZorWnd list = list_of(dlg);
+  if (row < 0 || row >= ui::listview_item_count(list) || column <= kColName) return;
+  LayerHandle h{};
+  LayerInfo info{};
+  if (vk_find_layer(&st.working, row_name(list, row).c_str(), &h) != RC_SUCCESS ||
+      vk_get_layer_info(&st.working, &h, &info) != RC_SUCCESS) {
+    return;
+  }
+  switch (column) {
+    case kColActive:
+      vk_set_active_layer(&st.working, &h);
+      refresh_active(list, &st.working);
+      break;
+    case kColVisible:
+      info.visible = info.visible == 0 ? 1 : 0;
+      vk_set_layer_info(&st.working, &h, &info);
+      ui::listview_set_item_text(list, row, kColVisible, yes_no(info.visible));
+      break;
+    case kColLocked:
+      info.locked = info.locked == 0 ? 1 : 0;
+      vk_set_layer_info(&st.working, &h, &info);
+      ui::listview_set_item_text(list, row, kColLocked, yes_no(info.locked));
+      break;
+    default:
+      break;
+  }
+}
+
+intptr_t on_init(ZorWnd dlg, LayerListState& st) {
+  if (!init_help(dlg, st.help)) return 1;
+  apply_dialog_font(dlg);
+  ui::set_text(dlg, dialog_string(kTitleSlot));
+  set_item_caption(dlg, kIdLayersNew, 42);
+  set_item_caption(dlg, kIdLayersEdit, 43);
+  set_item_caption(dlg, kIdLayersDelete, 44);
+  set_item_caption(dlg, ui::kIdCancel, 1);
+  set_item_caption(dlg, ui::kIdOk, 0);
+  const ZorWnd list = list_of(dlg);
+  if (!set_up_columns(list)) {
+    ui::end_dialog(dlg, kEndInitFailed);
+    return 1;
+  }
+  const int32_t rc = fill(list, &st.working);
+  if (rc != RC_SUCCESS) {
+    ui::end_dialog(dlg, rc);
+    return 1;
+  }
+  update_buttons(dlg);
+  return 1;
+}
+
+intptr_t on_notify(ZorWnd dlg, const ui::NotifyHeader* hdr) {
+  auto* st = reinterpret_cast<LayerListState*>(ui::get_user_data(dlg));
+  if (!st || !hdr || hdr->id != kIdLayersList) return 0;
+  switch (hdr->code) {
+    case ui::kLvnItemChanged:
+      update_buttons(dlg);
+      return 1;
+    case ui::kLvnEndLabelEdit: {
+      const auto* info = reinterpret_cast<const ui::ListViewDispInfo*>(hdr);
+      if (!info->item.text) return 0;  // cancelled: nothing to decide
+      const bool accept = rename_layer(dlg, *st, info->item.item, info->item.text);
+      ui::set_msg_result(dlg, accept ? 1 : 0);
+      return 1;
+    }
+    case ui::kNmDblClk: {
+      const auto* nm = reinterpret_cast<const ui::ListViewNotify*>(hdr);
+      toggle_cell(dlg, *st, nm->item, nm->sub_item);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+intptr_t layers_list_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  switch (msg) {
+    case ui::kMsgInitDialog:
+      g_open = reinterpret_cast<LayerListState*>(lp);
+      ui::set_user_data(dlg, static_cast<uintptr_t>(lp));
+      return on_init(dlg, *g_open);
+    case ui::kMsgNotify:
+      return on_notify(dlg, reinterpret_cast<const ui::NotifyHeader*>(lp));
+    case ui::kMsgCommand: {
+      if (!g_open || ui::hi_word(wp) != ui::kBnClicked) return 0;
+      switch (ui::lo_word(wp)) {
+        case ui::kIdOk:
+          ui::end_dialog(dlg, kEndOk);
+          return 1;
+        case ui::kIdCancel:
+          ui::end_dialog(dlg, kEndCancel);
+          return 1;
+        case kIdLayersNew:
+          new_layer(dlg, *g_open);
+          return 1;
+        case kIdLayersEdit:
+          edit_layer(dlg, *g_open);
+          return 1;
+        case kIdLayersDelete:
+          delete_layer(dlg, *g_open);
+          return 1;
+        default:
+          return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
+      }
+    }
+    case ui::kMsgHelp:
+      if (!g_open) return 0;
+      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+}  // namespace vecdlg
+
+using namespace vecdlg;
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllLayers(ZorWnd parentWindow,
+                                                                 DrawingHandle* drawing,
+                                                                 uint32_t flags,
+                                                                 HelpCallback helpCallback,
+                                                                 void* userData) {
+  if (!drawing) return RC_INVALID_PARAMETER;
+  LayerListState st;
+  st.flags = flags;
+  st.help = HelpContext{DLG_HELP_LAYERS_LIST, flags, helpCallback, userData, kIdLayersHelp};
+  LayerListState* outer = g_open;
+  const int32_t rc = run_with_working_copy(
+      drawing, &st.working, [] {},
+      [&] { return run_dialog(kLayersListTemplateId, parentWindow, layers_list_proc, &st); },
+      [&] { return commit_copy(drawing, &st.working); });
+  g_open = outer;
+  return rc;
+}

@@ -1,0 +1,184 @@
+// What the layer and group dialog tests share: a real drawing of the vector kernel,
+// a change listener that records every notice as it arrives, the robot started
+// with failures turned into test failures, and small readers of the drawing.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <zor/robot.h>
+#include <zor/ui.h>
+#include <zor/ui_controls.h>
+#include <zor/vecdlg.h>
+#include <zor/vk.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace layers_test {
+
+inline std::string u8(std::u16string_view s) {
+  return ui::to_utf8(s);
+}
+
+// A notice as the listener saw it, with what its pointers pointed to then.
+struct SeenNotice {
+  ChangeNotice notice;
+  bool has_handle = false;
+  LayerHandle handle{};
+  bool has_info = false;
+  LayerInfo info{};
+};
+
+// Help callback calls.
+struct HelpCall {
+  uint32_t help_id;
+  ZorWnd item;
+  int32_t control_id;
+  void* user_data;
+};
+
+class DrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    robot::start();
+    robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << "robot: " << m; });
+    vk_clear_faults();
+    ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+    ASSERT_EQ(vk_set_change_listener(&d, &DrawingTest::listener, this), RC_SUCCESS);
+    help_calls().clear();
+  }
+  void TearDown() override {
+    vk_clear_faults();
+    vk_set_locked(&d, 0);
+    vk_free_drawing(&d);
+    if (have_before) vk_free_drawing(&before);
+    robot::set_failure_listener(nullptr);
+    EXPECT_EQ(robot::pending_expectations(), 0u) << "a dialog the test waited for never came";
+  }
+
+  static int32_t ZOR_CALL listener(DrawingHandle*, const ChangeNotice* n, void* self) {
+    auto* t = static_cast<DrawingTest*>(self);
+    SeenNotice seen;
+    std::memcpy(&seen.notice, n, sizeof(ChangeNotice));
+    if (n->layerHandle) {
+      seen.has_handle = true;
+      seen.handle = *n->layerHandle;
+    }
+    if (n->layerInfo) {
+      seen.has_info = true;
+      seen.info = *n->layerInfo;
+    }
+    t->notices.push_back(seen);
+    return n->phase == 0 ? t->before_answer : RC_SUCCESS;
+  }
+
+  static std::vector<HelpCall>& help_calls() {
+    static std::vector<HelpCall> calls;
+    return calls;
+  }
+  static int32_t ZOR_CALL record_help(uint32_t id, ZorWnd item, int32_t ctl, void* data) {
+    help_calls().push_back({id, item, ctl, data});
+    return 0;
+  }
+
+  // Keeps a copy of the drawing as it is now, for equal_to_before().
+  void remember() {
+    ASSERT_EQ(vk_init_drawing(&before), RC_SUCCESS);
+    ASSERT_EQ(vk_copy_drawing(&before, &d, VK_COPY_NEW), RC_SUCCESS);
+    have_before = true;
+  }
+  bool equal_to_before() const { return vk_drawings_equal(&d, &before) == 1; }
+
+  static LayerInfo layer_info(std::u16string_view name, int32_t visible, int32_t locked,
+                              int32_t reserved = 0) {
+    LayerInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.size = sizeof(LayerInfo);
+    std::memcpy(info.name, name.data(), name.size() * 2);
+    info.visible = visible;
+    info.locked = locked;
+    info.reserved = reserved;
+    return info;
+  }
+  LayerHandle add_layer(std::u16string_view name, int32_t visible = 1, int32_t locked = 0) {
+    LayerInfo info = layer_info(name, visible, locked);
+    LayerHandle h{};
+    EXPECT_EQ(vk_add_layer(&d, &info, &h, 0), RC_SUCCESS);
+    return h;
+  }
+  static GroupInfo group_info(std::u16string_view name, int32_t reserved = 0) {
+    GroupInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.size = sizeof(GroupInfo);
+    std::memcpy(info.name, name.data(), name.size() * 2);
+    info.reserved = reserved;
+    return info;
+  }
+  GroupHandle add_group(std::u16string_view name) {
+    GroupInfo info = group_info(name);
+    GroupHandle h{};
+    EXPECT_EQ(vk_add_group(&d, &info, &h, 0), RC_SUCCESS);
+    return h;
+  }
+
+  std::vector<std::string> layer_names() const {
+    std::vector<std::string> names;
+    const int n = vk_layer_count(&d);
+    for (int i = 0; i < n; ++i) {
+      LayerHandle h{};
+      LayerInfo info{};
+      vk_layer_at(&d, i, &h);
+      vk_get_layer_info(&d, &h, &info);
+      names.push_back(u8(info.name));
+    }
+    return names;
+  }
+  LayerInfo info_of(std::u16string_view name) const {
+    LayerHandle h{};
+    LayerInfo info{};
+    EXPECT_EQ(vk_find_layer(&d, std::u16string(name).c_str(), &h), RC_SUCCESS) << u8(name);
+    vk_get_layer_info(&d, &h, &info);
+    return info;
+  }
+  std::string active_name() const {
+    LayerHandle h{};
+    LayerInfo info{};
+    if (vk_get_active_layer(&d, &h) != RC_SUCCESS) return "";
+    vk_get_layer_info(&d, &h, &info);
+    return u8(info.name);
+  }
+  std::vector<std::string> group_names() const {
+    std::vector<std::string> names;
+    const int n = vk_group_count(&d);
+    for (int i = 0; i < n; ++i) {
+      GroupHandle h{};
+      GroupInfo info{};
+      vk_group_at(&d, i, &h);
+      vk_get_group_info(&d, &h, &info);
+      names.push_back(u8(info.name));
+    }
+    return names;
+  }
+
+  // The message box a person sees now: its caption and text.
+  struct Box {
+    std::string caption, text;
+  };
+  // Expects the next action to open a message box; the robot reads it into `box`
+  // and answers with `button`.
+  static void expect_box(Box* box, uint32_t button) {
+    robot::expect_dialog(ui::kMessageBoxTemplateId, [box, button](ZorWnd mb) {
+      box->caption = u8(robot::caption(mb));
+      box->text = u8(robot::text(mb, ui::kMessageBoxTextId));
+      robot::click(mb, button);
+    });
+  }
+
+  DrawingHandle d{};
+  DrawingHandle before{};
+  bool have_before = false;
+  std::vector<SeenNotice> notices;
+  int32_t before_answer = RC_SUCCESS;
+};
+
+}  // namespace layers_test
