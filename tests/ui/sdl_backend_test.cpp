@@ -584,6 +584,57 @@ TEST_F(SdlBackend, CaptionDragMovesAndFrameDragSizes) {
   EXPECT_EQ(script.sizes.back().cy, client.bottom);
 }
 
+// The desktop moves and sizes the X window (as a window manager does): the window
+// layer follows; a sizable dialog takes the new size, gets the size message and
+// repaints, and the screen shows its surface; a dialog that is not sizable keeps
+// its size on the screen.
+TEST_F(SdlBackend, DesktopMovesAndSizesTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
+  for (bool sizable : {true, false}) {
+    SCOPED_TRACE(sizable ? "sizable" : "fixed size");
+    Script script;
+    ZorRect before{}, after{}, client_before{};
+    XShot shot;
+    gfx::Surface surface;
+    int stage = 0;
+    script.step = [&](ZorWnd dlg) {
+      const std::string id = std::to_string(ui::sdl_native_window(dlg));
+      if (stage++ == 0) {
+        before = ui::get_window_rect(dlg);
+        client_before = ui::get_client_rect(dlg);
+        EXPECT_TRUE(xdotool({"windowmove", "--sync", id, "40", "30"}));
+        EXPECT_TRUE(xdotool({"windowsize", id, std::to_string(before.right - before.left + 50),
+                             std::to_string(before.bottom - before.top + 30)}));
+        return false;
+      }
+      after = ui::get_window_rect(dlg);
+      const bool settled = after.left == 40 && after.top == 30 &&
+                           (!sizable || after.right - after.left != before.right - before.left);
+      if (!ui::sdl_presented(dlg) || (!settled && stage < 50)) return false;
+      shot = x_screenshot(ui::sdl_native_window(dlg));
+      if (const gfx::Surface* sf = ui::window_surface(dlg)) surface = *sf;
+      if (stage < 50 && difference(shot.pixels, surface) != "") return false;
+      ui::end_dialog(dlg, 100);
+      return true;
+    };
+    EXPECT_EQ(run_dialog(script, sizable), 100);
+    EXPECT_EQ(after.left, 40);
+    EXPECT_EQ(after.top, 30);
+    EXPECT_EQ(after.right - after.left, before.right - before.left + (sizable ? 50 : 0));
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + (sizable ? 30 : 0));
+    ASSERT_EQ(shot.error, "");
+    EXPECT_EQ(shot.x, 40);
+    EXPECT_EQ(shot.y, 30);
+    EXPECT_EQ(difference(shot.pixels, surface), "");
+    if (sizable) {
+      // The last size message gave the new client size.
+      ASSERT_FALSE(script.sizes.empty());
+      EXPECT_EQ(script.sizes.back().cx, client_before.right + 50);
+      EXPECT_EQ(script.sizes.back().cy, client_before.bottom + 30);
+    }
+  }
+}
+
 // The picture of an icon some library made: a 16 x 16 small and a 32 x 32 large one.
 struct TestIcon {
   gfx::Surface small{16, 16, ZOR_RGB(200, 30, 30)};

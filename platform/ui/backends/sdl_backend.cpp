@@ -250,8 +250,10 @@ class SdlBackend final : public Backend {
     win.wnd = top;
     if (!win.sdl) {
       win.title = to_utf8(get_text(top));
-      win.sdl = SDL_CreateWindow(win.title.c_str(), rect.left, rect.top, w, h,
-                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+      // Sizable windows say so to the desktop; the others ask for a fixed size.
+      const uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
+                             ((get_style(top) & kWsSizeBox) ? SDL_WINDOW_RESIZABLE : 0);
+      win.sdl = SDL_CreateWindow(win.title.c_str(), rect.left, rect.top, w, h, flags);
       if (!win.sdl) {
         wins_.erase(top);
         return;
@@ -367,6 +369,19 @@ class SdlBackend final : public Backend {
       remember(win.asked_pos, ZorPoint{rect.left, rect.top});
       SDL_SetWindowPosition(win.sdl, rect.left, rect.top);
     }
+  }
+
+  // Puts the SDL window back to where and how large the window layer has it,
+  // showing the window's surface.
+  void resync(Win& win) {
+    const ZorRect r = get_window_rect(win.wnd);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return;
+    place(win, r, w, h);
+    // The framebuffer was made anew for the desktop's size: give it the pixels
+    // again when the surface has the size already (else its repaint presents it).
+    const gfx::Surface* s = window_surface(win.wnd);
+    if (s && s->width() == w && s->height() == h) push(win, *s);
   }
 
   template <typename T>
@@ -587,9 +602,13 @@ class SdlBackend final : public Backend {
         }
         if (consume(win->asked_size, [&](ZorSize a) { return a.cx == s.cx && a.cy == s.cy; }))
           break;
-        // The desktop sized it: the window layer sizes the window, which repaints
-        // and presents again.
-        set_window_pos(w, 0, 0, s.cx, s.cy, kPosNoMove | kPosNoZOrder | kPosNoActivate);
+        // The desktop sized it: a sizable window takes the size (the window layer
+        // sizes it, it repaints and is presented again); the window layer may also
+        // keep it within its limits, and a window that is not sizable keeps its
+        // size. Either way the SDL window ends as the window layer has it.
+        if (get_style(w) & kWsSizeBox)
+          set_window_pos(w, 0, 0, s.cx, s.cy, kPosNoMove | kPosNoZOrder | kPosNoActivate);
+        if (Win* again = from_sdl(e.windowID)) resync(*again);
         break;
       }
       case SDL_WINDOWEVENT_CLOSE:
