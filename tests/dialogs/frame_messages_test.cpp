@@ -153,6 +153,10 @@ TEST_F(FrameMessages, TheMessageIsCutToTheBuffer) {
   vecdlg::show_message(0, u"Long", 0x30, u"%s", longer);
   EXPECT_EQ(vecdlg::last_message().size(), vecdlg::kMessageBufferUnits - 1);
   EXPECT_EQ(seen_.text.size(), vecdlg::kMessageBufferUnits - 1);
+  // A character of two units that would be cut in half is left out whole.
+  answer_next();
+  vecdlg::show_message(0, u"Long", 0x30, u"%s\U0001F600", std::u16string(4094, u'w'));
+  EXPECT_EQ(seen_.text, std::u16string(4094, u'w'));
   // A width cannot make it longer either.
   answer_next();
   vecdlg::show_message(0, u"Long", 0x30, u"%99999999d|", 1);
