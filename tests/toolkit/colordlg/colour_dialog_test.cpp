@@ -1,0 +1,136 @@
+// The colour picker driven as a person does: basic colours, the channel and hex
+// fields, OK and Cancel, with the record the dialog library passes.
+#include <gtest/gtest.h>
+#include <zor/cd.h>
+#include <zor/robot.h>
+#include <zor/ui.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+constexpr ZorColour kStart = ZOR_RGB(10, 20, 30);
+
+ColourRecord record(ZorColour c) {
+  ColourRecord r{};
+  r.size = 32;
+  r.colour = c;
+  r.options = 0x80;
+  r.extra = 0x1FFFE;
+  return r;
+}
+
+class ColourDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    robot::start();
+    robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << m; });
+  }
+  void TearDown() override { robot::set_failure_listener(nullptr); }
+};
+
+TEST_F(ColourDialog, RecordLayout) {
+  EXPECT_EQ(sizeof(ColourRecord), 32u);
+  EXPECT_EQ(offsetof(ColourRecord, colour), 4u);
+  EXPECT_EQ(offsetof(ColourRecord, options), 8u);
+  EXPECT_EQ(offsetof(ColourRecord, extra), 20u);
+}
+
+TEST_F(ColourDialog, ChoosingABasicColourThenTuningAChannel) {
+  ColourRecord r = record(kStart);
+  robot::expect_dialog(CD_TEMPLATE_ID, [](ZorWnd dlg) {
+    EXPECT_EQ(robot::caption(dlg), u"Color");
+    EXPECT_EQ(robot::text(dlg, CD_ID_RED), u"10");
+    EXPECT_EQ(robot::text(dlg, CD_ID_GREEN), u"20");
+    EXPECT_EQ(robot::text(dlg, CD_ID_BLUE), u"30");
+    EXPECT_EQ(robot::text(dlg, CD_ID_HEX), u"#0A141E");
+    robot::click(dlg, CD_ID_BASIC_FIRST + 8);  // second row, first: pure red
+    EXPECT_EQ(robot::text(dlg, CD_ID_RED), u"255");
+    EXPECT_EQ(robot::text(dlg, CD_ID_GREEN), u"0");
+    EXPECT_EQ(robot::text(dlg, CD_ID_HEX), u"#FF0000");
+    robot::set_edit_text(dlg, CD_ID_GREEN, u"128");
+    EXPECT_EQ(robot::text(dlg, CD_ID_HEX), u"#FF8000");
+    auto dir = std::filesystem::path(ZOR_SOURCE_DIR) / "build" / "pictures";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(robot::screenshot(dlg, (dir / "colour_dialog.png").string()));
+    robot::click(dlg, 1);
+  });
+  EXPECT_EQ(cd_pick_colour(0, &r), CD_CHOSEN);
+  EXPECT_EQ(r.colour, ZOR_RGB(255, 128, 0));
+  ColourRecord expect = record(ZOR_RGB(255, 128, 0));
+  EXPECT_EQ(std::memcmp(&r, &expect, sizeof r), 0) << "other fields must pass through";
+}
+
+TEST_F(ColourDialog, HexFieldSetsTheChannels) {
+  ColourRecord r = record(kStart);
+  robot::expect_dialog(CD_TEMPLATE_ID, [](ZorWnd dlg) {
+    robot::set_edit_text(dlg, CD_ID_HEX, u"#00ff7f");
+    EXPECT_EQ(robot::text(dlg, CD_ID_RED), u"0");
+    EXPECT_EQ(robot::text(dlg, CD_ID_GREEN), u"255");
+    EXPECT_EQ(robot::text(dlg, CD_ID_BLUE), u"127");
+    robot::enter();  // OK is the default button
+  });
+  EXPECT_EQ(cd_pick_colour(0, &r), CD_CHOSEN);
+  EXPECT_EQ(r.colour, ZOR_RGB(0, 255, 127));
+}
+
+TEST_F(ColourDialog, CancelKeepsTheRecord) {
+  for (int how = 0; how < 3; ++how) {
+    ColourRecord r = record(kStart);
+    robot::expect_dialog(CD_TEMPLATE_ID, [how](ZorWnd dlg) {
+      robot::click(dlg, CD_ID_BASIC_FIRST + 40);
+      robot::set_edit_text(dlg, CD_ID_BLUE, u"200");
+      if (how == 0) robot::click(dlg, 2);
+      if (how == 1) robot::escape();
+      if (how == 2) robot::close(dlg);
+    });
+    EXPECT_EQ(cd_pick_colour(0, &r), CD_CANCELLED) << how;
+    EXPECT_EQ(r.colour, kStart) << how;
+  }
+}
+
+TEST_F(ColourDialog, FieldsThatHoldNoColourKeepTheDialogOpen) {
+  struct Case {
+    uint32_t id;
+    const char16_t* text;
+  };
+  for (Case c : {Case{CD_ID_RED, u"300"}, Case{CD_ID_GREEN, u""}, Case{CD_ID_HEX, u"#12345"},
+                 Case{CD_ID_HEX, u"zzzzzz"}}) {
+    ColourRecord r = record(kStart);
+    robot::expect_dialog(CD_TEMPLATE_ID, [c](ZorWnd dlg) {
+      robot::set_edit_text(dlg, c.id, c.text);
+      int beeps = robot::beeps();
+      robot::click(dlg, 1);
+      EXPECT_EQ(robot::beeps(), beeps + 1);
+      EXPECT_EQ(robot::focus_id(), c.id);
+      EXPECT_EQ(robot::active_dialog(), dlg) << "still open";
+      robot::click(dlg, 2);
+    });
+    EXPECT_EQ(cd_pick_colour(0, &r), CD_CANCELLED);
+    EXPECT_EQ(r.colour, kStart);
+  }
+}
+
+TEST_F(ColourDialog, WithoutTheChannelOptionOnlyBasicColoursShow) {
+  ColourRecord r = record(kStart);
+  r.options = 0;
+  robot::expect_dialog(CD_TEMPLATE_ID, [](ZorWnd dlg) {
+    EXPECT_FALSE(robot::visible(dlg, CD_ID_RED));
+    EXPECT_FALSE(robot::visible(dlg, CD_ID_HEX));
+    EXPECT_TRUE(robot::visible(dlg, CD_ID_SWATCH));
+    robot::double_click(dlg, CD_ID_BASIC_FIRST + 12);  // a double click chooses
+  });
+  EXPECT_EQ(cd_pick_colour(0, &r), CD_CHOSEN);
+  EXPECT_EQ(r.colour, ZOR_RGB(0, 255, 255));
+}
+
+TEST_F(ColourDialog, BadRecordsAreRefusedWithoutADialog) {
+  EXPECT_EQ(cd_pick_colour(0, nullptr), CD_INVALID_PARAMETER);
+  ColourRecord r = record(kStart);
+  r.size = 40;
+  EXPECT_EQ(cd_pick_colour(0, &r), CD_INVALID_PARAMETER);
+  EXPECT_TRUE(robot::open_dialogs().empty());
+}
+
+}  // namespace

@@ -1,0 +1,681 @@
+// The "Open a File" dialog: a folder's subfolders and image files, a name field, a
+// type filter, a preview of the selected image, Open and Cancel. Open loads the
+// file; the records carry the chosen path, type and preview choice back, so the
+// next call opens where the user left.
+#include <zor/dl.h>
+#include <zor/fd.h>
+#include <zor/ui.h>
+#include <zor/ui_controls.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "decode.h"
+
+namespace fs = std::filesystem;
+
+namespace fd {
+
+inline constexpr uint32_t kOpenTemplateId = FD_OPEN_TEMPLATE_ID;
+enum : uint32_t {
+  kIdTypeLabel = 1089,
+  kIdNameLabel = 1090,
+  kIdLookIn = 1091,
+  kIdFolder = FD_ID_FOLDER,
+  kIdUp = FD_ID_UP,
+  kIdList = FD_ID_LIST,
+  kIdType = FD_ID_TYPE,
+  kIdName = FD_ID_NAME,
+  kIdPreview = FD_ID_PREVIEW,
+  kIdPicture = FD_ID_PICTURE,
+  kIdInfo = FD_ID_INFO,
+};
+
+namespace {
+
+// Files above this size are not previewed (they still open).
+constexpr uint64_t kMaxPreviewBytes = 64ull << 20;
+// How far a caller's filter list is read at most, in UTF-16 units.
+constexpr size_t kMaxFilterUnits = 8192;
+
+struct Filter {
+  std::u16string name;
+  std::vector<std::u16string> patterns;  // lower case, "*.png"
+};
+
+struct Entry {
+  bool folder = false;
+  fs::path name;
+};
+
+struct State {
+  OpenImageRecord* open = nullptr;
+  LoadedImagesRecord* loaded = nullptr;
+  std::u16string title;
+  std::vector<Filter> filters;
+  int filter = 0;
+  std::u16string typed_pattern;  // a wildcard typed into the name field
+  fs::path folder;
+  std::vector<Entry> entries;
+  bool preview_on = false;
+  BitmapHandle preview{};
+  std::u16string preview_info;
+  // The outcome.
+  int32_t code = FD_CANCELLED;
+  Decoded result;
+  fs::path chosen;
+  uint32_t file_bytes = 0;
+};
+
+fs::path g_last_folder;  // the folder of the last file opened
+
+char16_t lower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+std::u16string lower(std::u16string s) {
+  for (auto& c : s) c = lower(c);
+  return s;
+}
+
+// Wildcard match ('*' any run, '?' one unit), case-insensitive.
+bool matches(std::u16string_view pat, std::u16string_view name) {
+  size_t p = 0, n = 0, star = std::u16string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pat.size() && (pat[p] == u'?' || lower(pat[p]) == lower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pat.size() && pat[p] == u'*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::u16string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == u'*') ++p;
+  return p == pat.size();
+}
+
+std::vector<std::u16string> split_patterns(std::u16string_view s) {
+  std::vector<std::u16string> out;
+  size_t start = 0;
+  for (size_t i = 0; i <= s.size(); ++i)
+    if (i == s.size() || s[i] == u';') {
+      std::u16string_view part = s.substr(start, i - start);
+      while (!part.empty() && part.front() == u' ') part.remove_prefix(1);
+      while (!part.empty() && part.back() == u' ') part.remove_suffix(1);
+      if (!part.empty()) out.push_back(lower(std::u16string(part)));
+      start = i + 1;
+    }
+  return out;
+}
+
+std::vector<Filter> default_filters() {
+  return {
+      {u"Image files (*.png;*.jpg;*.jpeg;*.bmp)", {u"*.png", u"*.jpg", u"*.jpeg", u"*.bmp"}},
+      {u"PNG images (*.png)", {u"*.png"}},
+      {u"JPEG images (*.jpg;*.jpeg)", {u"*.jpg", u"*.jpeg"}},
+      {u"Bitmaps (*.bmp)", {u"*.bmp"}},
+      {u"All files (*.*)", {u"*"}},
+  };
+}
+
+// "Name\0pattern\0Name\0pattern\0\0"; an empty or missing list gives the image types.
+std::vector<Filter> parse_filters(const char16_t* list) {
+  std::vector<Filter> out;
+  if (list) {
+    size_t i = 0;
+    auto next = [&]() -> std::u16string {
+      std::u16string s;
+      while (i < kMaxFilterUnits && list[i]) s.push_back(list[i++]);
+      if (i < kMaxFilterUnits) ++i;
+      return s;
+    };
+    while (i < kMaxFilterUnits && list[i]) {
+      std::u16string name = next();
+      if (i >= kMaxFilterUnits || !list[i]) break;  // a name without patterns ends it
+      std::u16string pats = next();
+      auto p = split_patterns(pats);
+      if (!p.empty()) out.push_back({name, p});
+    }
+  }
+  return out.empty() ? default_filters() : out;
+}
+
+std::u16string u16(const fs::path& p) {
+  return ui::to_u16(p.string());
+}
+fs::path path_of(std::u16string_view s) {
+  return fs::path(ui::to_utf8(s));
+}
+
+bool is_dir(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+State* state_of(ZorWnd dlg) {
+  return reinterpret_cast<State*>(ui::get_user_data(dlg));
+}
+
+// ---- The list ---------------------------------------------------------------
+
+bool shown(const State& s, const fs::path& name) {
+  std::u16string n = u16(name);
+  if (!s.typed_pattern.empty()) return matches(s.typed_pattern, n);
+  for (const auto& pat : s.filters[s.filter].patterns)
+    if (matches(pat, n)) return true;
+  return false;
+}
+
+void fill_list(ZorWnd dlg, State& s) {
+  s.entries.clear();
+  std::vector<Entry> folders, files;
+  std::error_code ec;
+  for (fs::directory_iterator it(s.folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    fs::path name = it->path().filename();
+    std::string n = name.string();
+    if (n.empty() || n[0] == '.') continue;  // hidden
+    std::error_code e2;
+    if (it->is_directory(e2))
+      folders.push_back({true, name});
+    else if (it->is_regular_file(e2) && shown(s, name))
+      files.push_back({false, name});
+  }
+  auto by_name = [](const Entry& a, const Entry& b) {
+    std::u16string x = lower(u16(a.name)), y = lower(u16(b.name));
+    return x != y ? x < y : a.name < b.name;
+  };
+  std::sort(folders.begin(), folders.end(), by_name);
+  std::sort(files.begin(), files.end(), by_name);
+  if (s.folder.has_relative_path()) s.entries.push_back({true, ".."});
+  s.entries.insert(s.entries.end(), folders.begin(), folders.end());
+  s.entries.insert(s.entries.end(), files.begin(), files.end());
+
+  ZorWnd list = ui::get_dlg_item(dlg, kIdList);
+  ui::send(list, ui::kMsgSetRedraw, 0);
+  ui::listbox_reset(list);
+  for (size_t i = 0; i < s.entries.size(); ++i) {
+    const Entry& e = s.entries[i];
+    std::u16string text = e.folder ? u"[" + u16(e.name) + u"]" : u16(e.name);
+    ui::listbox_add_item(list, text, i);
+  }
+  ui::send(list, ui::kMsgSetRedraw, 1);
+  ui::invalidate(list);
+  ui::enable_window(ui::get_dlg_item(dlg, kIdUp), s.folder.has_relative_path());
+}
+
+void clear_preview(ZorWnd dlg, State& s) {
+  ik_free_bitmap(&s.preview);
+  s.preview = BitmapHandle{};
+  s.preview_info.clear();
+  ui::set_dlg_item_text(dlg, kIdInfo, u"");
+  ui::invalidate(ui::get_dlg_item(dlg, kIdPicture));
+}
+
+void update_preview(ZorWnd dlg, State& s, const fs::path& file) {
+  clear_preview(dlg, s);
+  if (!s.preview_on || file.empty()) return;
+  std::error_code ec;
+  uintmax_t size = fs::file_size(file, ec);
+  if (ec || size > kMaxPreviewBytes) return;
+  std::vector<uint8_t> bytes;
+  Decoded d;
+  if (read_file(file.string(), &bytes) == FD_LOADED &&
+      decode(bytes.data(), bytes.size(), &d) == FD_LOADED) {
+    s.preview = d.image;
+    d.image = BitmapHandle{};
+    s.preview_info = ui::to_u16(d.description);
+    d.release();
+  } else {
+    s.preview_info = u"Not an image that can be read";
+  }
+  ui::set_dlg_item_text(dlg, kIdInfo, s.preview_info);
+}
+
+void navigate(ZorWnd dlg, State& s, const fs::path& to) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(to, ec);
+  if (ec || !is_dir(p)) {
+    ui::beep();
+    return;
+  }
+  s.folder = p;
+  ui::set_dlg_item_text(dlg, kIdFolder, u16(p));
+  ui::invalidate(ui::get_dlg_item(dlg, kIdFolder));
+  fill_list(dlg, s);
+  clear_preview(dlg, s);
+}
+
+const Entry* selected_entry(ZorWnd dlg, State& s) {
+  ZorWnd list = ui::get_dlg_item(dlg, kIdList);
+  int sel = ui::listbox_get_cur_sel(list);
+  if (sel < 0) return nullptr;
+  size_t i = ui::listbox_get_item_data(list, sel);
+  return i < s.entries.size() ? &s.entries[i] : nullptr;
+}
+
+// ---- Open -------------------------------------------------------------------
+
+bool has_wildcard(std::u16string_view t) {
+  return t.find(u'*') != std::u16string_view::npos || t.find(u'?') != std::u16string_view::npos;
+}
+
+void open_named(ZorWnd dlg, State& s, std::u16string text) {
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  while (!text.empty() && text.front() == u' ') text.erase(text.begin());
+  if (text.empty()) {
+    ui::beep();
+    ui::set_focus(ui::get_dlg_item(dlg, kIdName));
+    return;
+  }
+  if (has_wildcard(text)) {  // a pattern: list what it matches
+    s.typed_pattern = text;
+    fill_list(dlg, s);
+    return;
+  }
+  fs::path p = path_of(text);
+  if (p.is_relative()) p = s.folder / p;
+  if (is_dir(p)) {
+    navigate(dlg, s, p);
+    ui::set_dlg_item_text(dlg, kIdName, u"");
+    return;
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) {
+    ui::message_box(dlg, text + u"\nFile not found.\nCheck the file name and try again.", s.title,
+                    ui::kMbOk | ui::kMbIconExclamation);
+    ui::set_focus(ui::get_dlg_item(dlg, kIdName));
+    return;
+  }
+  p = fs::weakly_canonical(p, ec);
+  std::u16string full = u16(p);
+  if (s.open->fileName && full.size() + 1 > s.open->fileNameCapacity) {
+    ui::message_box(dlg, full + u"\nThe path of this file is too long.", s.title,
+                    ui::kMbOk | ui::kMbIconExclamation);
+    return;
+  }
+  std::vector<uint8_t> bytes;
+  int rc = read_file(p.string(), &bytes);
+  if (rc == FD_LOADED) rc = decode(bytes.data(), bytes.size(), &s.result);
+  s.code = rc;
+  s.chosen = p;
+  s.file_bytes = uint32_t(std::min<size_t>(bytes.size(), UINT32_MAX));
+  ui::end_dialog(dlg, ui::kIdOk);
+}
+
+void on_open(ZorWnd dlg, State& s) {
+  std::u16string text = ui::get_dlg_item_text(dlg, kIdName);
+  if (text.empty()) {
+    if (const Entry* e = selected_entry(dlg, s); e && e->folder) {
+      navigate(dlg, s, s.folder / e->name);
+      return;
+    }
+  }
+  open_named(dlg, s, text);
+}
+
+// ---- Painting the preview ---------------------------------------------------
+
+void draw_picture(State& s, const ui::DrawItem& di) {
+  ZorRect r = di.item_rect;
+  ui::fill_sys(di.dc, r, ui::kColourBtnFace);
+  ui::draw_edge(di.dc, &r, ui::kEdgeSunken, ui::kBfRect | ui::kBfAdjust);
+  if (!(s.preview.flags & IK_BITMAP_HAS_IMAGE)) return;
+  const int bw = r.right - r.left, bh = r.bottom - r.top;
+  if (bw <= 0 || bh <= 0) return;
+  const double k = std::min(double(bw) / s.preview.width, double(bh) / s.preview.height);
+  const int w = std::max(1, int(s.preview.width * k)), h = std::max(1, int(s.preview.height * k));
+  ZorRect dst{r.left + (bw - w) / 2, r.top + (bh - h) / 2, 0, 0};
+  dst.right = dst.left + w;
+  dst.bottom = dst.top + h;
+  ZorRect src{0, 0, s.preview.width, s.preview.height};
+  dl_paint_bitmap(di.dc, &s.preview, &src, nullptr, &dst, nullptr, 0xCC0020);
+}
+
+// The folder's path, its end kept in view: a path too long for the field loses
+// its beginning to an ellipsis.
+void draw_folder(ZorWnd dlg, const ui::DrawItem& di) {
+  ZorRect r = di.item_rect;
+  ui::fill_sys(di.dc, r, ui::kColourBtnFace);
+  std::u16string text = ui::get_text(di.item_wnd);
+  ZorFont font = ui::effective_font(dlg);
+  gfx::select_font(di.dc, font);
+  const int room = r.right - r.left - 4;
+  if (gfx::measure_text(di.dc, text).cx > room) {
+    std::u16string tail = text;
+    while (!tail.empty() && gfx::measure_text(di.dc, u"..." + tail).cx > room) tail.erase(0, 1);
+    text = u"..." + tail;
+  }
+  gfx::set_bk_mode(di.dc, gfx::BkMode::Transparent);
+  gfx::set_text_colour(di.dc, ui::sys_colour(ui::kColourWindowText));
+  ZorRect t{r.left + 2, r.top, r.right - 2, r.bottom};
+  gfx::draw_text(di.dc, text, &t,
+                 gfx::kDtLeft | gfx::kDtVCenter | gfx::kDtSingleLine | gfx::kDtNoPrefix);
+}
+
+// ---- The dialog procedure -----------------------------------------------------
+
+fs::path initial_folder(const State& s, std::u16string* name) {
+  const OpenImageRecord& o = *s.open;
+  std::u16string given;
+  if (o.fileName)
+    for (uint32_t i = 0; i < std::min<uint32_t>(o.fileNameCapacity, 32768) && o.fileName[i]; ++i)
+      given.push_back(o.fileName[i]);
+  fs::path folder;
+  if (o.initialFolder) {
+    std::u16string f;
+    for (size_t i = 0; i < 32768 && o.initialFolder[i]; ++i) f.push_back(o.initialFolder[i]);
+    if (is_dir(path_of(f))) folder = path_of(f);
+  }
+  if (!given.empty()) {
+    fs::path g = path_of(given);
+    if (g.is_absolute() && is_dir(g)) {
+      if (folder.empty()) folder = g;
+    } else if (g.is_absolute() && is_dir(g.parent_path())) {
+      if (folder.empty()) folder = g.parent_path();
+      *name = u16(g.filename());
+    } else {
+      *name = given;
+    }
+  }
+  if (folder.empty() && is_dir(g_last_folder)) folder = g_last_folder;
+  std::error_code ec;
+  if (folder.empty()) folder = fs::current_path(ec);
+  return folder;
+}
+
+intptr_t open_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  State* s = state_of(dlg);
+  switch (msg) {
+    case ui::kMsgInitDialog: {
+      s = reinterpret_cast<State*>(lp);
+      ui::set_user_data(dlg, reinterpret_cast<uintptr_t>(s));
+      ZorWnd type = ui::get_dlg_item(dlg, kIdType);
+      for (size_t i = 0; i < s->filters.size(); ++i)
+        ui::combo_add_item(type, s->filters[i].name, i);
+      ui::combo_set_cur_sel(type, s->filter);
+      ui::check_dlg_button(dlg, kIdPreview, s->preview_on ? ui::kChecked : ui::kUnchecked);
+      std::u16string name;
+      fs::path folder = initial_folder(*s, &name);
+      std::error_code ec;
+      s->folder = fs::weakly_canonical(folder, ec);
+      if (ec) s->folder = folder;
+      ui::set_dlg_item_text(dlg, kIdFolder, u16(s->folder));
+      fill_list(dlg, *s);
+      ZorWnd edit = ui::get_dlg_item(dlg, kIdName);
+      ui::edit_set_limit(edit, FD_PATH_CAPACITY - 1);
+      ui::set_text(edit, name);
+      // Show the offered file selected, with its preview.
+      if (!name.empty()) {
+        int at = ui::listbox_find_string_exact(ui::get_dlg_item(dlg, kIdList), name);
+        if (at >= 0) {
+          ui::listbox_set_cur_sel(ui::get_dlg_item(dlg, kIdList), at);
+          update_preview(dlg, *s, s->folder / path_of(name));
+        }
+      }
+      ui::set_focus(edit);
+      ui::edit_set_sel(edit, 0, -1);
+      return 0;  // the focus is set
+    }
+    case ui::kMsgCommand: {
+      if (!s) return 0;
+      const uint32_t id = ui::lo_word(wp), code = ui::hi_word(wp);
+      switch (id) {
+        case ui::kIdOk:
+          if (code == ui::kBnClicked) on_open(dlg, *s);
+          return 1;
+        case ui::kIdCancel:
+          s->code = FD_CANCELLED;
+          ui::end_dialog(dlg, ui::kIdCancel);
+          return 1;
+        case kIdUp:
+          if (code == ui::kBnClicked) navigate(dlg, *s, s->folder.parent_path());
+          return 1;
+        case kIdPreview:
+          if (code == ui::kBnClicked) {
+            s->preview_on = ui::is_dlg_button_checked(dlg, kIdPreview) == ui::kChecked;
+            const Entry* e = selected_entry(dlg, *s);
+            update_preview(dlg, *s, e && !e->folder ? s->folder / e->name : fs::path());
+          }
+          return 1;
+        case kIdType:
+          if (code == ui::kCbnSelChange) {
+            int sel = ui::combo_get_cur_sel(ui::get_dlg_item(dlg, kIdType));
+            if (sel >= 0 && size_t(sel) < s->filters.size()) {
+              s->filter = sel;
+              s->typed_pattern.clear();
+              fill_list(dlg, *s);
+              clear_preview(dlg, *s);
+            }
+          }
+          return 1;
+        case kIdList: {
+          const Entry* e = selected_entry(dlg, *s);
+          if (!e) return 1;
+          if (code == ui::kLbnSelChange) {
+            if (!e->folder) {
+              ui::set_dlg_item_text(dlg, kIdName, u16(e->name));
+              update_preview(dlg, *s, s->folder / e->name);
+            } else {
+              clear_preview(dlg, *s);
+            }
+          } else if (code == ui::kLbnDblClk) {
+            if (e->folder)
+              navigate(dlg, *s, s->folder / e->name);
+            else
+              open_named(dlg, *s, u16(e->name));
+          }
+          return 1;
+        }
+      }
+      return 0;
+    }
+    case ui::kMsgDrawItem: {
+      auto* di = reinterpret_cast<const ui::DrawItem*>(lp);
+      if (!s || !di) return 0;
+      if (di->ctl_id == kIdPicture)
+        draw_picture(*s, *di);
+      else if (di->ctl_id == kIdFolder)
+        draw_folder(dlg, *di);
+      else
+        return 0;
+      ui::set_msg_result(dlg, 1);
+      return 1;
+    }
+    case ui::kMsgDestroy:
+      if (s) clear_preview(dlg, *s);
+      return 0;
+  }
+  return 0;
+}
+
+ui::DialogTemplate open_template(std::u16string_view title) {
+  using namespace ui;
+  ui::DialogTemplate t;
+  t.id = kOpenTemplateId;
+  t.caption = title;
+  t.style = kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsCenter;
+  t.cx = 286;
+  t.cy = 166;
+  const uint32_t label = kSsLeft;
+  t.items = {
+      {kIdLookIn, kClassStatic, u"Look &in:", 7, 9, 36, 8, label},
+      {kIdFolder, kClassStatic, u"", 44, 7, 176, 12, kSsOwnerDraw, kExStaticEdge},
+      {kIdUp, kClassButton, u"&Up", 226, 6, 54, 14, 0u | kBsPush | kWsTabStop},
+      {kIdList, kClassListBox, u"", 7, 24, 213, 98,
+       kLbsNotify | kLbsHasStrings | kLbsNoIntegralHeight | kWsVScroll | kWsBorder | kWsTabStop |
+           kWsGroup},
+      {kIdPreview, kClassButton, u"&Preview", 226, 24, 54, 10,
+       0u | kBsAutoCheckBox | kWsTabStop | kWsGroup},
+      {kIdPicture, kClassStatic, u"", 226, 38, 54, 54, kSsOwnerDraw},
+      {kIdInfo, kClassStatic, u"", 226, 95, 54, 27, kSsLeft | kSsNoPrefix},
+      {kIdNameLabel, kClassStatic, u"File &name:", 7, 130, 48, 8, label},
+      {kIdName, kClassEdit, u"", 58, 128, 162, 12,
+       0u | kEsAutoHScroll | kWsBorder | kWsTabStop | kWsGroup},
+      {kIdTypeLabel, kClassStatic, u"Files of &type:", 7, 148, 50, 8, label},
+      {kIdType, kClassComboBox, u"", 58, 146, 162, 80,
+       kCbsDropDownList | kCbsHasStrings | kWsVScroll | kWsTabStop | kWsGroup},
+      {kIdOk, kClassButton, u"&Open", 226, 127, 54, 14, 0u | kBsDefPush | kWsTabStop | kWsGroup},
+      {kIdCancel, kClassButton, u"Cancel", 226, 145, 54, 14, 0u | kBsPush | kWsTabStop},
+  };
+  return t;
+}
+
+// ---- Handing the image back -----------------------------------------------------
+
+char16_t* malloc_text(std::u16string_view s) {
+  auto* p = static_cast<char16_t*>(std::malloc((s.size() + 1) * sizeof(char16_t)));
+  if (!p) return nullptr;
+  std::memcpy(p, s.data(), s.size() * sizeof(char16_t));
+  p[s.size()] = 0;
+  return p;
+}
+
+// Bytes of a file's comment as text (Latin-1, as PNG text chunks are).
+std::u16string latin1(const std::string& s) {
+  std::u16string out;
+  for (size_t i = 0; i < s.size() && i < 4096; ++i) out.push_back(char16_t(uint8_t(s[i])));
+  return out;
+}
+
+// Moves the decoded image into malloc'd entry blocks. On failure releases what it
+// made (and the decoded image) and answers FD_ERR_NO_MEMORY.
+int32_t hand_back(State& s) {
+  LoadedImagesRecord& out = *s.loaded;
+  auto* e = static_cast<LoadedImageEntry*>(std::calloc(1, sizeof(LoadedImageEntry)));
+  auto* img = static_cast<BitmapHandle*>(std::calloc(1, sizeof(BitmapHandle)));
+  BitmapHandle* alpha = nullptr;
+  char16_t* desc = malloc_text(ui::to_u16(s.result.description));
+  char16_t* comment = nullptr;
+  bool ok = e && img && desc;
+  if (ok && s.result.has_alpha && (s.result.alpha.flags & IK_BITMAP_HAS_IMAGE))
+    ok = (alpha = static_cast<BitmapHandle*>(std::calloc(1, sizeof(BitmapHandle)))) != nullptr;
+  if (ok && !s.result.comment.empty()) ok = (comment = malloc_text(latin1(s.result.comment)));
+  if (!ok) {
+    std::free(e);
+    std::free(img);
+    std::free(alpha);
+    std::free(desc);
+    std::free(comment);
+    s.result.release();
+    return FD_ERR_NO_MEMORY;
+  }
+  e->size = sizeof(LoadedImageEntry);
+  std::u16string path = u16(s.chosen);
+  size_t n = std::min<size_t>(path.size(), FD_PATH_CAPACITY - 1);
+  std::memcpy(e->path, path.data(), n * sizeof(char16_t));
+  e->format = s.result.format;
+  e->fileBitsPerPixel = s.result.file_bpp;
+  *img = s.result.image;
+  s.result.image = BitmapHandle{};
+  e->image = img;
+  if (alpha) {
+    *alpha = s.result.alpha;
+    s.result.alpha = BitmapHandle{};
+    e->alpha = alpha;
+  }
+  s.result.release();
+  e->description = desc;
+  e->comment = comment;
+  e->width = img->width;
+  e->height = img->height;
+  e->fileBytes = s.file_bytes;
+  out.entries = e;
+  out.count = 1;
+  return FD_LOADED;
+}
+
+void write_open_record(State& s) {
+  OpenImageRecord& o = *s.open;
+  std::u16string full = u16(s.chosen), name = u16(s.chosen.filename());
+  if (o.fileName && o.fileNameCapacity > full.size()) {
+    std::memcpy(o.fileName, full.data(), full.size() * sizeof(char16_t));
+    o.fileName[full.size()] = 0;
+  }
+  o.nameOffset = uint16_t(full.size() - name.size());
+  size_t dot = name.rfind(u'.');
+  o.extensionOffset =
+      dot == std::u16string::npos || dot == 0 ? 0 : uint16_t(o.nameOffset + dot + 1);
+  if (o.fileTitle && o.fileTitleCapacity > 0) {
+    size_t n = std::min<size_t>(name.size(), o.fileTitleCapacity - 1);
+    std::memcpy(o.fileTitle, name.data(), n * sizeof(char16_t));
+    o.fileTitle[n] = 0;
+  }
+  o.filterIndex = uint32_t(s.filter + 1);
+  s.loaded->showPreview = s.preview_on ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace fd
+
+extern "C" {
+
+ZOR_EXPORT int32_t ZOR_CALL fd_open_image(ZorWnd owner, OpenImageRecord* open,
+                                          LoadedImagesRecord* loaded) {
+  using namespace fd;
+  if (!open || !loaded || open->size != sizeof(OpenImageRecord) ||
+      loaded->size != sizeof(LoadedImagesRecord))
+    return FD_ERR_INVALID_PARAMETER;
+  if (open->fileName && open->fileNameCapacity == 0) return FD_ERR_INVALID_PARAMETER;
+  State s;
+  s.open = open;
+  s.loaded = loaded;
+  if (open->title) {
+    for (size_t i = 0; i < 256 && open->title[i]; ++i) s.title.push_back(open->title[i]);
+  } else {
+    s.title = u"Open a File";
+  }
+  s.filters = parse_filters(open->filter);
+  s.filter = open->filterIndex >= 1 && open->filterIndex <= s.filters.size()
+                 ? int(open->filterIndex - 1)
+                 : 0;
+  s.preview_on = loaded->showPreview != 0;
+
+  ui::DialogTemplate t = open_template(s.title);
+  intptr_t end =
+      ui::dialog_box(t, owner ? owner : open->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
+  ik_free_bitmap(&s.preview);
+  if (end == -1) {
+    s.result.release();
+    return FD_ERR_NO_MEMORY;
+  }
+  if (end != ui::kIdOk || s.code == FD_CANCELLED) {
+    s.result.release();
+    return FD_CANCELLED;
+  }
+  if (s.code != FD_LOADED) return s.code;  // the decoder released what it made
+  int32_t rc = hand_back(s);
+  if (rc != FD_LOADED) return rc;
+  write_open_record(s);
+  g_last_folder = s.chosen.parent_path();
+  return FD_LOADED;
+}
+
+ZOR_EXPORT void ZOR_CALL fd_release_images(LoadedImagesRecord* loaded) {
+  if (!loaded || !loaded->entries) return;
+  for (uint32_t i = 0; i < loaded->count; ++i) {
+    LoadedImageEntry& e = loaded->entries[i];
+    for (BitmapHandle* b : {e.image, e.alpha}) {
+      if (!b) continue;
+      if (b->flags & IK_BITMAP_HAS_IMAGE) ik_free_bitmap(b);
+      std::free(b);
+    }
+    std::free(e.description);
+    std::free(e.comment);
+  }
+  std::free(loaded->entries);
+  loaded->entries = nullptr;
+  loaded->count = 0;
+}
+
+}  // extern "C"
