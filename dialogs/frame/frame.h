@@ -7,7 +7,21 @@
 //   - numeric entry fields (write_number_field, read_number_field,
 //     read_integer_field) and a control's 32-bit data (set/get_control_data);
 //   - the help protocol (HelpContext) and the end-code mapping of the run pattern
-//     (result_of_end_code); the working copy itself is in kernel/working_copy.h.
+//     (result_of_end_code); the working copy itself is in kernel/working_copy.h,
+//     running a template by id (run_dialog) in resources/templates.h.
+//
+// A dialog procedure typically starts:
+//
+//   case ui::kMsgInitDialog:
+//     g_state = reinterpret_cast<State*>(lp);
+//     g_help = {DLG_HELP_LAYER_PROPERTIES, g_state->flags, g_state->help_callback,
+//               g_state->user_data, 32200};
+//     if (!init_help(dlg, g_help)) return 1;     // ended with -13
+//     apply_dialog_font(dlg);                     // before the captions
+//     set_item_caption(dlg, ui::kIdOk, 0);        // "OK" from slot 0, ...
+//   ...
+//   default:
+//     if (handle_help_message(g_help, msg, wp, lp)) return 1;
 //
 // Everything here runs on the UI thread, one dialog of a kind at a time.
 #pragma once
