@@ -265,7 +265,7 @@ void rectangle(ZorDC dc, int left, int top, int right, int bottom) {
     if (!in.empty()) {
       Paint p = fill_paint(dc);
       IRect c = detail::intersect(dc->clip(), in);
-      for (int y = c.t; y < c.b; ++y) detail::paint_span(*dc->surface, c, y, c.l, c.r, p);
+      detail::paint_box(*dc->surface, c, p);
     }
   }
   rect_outline(dc, l, t, r, b);
@@ -571,7 +571,7 @@ void fill_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
   if (c.empty()) return;
   Paint p = detail::brush_paint(br, dc->st.bk, dc->st.bk_mode == BkMode::Opaque, dc->st.origin.x,
                                 dc->st.origin.y, Rop2::CopyPen);
-  for (int y = c.t; y < c.b; ++y) detail::paint_span(*dc->surface, c, y, c.l, c.r, p);
+  detail::paint_box(*dc->surface, c, p);
 }
 
 void frame_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
@@ -590,7 +590,7 @@ void invert_rect(ZorDC dc, const ZorRect& rc) {
   IRect c = detail::intersect(dc->clip(), r);
   Paint p;
   p.rop = Rop2::Not;
-  for (int y = c.t; y < c.b; ++y) detail::paint_span(*dc->surface, c, y, c.l, c.r, p);
+  detail::paint_box(*dc->surface, c, p);
 }
 
 void draw_focus_rect(ZorDC dc, const ZorRect& rc) {

@@ -86,6 +86,8 @@ struct Scratch {
 // Paints [x0, x1) of row y (device coordinates), clipped to `clip`.
 void paint_span(Surface& s, const IRect& clip, int y, int x0, int x1, const Paint& p);
 void paint_pixel(Surface& s, const IRect& clip, int x, int y, const Paint& p);
+// Paints a box already clipped to the surface.
+void paint_box(Surface& s, const IRect& box, const Paint& p);
 // Paints the union of the spans (sorted and merged first).
 void paint_union(Surface& s, const IRect& clip, Spans& spans, const Paint& p, Scratch& k);
 

@@ -100,6 +100,19 @@ void paint_span(Surface& s, const IRect& clip, int y, int x0, int x1, const Pain
   kRuns[t](row, y, x0, x1, p);
 }
 
+void paint_box(Surface& s, const IRect& b, const Paint& p) {
+  if (b.empty()) return;
+  int t = rop_index(p.rop);
+  if (p.kind == Paint::Solid && t == 12) {
+    size_t w = static_cast<size_t>(b.r - b.l);
+    uint32_t* row = s.row(b.t) + b.l;
+    for (int y = b.t; y < b.b; ++y, row += s.stride()) std::fill_n(row, w, p.fg);
+    return;
+  }
+  RunFn f = kRuns[t];
+  for (int y = b.t; y < b.b; ++y) f(s.row(y), y, b.l, b.r, p);
+}
+
 void paint_pixel(Surface& s, const IRect& clip, int x, int y, const Paint& p) {
   if (x < clip.l || x >= clip.r || y < clip.t || y >= clip.b) return;
   kRuns[rop_index(p.rop)](s.row(y), y, x, x + 1, p);
@@ -325,6 +338,55 @@ void scan_polygons(std::span<const std::vector<FPoint>> contours, bool winding, 
 
 // ---- One-pixel lines ----------------------------------------------------------
 
+namespace {
+
+// One Bresenham walk, set up by line_1px; the raster operation is a template
+// argument so the per-pixel work is a store.
+struct LineRun {
+  Surface* s;
+  IRect clip;
+  bool xmajor, styled;
+  int64_t j0, j1, maj, mn, err, dmaj, dmin, min_lo, min_hi;
+  int smaj, smin;
+  DashState* dash;
+  uint32_t fg, bg;
+  bool gap;
+};
+
+template <int T>
+void walk(LineRun& L) {
+  const IRect& c = L.clip;
+  int64_t maj = L.maj, mn = L.mn, err = L.err;
+  for (int64_t j = L.j0; j < L.j1; ++j) {
+    if (!L.styled && (L.smin > 0 ? mn >= L.min_hi : mn < L.min_lo)) break;  // left for good
+    int x = static_cast<int>(L.xmajor ? maj : mn), y = static_cast<int>(L.xmajor ? mn : maj);
+    uint32_t colour = L.fg;
+    bool draw = true;
+    if (L.styled) {
+      bool on = L.dash->next();
+      draw = on || L.gap;
+      if (!on) colour = L.bg;
+    }
+    if (draw && x >= c.l && x < c.r && y >= c.t && y < c.b) {
+      uint32_t* px = L.s->row(y) + x;
+      *px = rop_t<T>(colour, *px);
+    }
+    if (err > 0) {
+      mn += L.smin;
+      err -= 2 * L.dmaj;
+    }
+    err += 2 * L.dmin;
+    maj += L.smaj;
+  }
+}
+
+using WalkFn = void (*)(LineRun&);
+constexpr WalkFn kWalks[16] = {walk<0>,  walk<1>,  walk<2>,  walk<3>, walk<4>,  walk<5>,
+                               walk<6>,  walk<7>,  walk<8>,  walk<9>, walk<10>, walk<11>,
+                               walk<12>, walk<13>, walk<14>, walk<15>};
+
+}  // namespace
+
 void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
               DashState* dash, const Paint* gap) {
   int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
@@ -345,27 +407,26 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
       return;
     }
   }
-  auto plot = [&](int x, int y) {
-    if (styled) {
-      bool on = dash->next();
-      if (on)
-        paint_pixel(s, clip, x, y, p);
-      else if (gap)
-        paint_pixel(s, clip, x, y, *gap);
-    } else {
-      paint_pixel(s, clip, x, y, p);
-    }
-  };
   // Bresenham along the major axis. An unstyled line starts at its first step inside
   // the clip: after j steps the minor offset is floor((2 j dmin + dmaj - 1) / (2 dmaj)).
-  bool xmajor = dx >= dy;
-  int64_t dmaj = xmajor ? dx : dy, dmin = xmajor ? dy : dx;
-  int smaj = xmajor ? sx : sy, smin = xmajor ? sy : sx;
-  int64_t maj0 = xmajor ? x0 : y0, min0 = xmajor ? y0 : x0;
+  LineRun L;
+  L.s = &s;
+  L.clip = clip;
+  L.styled = styled;
+  L.dash = dash;
+  L.fg = p.fg;
+  L.bg = gap ? gap->fg : 0;
+  L.gap = gap != nullptr;
+  L.xmajor = dx >= dy;
+  L.dmaj = L.xmajor ? dx : dy;
+  L.dmin = L.xmajor ? dy : dx;
+  L.smaj = L.xmajor ? sx : sy;
+  L.smin = L.xmajor ? sy : sx;
+  int64_t maj0 = L.xmajor ? x0 : y0, min0 = L.xmajor ? y0 : x0;
   int64_t j0 = 0, j1 = n;
   if (!styled) {
-    int64_t lo = xmajor ? clip.l : clip.t, hi = xmajor ? clip.r : clip.b;
-    if (smaj > 0) {
+    int64_t lo = L.xmajor ? clip.l : clip.t, hi = L.xmajor ? clip.r : clip.b;
+    if (L.smaj > 0) {
       j0 = std::max<int64_t>(j0, lo - maj0);
       j1 = std::min<int64_t>(j1, hi - maj0);
     } else {
@@ -374,22 +435,33 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
     }
     if (j0 >= j1) return;
   }
-  int64_t k = (2 * j0 * dmin + dmaj - 1) / (2 * dmaj);
-  int64_t err = 2 * dmin - dmaj + 2 * j0 * dmin - 2 * dmaj * k;
-  int64_t maj = maj0 + smaj * j0, mn = min0 + smin * k;
-  int64_t min_lo = xmajor ? clip.t : clip.l, min_hi = xmajor ? clip.b : clip.r;
+  int64_t k = (2 * j0 * L.dmin + L.dmaj - 1) / (2 * L.dmaj);
+  L.j0 = j0;
+  L.j1 = j1;
+  L.err = 2 * L.dmin - L.dmaj + 2 * j0 * L.dmin - 2 * L.dmaj * k;
+  L.maj = maj0 + L.smaj * j0;
+  L.mn = min0 + L.smin * k;
+  L.min_lo = L.xmajor ? clip.t : clip.l;
+  L.min_hi = L.xmajor ? clip.b : clip.r;
+  if (p.kind == Paint::Solid && (!gap || gap->kind == Paint::Solid)) {
+    kWalks[rop_index(p.rop)](L);
+    return;
+  }
+  // Patterned ink (not made by pens): pixel by pixel through the span painter.
   for (int64_t j = j0; j < j1; ++j) {
-    if (!styled && (smin > 0 ? mn >= min_hi : mn < min_lo)) break;  // left the clip for good
-    if (xmajor)
-      plot(static_cast<int>(maj), static_cast<int>(mn));
-    else
-      plot(static_cast<int>(mn), static_cast<int>(maj));
-    if (err > 0) {
-      mn += smin;
-      err -= 2 * dmaj;
+    int x = static_cast<int>(L.xmajor ? L.maj : L.mn),
+        y = static_cast<int>(L.xmajor ? L.mn : L.maj);
+    bool on = !styled || dash->next();
+    if (on)
+      paint_pixel(s, clip, x, y, p);
+    else if (gap)
+      paint_pixel(s, clip, x, y, *gap);
+    if (L.err > 0) {
+      L.mn += L.smin;
+      L.err -= 2 * L.dmaj;
     }
-    err += 2 * dmin;
-    maj += smaj;
+    L.err += 2 * L.dmin;
+    L.maj += L.smaj;
   }
 }
 
