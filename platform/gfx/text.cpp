@@ -448,7 +448,9 @@ void ext_text_out(ZorDC dc, int x, int y, const ZorRect* rc, bool opaque,
         detail::paint_span(*dc->surface, clip, yy, clip.l, clip.r, bg);
     }
   }
-  text_at(dc, x, y, clip, !opaque && dc->st.bk_mode == BkMode::Opaque, text);
+  // With a filled rectangle the text needs no background of its own.
+  bool bk = dc->st.bk_mode == BkMode::Opaque;
+  text_at(dc, x, y, clip, rc && opaque ? false : (opaque || bk), text);
 }
 
 ZorSize measure_text(ZorFont f, std::u16string_view text) {

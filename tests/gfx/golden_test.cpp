@@ -4,6 +4,7 @@
 #include <zor/gfx.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -364,4 +365,31 @@ TEST(GfxGolden, DialogPictures) {
     ellipse(sc.dc, a - 2, mid - 2, a + 2, mid + 2);
   }
   sc.check("dialog_pictures");
+}
+
+// The comparison helper itself: exact match, and a mismatch that fails and leaves
+// the actual picture beside the fixture.
+TEST(GoldenHelper, FailsOnAnyDifferenceAndWritesTheActualPicture) {
+  if (updating_goldens()) GTEST_SKIP() << "rewriting goldens";
+  std::string dir = ::testing::TempDir() + "golden_helper";
+  std::filesystem::create_directories(dir);
+  std::string path = dir + "/picture.png", actual = dir + "/picture.actual.png";
+  std::filesystem::remove(actual);
+  Surface a(8, 6, kWhite);
+  a.set_pixel(3, 2, kRed);
+  ASSERT_TRUE(write_png(a, path));
+  EXPECT_TRUE(matches_golden(a, path));
+  EXPECT_FALSE(std::filesystem::exists(actual));
+
+  Surface b = a;
+  b.set_pixel(7, 5, ZOR_RGB(255, 255, 254));  // one channel off by one
+  ::testing::AssertionResult r = matches_golden(b, path);
+  EXPECT_FALSE(r);
+  EXPECT_NE(std::string(r.message()).find("(7,5)"), std::string::npos) << r.message();
+  Surface written;
+  ASSERT_TRUE(read_png(actual, &written));
+  EXPECT_TRUE(written.same_pixels(b));
+
+  EXPECT_FALSE(matches_golden(Surface(9, 6), path));  // other size
+  EXPECT_FALSE(matches_golden(a, dir + "/missing.png"));
 }
