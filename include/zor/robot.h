@@ -79,6 +79,9 @@ bool double_click_at(ZorWnd w, ZorPoint client_point);
 // Presses the left button on a control, keeps it down for `ms` virtual
 // milliseconds (timers fire meanwhile), then releases it over the control.
 bool hold(ZorWnd dlg, uint32_t id, uint32_t ms);
+// Presses a key on whatever has the focus, keeps it down for `ms` virtual
+// milliseconds (timers fire meanwhile), then releases it (the space bar on a button).
+bool hold_key(uint32_t key, uint32_t ms);
 // Mouse down at one point, moves, up at another (screen coordinates).
 bool drag(ZorPoint from_screen, ZorPoint to_screen);
 // Moves the pointer (screen).

@@ -268,3 +268,113 @@ TEST_F(RobotTest, ScreenshotShowsAClassicDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::button;
+using uitest::dialog;
+using uitest::RobotTest;
+
+TEST_F(RobotTest, SpaceBarHeldOnAButtonPushesItForEveryTick) {
+  ui::DialogTemplate t = dialog(
+      710, u"Step", 120, 40, {button(201, u"+ X", 5, 5), button(1, u"OK", 60, 5, ui::kBsDefPush)});
+  robot::on_dialog(710, [](ZorWnd dlg) {
+    ASSERT_EQ(robot::focus_id(), 201u);
+    robot::hold_key(ui::kKeySpace, 350);
+    EXPECT_FALSE(robot::pushed(dlg, 201));
+    robot::click(dlg, 1);
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, step_proc), 1);
+  EXPECT_EQ(g_ticks, 3);
+  EXPECT_EQ(g_ticks_pushed, 3);
+}
+
+// A resizable dialog that cannot be made smaller than it started.
+ZorSize g_min_size{0, 0};
+ZorSize g_last_client{0, 0};
+
+intptr_t sizing_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  switch (msg) {
+    case ui::kMsgInitDialog: {
+      ZorRect r = ui::get_window_rect(dlg);
+      g_min_size = {r.right - r.left, r.bottom - r.top};
+      return 1;
+    }
+    case ui::kMsgGetMinMaxInfo: {
+      auto* mm = reinterpret_cast<ui::MinMaxInfo*>(lp);
+      mm->min_track = g_min_size;
+      return 1;
+    }
+    case ui::kMsgSize:
+      g_last_client = {ui::lo_int16(static_cast<uintptr_t>(lp)),
+                       ui::hi_int16(static_cast<uintptr_t>(lp))};
+      return 1;
+    case ui::kMsgCommand:
+      if (ui::lo_word(wp) == 1 || ui::lo_word(wp) == 2) ui::end_dialog(dlg, ui::lo_word(wp));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+TEST_F(RobotTest, SizingBorderResizesWithinTheMinimumTrackingSize) {
+  ui::DialogTemplate t =
+      dialog(711, u"Sizes", 150, 80, {button(1, u"OK", 5, 5, ui::kBsDefPush)}, ui::kWsSizeBox);
+  robot::on_dialog(711, [](ZorWnd dlg) {
+    ZorRect r = ui::get_window_rect(dlg);
+    ZorPoint corner{r.right - 2, r.bottom - 2};
+    robot::drag(corner, {corner.x + 40, corner.y + 30});
+    ZorRect grown = ui::get_window_rect(dlg);
+    EXPECT_EQ(grown.right - grown.left, g_min_size.cx + 40);
+    EXPECT_EQ(grown.bottom - grown.top, g_min_size.cy + 30);
+    EXPECT_EQ(g_last_client.cx, ui::get_client_rect(dlg).right);
+    // Dragging far inwards stops at the smallest size.
+    robot::drag({grown.right - 2, grown.bottom - 2}, {grown.left + 10, grown.top + 10});
+    ZorRect shrunk = ui::get_window_rect(dlg);
+    EXPECT_EQ(shrunk.right - shrunk.left, g_min_size.cx);
+    EXPECT_EQ(shrunk.bottom - shrunk.top, g_min_size.cy);
+    // The caption moves it.
+    robot::drag({shrunk.left + 30, shrunk.top + 10}, {shrunk.left + 80, shrunk.top + 60});
+    ZorRect moved = ui::get_window_rect(dlg);
+    EXPECT_EQ(moved.left, shrunk.left + 50);
+    EXPECT_EQ(moved.top, shrunk.top + 50);
+    robot::click(dlg, 1);
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, sizing_proc), 1);
+}
+
+TEST_F(RobotTest, ScreenMetricsAndPixelsPerInch) {
+  EXPECT_EQ(ui::pixels_per_inch(), 96);
+  ZorSize s = ui::screen_size();
+  ZorRect wa = ui::work_area();
+  EXPECT_GT(s.cx, 0);
+  EXPECT_LE(wa.bottom - wa.top, s.cy);
+  ui::DialogTemplate t = dialog(712, u"Dpi", 100, 50, {});
+  ZorWnd at96 = ui::create_dialog(t, 0, nullptr);
+  ui::set_pixels_per_inch(144);
+  EXPECT_EQ(ui::pixels_per_inch(), 144);
+  ZorWnd at144 = ui::create_dialog(t, 0, nullptr);
+  ui::set_pixels_per_inch(0);
+  EXPECT_EQ(ui::pixels_per_inch(), 96);
+  EXPECT_GT(ui::get_client_rect(at144).right, ui::get_client_rect(at96).right * 5 / 4);
+  ui::destroy_window(at96);
+  ui::destroy_window(at144);
+}
+
+TEST_F(RobotTest, LongMessageIsWrappedInsideTheWorkArea) {
+  std::u16string words;
+  for (int i = 0; i < 60; ++i) words += u"lengthy ";
+  robot::expect_dialog(ui::kMessageBoxTemplateId, [](ZorWnd box) {
+    ZorRect r = ui::get_window_rect(box);
+    ZorRect wa = ui::work_area();
+    EXPECT_LE(r.right - r.left, (wa.right - wa.left) * 3 / 4);
+    ZorRect text = ui::get_window_rect(robot::control(box, ui::kMessageBoxTextId));
+    gfx::FontMetrics m =
+        gfx::font_metrics(ui::effective_font(robot::control(box, ui::kMessageBoxTextId)));
+    EXPECT_GE(text.bottom - text.top, 3 * m.height) << "several lines";
+    robot::enter();
+  });
+  EXPECT_EQ(ui::message_box(0, words, u"Note", ui::kMbOk | ui::kMbIconInformation), ui::kIdOk);
+}
+
+}  // namespace

@@ -306,6 +306,16 @@ bool hold(ZorWnd dlg, uint32_t id, uint32_t ms) {
   return true;
 }
 
+bool hold_key(uint32_t k, uint32_t ms) {
+  queue_key(ui::InputEvent::kKeyDown, k, 0);
+  if (k == ui::kKeySpace) queue_key(ui::InputEvent::kChar, 0, 0, u' ');
+  settle();
+  advance_to(hb()->now_ms() + ms);
+  queue_key(ui::InputEvent::kKeyUp, k, 0);
+  settle();
+  return true;
+}
+
 bool drag(ZorPoint from, ZorPoint to) {
   queue_mouse(ui::InputEvent::kMouseMove, from, 0);
   queue_mouse(ui::InputEvent::kMouseDown, from, 0);
