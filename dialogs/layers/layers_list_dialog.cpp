@@ -236,15 +236,18 @@ void toggle_cell(ZorWnd dlg, LayerListState& st, int row, int column) {
       vk_set_active_layer(&st.working, &h);
       refresh_active(list, &st.working);
       break;
+    // A refused toggle is not reported; the cell keeps showing what the layer holds.
     case kColVisible:
       info.visible = info.visible == 0 ? 1 : 0;
-      vk_set_layer_info(&st.working, &h, &info);
-      ui::listview_set_item_text(list, row, kColVisible, yes_no(info.visible));
+      if (vk_set_layer_info(&st.working, &h, &info) == RC_SUCCESS) {
+        ui::listview_set_item_text(list, row, kColVisible, yes_no(info.visible));
+      }
       break;
     case kColLocked:
       info.locked = info.locked == 0 ? 1 : 0;
-      vk_set_layer_info(&st.working, &h, &info);
-      ui::listview_set_item_text(list, row, kColLocked, yes_no(info.locked));
+      if (vk_set_layer_info(&st.working, &h, &info) == RC_SUCCESS) {
+        ui::listview_set_item_text(list, row, kColLocked, yes_no(info.locked));
+      }
       break;
     default:
       break;

@@ -373,6 +373,43 @@ TEST_F(LayersList, DoubleClicksToggleTheCellUnderThePointer) {
   EXPECT_EQ(+info_of(u"Base").locked, 1);
 }
 
+TEST_F(LayersList, RefusedTogglesAreSilentAndTheCellsKeepTheTruth) {
+  three_layers();
+  remember();
+  robot::expect_dialog(kTpl, [](ZorWnd dlg) {
+    for (int column : {2, 3}) {
+      vk_inject_fault("vk_set_layer_info", RC_VECTOR_LOCKED);
+      robot::double_click_cell(dlg, kList, 1, column);
+    }
+    vk_inject_fault("vk_set_active_layer", RC_VECTOR_LOCKED);
+    robot::double_click_cell(dlg, kList, 1, 1);
+    EXPECT_EQ(row(dlg, 1), (V{"Roof", "No", "No", "No"}));
+    EXPECT_EQ(row(dlg, 0)[1], "Yes");
+    EXPECT_EQ(robot::open_dialogs().size(), 1u) << "nothing is reported";
+    robot::click(dlg, ui::kIdOk);
+  });
+  EXPECT_EQ(run(), RC_SUCCESS);
+  EXPECT_TRUE(equal_to_before());
+}
+
+TEST_F(LayersList, RenameToNothingIsLeftToTheKernel) {
+  three_layers();
+  robot::expect_dialog(kTpl, [](ZorWnd dlg) {
+    Box box;
+    expect_box(&box, ui::kIdOk);
+    robot::click_cell(dlg, kList, 1, 0);
+    robot::key(ui::kKeyF2);
+    robot::key(ui::kKeyDelete);
+    robot::key(ui::kKeyBack);
+    robot::enter();
+    EXPECT_EQ(box.caption, "Layers");
+    EXPECT_FALSE(box.text.empty());
+    EXPECT_EQ(row(dlg, 1)[0], "Roof");
+    robot::click(dlg, ui::kIdCancel);
+  });
+  EXPECT_EQ(run(), RC_USER_ABORT);
+}
+
 TEST_F(LayersList, KernelErrorsAreShownAndTheDialogStaysOpen) {
   struct Case {
     const char* operation;
@@ -472,18 +509,60 @@ TEST_F(LayersList, CancelAfterManyChangesLeavesTheDrawingAsItWas) {
 }
 
 TEST_F(LayersList, ALockedDrawingIsEditedOnTheCopyAndRefusedAtOk) {
+  // The working copy does not share the caller's lock: New, Edit, rename, the
+  // toggles and Delete all work in the dialog, and the commit at OK is what the
+  // lock refuses. The caller gets RC_VECTOR_LOCKED and its drawing as it was.
   three_layers();
   remember();
   vk_set_locked(&d, 1);
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
-    // The working copy is not locked: the actions work on it.
+    robot::expect_dialog(kPropsTpl, [](ZorWnd props) {
+      robot::set_edit_text(props, kPropsName, u"Extra");
+      robot::click(props, ui::kIdOk);
+    });
+    robot::click(dlg, kNew);
+    robot::click_cell(dlg, kList, 1, 0);
+    robot::expect_dialog(kPropsTpl, [](ZorWnd props) {
+      robot::click(props, kPropsLocked);
+      robot::click(props, ui::kIdOk);
+    });
+    robot::click(dlg, kEdit);
     rename(dlg, 0, u"Ground");
-    EXPECT_EQ(row(dlg, 0)[0], "Ground");
+    robot::double_click_cell(dlg, kList, 2, 2);
+    robot::click_cell(dlg, kList, 3, 0);
+    Box box;
+    expect_box(&box, ui::kIdYes);
+    robot::click(dlg, kDelete);
+    EXPECT_EQ(robot::open_dialogs().size(), 1u) << "no error was shown";
+    EXPECT_EQ(row(dlg, 0), (V{"Ground", "Yes", "Yes", "No"}));
+    EXPECT_EQ(row(dlg, 1), (V{"Roof", "No", "No", "Yes"}));
+    EXPECT_EQ(row(dlg, 2), (V{"Cellar", "No", "No", "Yes"}));
+    EXPECT_EQ(robot::items(dlg, kList).size(), 3u);
     robot::click(dlg, ui::kIdOk);
   });
   EXPECT_EQ(run(), RC_VECTOR_LOCKED);
   vk_set_locked(&d, 0);
   EXPECT_TRUE(equal_to_before());
+}
+
+TEST_F(LayersList, ApplyIsNotHandedOnAndOkCommitsTheWorkingCopy) {
+  three_layers();
+  robot::expect_dialog(kTpl, [](ZorWnd dlg) {
+    // With DLGF_APPLY handed on, the properties dialog would add the layer itself
+    // and the list's own add would then be refused.
+    robot::expect_dialog(kPropsTpl, [](ZorWnd props) {
+      robot::set_edit_text(props, kPropsName, u"Extra");
+      robot::click(props, ui::kIdOk);
+    });
+    robot::click(dlg, kNew);
+    robot::double_click_cell(dlg, kList, 1, 2);
+    robot::click(dlg, ui::kIdOk);
+  });
+  EXPECT_EQ(run(DLGF_APPLY), RC_SUCCESS);
+  EXPECT_EQ(layer_names(), (V{"Base", "Roof", "Cellar", "Extra"}));
+  EXPECT_EQ(active_name(), "Extra");
+  EXPECT_EQ(+info_of(u"Roof").visible, 1);
+  EXPECT_TRUE(notices.empty()) << "the commit sends no notices";
 }
 
 TEST_F(LayersList, HelpButtonAndContextHelp) {
