@@ -905,6 +905,10 @@ ZOR_EXPORT int32_t ZOR_CALL vk_load_drawing(DrawingHandle* d, const char* path);
  * benchmarks); 0 gives the sample alone. Answers RC_SUCCESS. */
 ZOR_EXPORT int32_t ZOR_CALL vk_make_sample_drawing(DrawingHandle* d, int32_t objects);
 
+/* Bytes the drawing's content occupies in the kernel (records, points, blocks,
+ * images, the object index), for benchmarks; 0 for a bad drawing. */
+ZOR_EXPORT uint64_t ZOR_CALL vk_storage_bytes(const DrawingHandle* d);
+
 /* ---- Fault injection (tests) -----------------------------------------------------------
  * The next call of the named operation (e.g. "vk_add_layer") answers `code` and
  * does nothing else; code 0 cancels. Any operation that answers a result code or a

@@ -737,3 +737,16 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_hit_test_options(DrawingHandle* 
   s->c.s.hit = *o;
   return RC_SUCCESS;
 }
+
+ZOR_EXTERN_C ZOR_EXPORT uint64_t ZOR_CALL vk_storage_bytes(const DrawingHandle* d) {
+  State* s = state_of(d);
+  if (!s) return 0;
+  const Content& c = s->c;
+  uint64_t n = c.recs.size() + c.points.size() * sizeof(Point3) + c.bytes.size() +
+               c.ints.size() * 4 + c.text.size() * 2 + c.layers.size() * sizeof(Layer) +
+               c.groups.size() * sizeof(Group);
+  for (const Layer& l : c.layers) n += l.objs.size() * sizeof(Obj);
+  for (const Image& img : c.images)
+    n += sizeof(Image) + img.pixels.size() * 4 + img.colours.size() * 4;
+  return n;
+}

@@ -192,9 +192,16 @@ void arc_points(const V3& c, double rx, double ry, double start, double sweep, d
   if (sweep > 360) sweep = 360;
   if (sweep < -360) sweep = -360;
   const int n = segments_for(std::max(rx, ry), sweep, ppu);
+  // Turn the unit vector step by step (pure arithmetic, so every build agrees).
+  const double step = sweep / double(n);
+  const double cs = cos_deg(step), ss = sin_deg(step);
+  double cx = cos_deg(start), sy = sin_deg(start);
+  out.reserve(out.size() + size_t(n) + 1);
   for (int i = 0; i <= n; ++i) {
-    const double a = start + sweep * double(i) / double(n);
-    out.push_back({c.x + rx * cos_deg(a), c.y + ry * sin_deg(a), c.z});
+    out.push_back({c.x + rx * cx, c.y + ry * sy, c.z});
+    const double nx = cx * cs - sy * ss;
+    sy = sy * cs + cx * ss;
+    cx = nx;
   }
 }
 

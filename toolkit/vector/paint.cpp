@@ -581,7 +581,7 @@ class Painter : public ShapeSink {
       std::memcpy(lf.faceName, arial, sizeof arial);
     }
     lf.faceName[31] = 0;
-    ZorFont font = gfx::create_font(lf);
+    ZorFont font = font_for(lf);
     if (!font) return;
     ZorFont old = gfx::select_font(dc_, font);
     // lines
@@ -626,9 +626,23 @@ class Painter : public ShapeSink {
     track({x0, y0});
     track({x0 + width, y0 + height});
     gfx::select_font(dc_, old);
-    gfx::delete_font(font);
   }
 
+  // Fonts made during this paint, by description.
+  ZorFont font_for(const ZorLogFont& lf) {
+    for (auto& f : fonts_)
+      if (std::memcmp(&f.first, &lf, sizeof lf) == 0) return f.second;
+    ZorFont font = gfx::create_font(lf);
+    if (font) fonts_.emplace_back(lf, font);
+    return font;
+  }
+
+ public:
+  ~Painter() override {
+    for (auto& f : fonts_) gfx::delete_font(f.second);
+  }
+
+ private:
   void raster(const Shape& s, const Affine& xf, const ObjectRecord*, int mode) {
     P2 q[4];
     ZorPoint ip[4];
@@ -732,6 +746,7 @@ class Painter : public ShapeSink {
   IRect sel_{};
   std::vector<std::vector<ZorPoint>> figs_;
   std::vector<std::vector<V3>> cam_;
+  std::vector<std::pair<ZorLogFont, ZorFont>> fonts_;
 };
 
 // Hands the walker's object to the painter before its shape, so the painter can
