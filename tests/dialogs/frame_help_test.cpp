@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zor/robot.h>
 #include <zor/ui.h>
+#include <zor/ui_controls.h>
 #include <zor/vecdlg.h>
 
 #include <vector>
@@ -138,6 +139,47 @@ TEST_F(FrameHelp, TemplatesAreRunByTheirId) {
   EXPECT_EQ(vecdlg::run_dialog(9400, 0, proc, nullptr), 1);
   EXPECT_EQ(vecdlg::find_template(9401), nullptr);
   EXPECT_EQ(vecdlg::run_dialog(9401, 0, proc, nullptr), -1) << "no such template";
+}
+
+intptr_t page_proc(ZorWnd, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgInitDialog) return 1;
+  return vecdlg::handle_page_help_message(g_help, msg, wp, lp) ? 1 : 0;
+}
+
+TEST_F(FrameHelp, PagesTakeTheSheetsHelpNotification) {
+  ui::DialogTemplate page;
+  page.id = 9410;
+  page.caption = u"General";
+  page.style = uint32_t(ui::kWsChild) | ui::kDsControl;
+  page.cx = 200;
+  page.cy = 100;
+  page.items = {{kField, ui::kClassEdit, u"", 10, 10, 60, 14, ui::kWsBorder | ui::kWsTabStop}};
+  ui::SheetPage p{};
+  p.size = sizeof p;
+  p.flags = ui::kPspHasHelp;
+  p.tpl = &page;
+  p.proc = page_proc;
+  ui::SheetHeader h{};
+  h.size = sizeof h;
+  h.flags = uint32_t(ui::kPshPropSheetPage) | ui::kPshHasHelp | ui::kPshNoApplyNow;
+  h.caption = u"Object";
+  h.page_count = 1;
+  h.pages = &p;
+  int data = 0;
+  g_help = {DLG_HELP_GENERAL_PAGE, DLGF_HELP, record, &data, 0};
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd sheet) {
+    robot::click(sheet, ui::kSheetHelpId);
+    robot::help_on(ui::sheet_current_page(sheet), kField);
+    robot::click(sheet, ui::kIdOk);
+  });
+  EXPECT_EQ(ui::property_sheet(h), 1);
+  ASSERT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(g_calls[0].help_id, uint32_t(DLG_HELP_GENERAL_PAGE));
+  EXPECT_EQ(g_calls[0].item, 0u);
+  EXPECT_EQ(g_calls[0].control_id, 0);
+  EXPECT_EQ(g_calls[0].user_data, &data);
+  EXPECT_EQ(g_calls[1].control_id, int32_t(kField));
+  EXPECT_NE(g_calls[1].item, 0u);
 }
 
 TEST_F(FrameHelp, EndCodesMapToResults) {
