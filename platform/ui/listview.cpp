@@ -244,7 +244,7 @@ void ensure_visible(ZorWnd w, ListViewState* s, int row) {
 
 // ---- Label editing -------------------------------------------------------------------
 
-void end_edit(ZorWnd w, bool accept);
+void end_edit(ZorWnd w, bool accept, bool focus_leaving = false);
 
 LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
   auto it = edit_hooks().find(e);
@@ -271,7 +271,7 @@ LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
       break;
     case kMsgKillFocus: {
       LResult r = call_window_proc(h.previous, e, msg, wp, lp);
-      if (live) end_edit(h.list, true);
+      if (live) end_edit(h.list, true, true);
       return r;
     }
     case kMsgNcDestroy: {
@@ -324,7 +324,7 @@ ZorWnd begin_edit(ZorWnd w, int row) {
   return e;
 }
 
-void end_edit(ZorWnd w, bool accept) {
+void end_edit(ZorWnd w, bool accept, bool focus_leaving) {
   ListViewState* s = state_of(w);
   if (!s || s->edit_row < 0) return;
   int row = s->edit_row;
@@ -338,7 +338,8 @@ void end_edit(ZorWnd w, bool accept) {
   di.item.text = accept ? text.data() : nullptr;
   di.item.text_max = static_cast<int32_t>(text.size() + 1);
   di.item.param = valid_row(s, row) ? s->rows[row].param : 0;
-  bool had_focus = get_focus() == e;
+  // The list takes the focus back unless the editor is losing it to another window.
+  bool had_focus = !focus_leaving && get_focus() == e;
   LResult ok = notify(w, &di);
   s = state_of(w);
   if (!s) return;

@@ -290,8 +290,14 @@ intptr_t sheet_proc(ZorWnd dlg, uint32_t msg, WParam wp, LParam lp) {
     }
     // The focus goes to the first control of the page.
     ZorWnd page = s->wnds[start];
-    ZorWnd first = next_dlg_tab_item(page, 0, false);
-    if (first && is_child(page, first)) {
+    ZorWnd first = 0;
+    for (ZorWnd c : descendants(page)) {
+      if ((get_style(c) & kWsTabStop) && is_enabled(c) && (get_style(c) & kWsVisible)) {
+        first = c;
+        break;
+      }
+    }
+    if (first) {
       send(dlg, kMsgNextDlgCtl, static_cast<WParam>(first), 1);
     } else {
       set_focus(s->tab);

@@ -1,0 +1,268 @@
+// Property sheets of three pages driven as a person drives them: pages made when
+// first shown, OK held back by a page that finds its values invalid, Cancel resetting
+// the pages that exist, help on the page shown, and a page that ends itself.
+#include "controls_support.h"
+
+#include <map>
+
+namespace {
+
+using namespace ctltest;
+
+constexpr uint32_t kPageEdit = 500;
+constexpr uint32_t kPageEnd = 501;
+
+struct Note {
+  int page;
+  int32_t code;
+  bool operator==(const Note& o) const { return page == o.page && code == o.code; }
+};
+std::ostream& operator<<(std::ostream& os, const Note& n) {
+  return os << "{" << n.page << "," << n.code << "}";
+}
+
+struct SheetLog {
+  std::vector<Note> notes;        // notifications in the order the pages heard them
+  std::vector<int> created;       // pages in the order they were initialised
+  std::vector<int> callbacks[3];  // page callback messages per page
+  ui::LResult apply_answer[3] = {0, 0, 0};
+  ui::LResult stay[3] = {0, 0, 0};
+  int end_at_init = -1;  // the page that ends itself while it is made
+  const ui::SheetPage* seen_desc[3] = {};
+} g_sheet;
+
+int page_index(const ui::SheetPage* p) {
+  return static_cast<int>(p->param);
+}
+std::map<ZorWnd, int>& page_of() {
+  static std::map<ZorWnd, int> m;
+  return m;
+}
+
+intptr_t page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  switch (msg) {
+    case ui::kMsgInitDialog: {
+      auto* desc = reinterpret_cast<const ui::SheetPage*>(lp);
+      int i = page_index(desc);
+      page_of()[page] = i;
+      g_sheet.created.push_back(i);
+      g_sheet.seen_desc[i] = desc;
+      ui::set_dlg_item_text(page, kPageEdit, u"page " + std::u16string(1, char16_t(u'0' + i)));
+      if (g_sheet.end_at_init == i) ui::end_dialog(page, -13);
+      return 1;
+    }
+    case ui::kMsgNotify: {
+      auto* n = reinterpret_cast<const ui::SheetNotify*>(lp);
+      int i = page_of()[page];
+      g_sheet.notes.push_back({i, n->hdr.code});
+      if (n->hdr.code == ui::kPsnApply) ui::set_msg_result(page, g_sheet.apply_answer[i]);
+      if (n->hdr.code == ui::kPsnKillActive) ui::set_msg_result(page, g_sheet.stay[i]);
+      return 1;
+    }
+    case ui::kMsgCommand:
+      if (ui::lo_word(wp) == kPageEnd) {
+        ui::end_dialog(page, 5);
+        return 1;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+uint32_t page_callback(ZorWnd, uint32_t msg, ui::SheetPage* p) {
+  g_sheet.callbacks[page_index(p)].push_back(static_cast<int>(msg));
+  return msg == ui::kPspcbCreate ? 1 : 0;
+}
+
+ui::DialogTemplate page_template(uint32_t id, std::u16string_view caption) {
+  ui::DialogTemplate t;
+  t.id = id;
+  t.caption = caption;
+  t.style = ui::kWsChild | ui::kDsControl;
+  t.cx = 180;
+  t.cy = 90;
+  t.items = {{kPageEdit, ui::kClassEdit, u"", 10, 10, 80, 14,
+              ui::kWsBorder | ui::kWsTabStop | ui::kEsAutoHScroll},
+             {kPageEnd, ui::kClassButton, u"End", 10, 30, 50, 14, ui::kBsPush | ui::kWsTabStop}};
+  return t;
+}
+
+struct Sheet {
+  ui::DialogTemplate tpls[3] = {page_template(920, u"One"), page_template(921, u"Two"),
+                                page_template(922, u"Three")};
+  const char16_t* titles[3] = {u"General", u"Shape", u"Pen"};
+  ui::SheetPage pages[3] = {};
+  ui::SheetHeader hdr{};
+  explicit Sheet(uint32_t help_pages = 0) {
+    for (int i = 0; i < 3; ++i) {
+      ui::SheetPage& p = pages[i];
+      p.size = sizeof(ui::SheetPage);
+      p.flags = ui::kPspUseTitle | ui::kPspUseCallback |
+                ((help_pages >> i) & 1 ? uint32_t(ui::kPspHasHelp) : 0u);
+      p.tpl = &tpls[i];
+      p.title = titles[i];
+      p.proc = page_proc;
+      p.param = i;
+      p.callback = page_callback;
+    }
+    hdr.size = sizeof(ui::SheetHeader);
+    hdr.flags = ui::kPshPropTitle | ui::kPshPropSheetPage | ui::kPshNoApplyNow |
+                ui::kPshUseCallback | ui::kPshHasHelp;
+    hdr.caption = u"Rectangle";
+    hdr.page_count = 3;
+    hdr.start_page = 0;
+    hdr.pages = pages;
+    hdr.callback = [](ZorWnd, uint32_t, ui::LParam) -> int32_t { return 0; };
+  }
+  intptr_t run() { return ui::property_sheet(hdr); }
+};
+
+void reset_log() {
+  g_sheet = {};
+  page_of().clear();
+}
+
+int count_code(int page, int32_t code) {
+  int n = 0;
+  for (const Note& x : g_sheet.notes) n += (x.page == page && x.code == code) ? 1 : 0;
+  return n;
+}
+
+TEST_F(ControlsTest, SheetMakesOnlyTheVisitedPagesAndAppliesThemInOrder) {
+  reset_log();
+  Sheet sheet;
+  EXPECT_EQ(sheet.hdr.flags, 0x389u);
+  EXPECT_EQ(sheet.pages[0].flags, 0x88u);
+  robot::expect_dialog(u"Rectangle Properties", [](ZorWnd s) {
+    EXPECT_EQ(robot::items(s, ui::kSheetTabId),
+              (std::vector<std::u16string>{u"General", u"Shape", u"Pen"}));
+    EXPECT_FALSE(robot::visible(s, ui::kSheetApplyId));
+    EXPECT_TRUE(robot::visible(s, ui::kSheetHelpId));
+    EXPECT_FALSE(robot::enabled(s, ui::kSheetHelpId));  // no page with help shown
+    EXPECT_NE(ui::sheet_page(s, 0), 0u);
+    EXPECT_EQ(ui::sheet_page(s, 1), 0u);
+    EXPECT_EQ(ui::sheet_page(s, 2), 0u);
+    // The page stands inside the tabs' display area and has the focus.
+    ZorWnd p0 = ui::sheet_current_page(s);
+    EXPECT_TRUE(ui::is_child(p0, robot::focus_window()));
+    EXPECT_EQ(ui::get_parent(p0), s);
+    EXPECT_TRUE(robot::choose_item(s, ui::kSheetTabId, 2));
+    EXPECT_EQ(ui::sheet_cur_sel(s), 2);
+    EXPECT_NE(ui::sheet_page(s, 2), 0u);
+    EXPECT_EQ(ui::sheet_page(s, 1), 0u);
+    EXPECT_FALSE(ui::is_visible(p0));
+    EXPECT_TRUE(ui::is_visible(ui::sheet_page(s, 2)));
+    EXPECT_EQ(robot::text(ui::sheet_page(s, 2), kPageEdit), u"page 2");
+    robot::click(s, ui::kIdOk);
+  });
+  EXPECT_EQ(sheet.run(), 1);
+  EXPECT_EQ(g_sheet.created, (std::vector<int>{0, 2}));
+  EXPECT_EQ(g_sheet.notes, (std::vector<Note>{{0, ui::kPsnSetActive},
+                                              {0, ui::kPsnKillActive},
+                                              {2, ui::kPsnSetActive},
+                                              {2, ui::kPsnKillActive},
+                                              {0, ui::kPsnApply},
+                                              {2, ui::kPsnApply}}));
+  // The page was handed the sheet's copy of its description, with its own value.
+  ASSERT_NE(g_sheet.seen_desc[2], nullptr);
+  EXPECT_NE(g_sheet.seen_desc[2], &sheet.pages[2]);
+  // Asked before creation only for the pages made; added and released all.
+  EXPECT_EQ(g_sheet.callbacks[0],
+            (std::vector<int>{ui::kPspcbAddRef, ui::kPspcbCreate, ui::kPspcbRelease}));
+  EXPECT_EQ(g_sheet.callbacks[1], (std::vector<int>{ui::kPspcbAddRef, ui::kPspcbRelease}));
+}
+
+TEST_F(ControlsTest, SheetStaysOpenOnThePageThatFindsItsValuesInvalid) {
+  reset_log();
+  Sheet sheet;
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd s) {
+    robot::choose_item(s, ui::kSheetTabId, 2);
+    robot::choose_item(s, ui::kSheetTabId, 1);
+    // A page that must not be left keeps the tabs where they are.
+    g_sheet.stay[1] = 1;
+    robot::choose_item(s, ui::kSheetTabId, 0);
+    EXPECT_EQ(ui::sheet_cur_sel(s), 1);
+    EXPECT_EQ(robot::selected_index(s, ui::kSheetTabId), 1);
+    g_sheet.stay[1] = 0;
+    // OK: the third page answers invalid; the sheet stays open and shows it.
+    g_sheet.apply_answer[2] = ui::kPsnRetInvalidNoChangePage;
+    g_sheet.notes.clear();
+    robot::click(s, ui::kIdOk);
+    ASSERT_TRUE(ui::is_window(s));
+    EXPECT_EQ(ui::sheet_cur_sel(s), 2);
+    EXPECT_EQ(robot::selected_index(s, ui::kSheetTabId), 2);
+    EXPECT_TRUE(ui::is_visible(ui::sheet_page(s, 2)));
+    EXPECT_EQ(count_code(0, ui::kPsnApply), 1);
+    EXPECT_EQ(count_code(1, ui::kPsnApply), 1);
+    EXPECT_EQ(count_code(2, ui::kPsnApply), 1);
+    // Corrected, OK closes it.
+    g_sheet.apply_answer[2] = ui::kPsnRetNoError;
+    robot::click(s, ui::kIdOk);
+  });
+  EXPECT_EQ(sheet.run(), 1);
+}
+
+TEST_F(ControlsTest, SheetCancelResetsOnlyTheCreatedPages) {
+  reset_log();
+  Sheet sheet;
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd s) {
+    robot::choose_item(s, ui::kSheetTabId, 1);
+    g_sheet.notes.clear();
+    robot::escape();
+  });
+  EXPECT_EQ(sheet.run(), 0);
+  EXPECT_EQ(g_sheet.notes,
+            (std::vector<Note>{{1, ui::kPsnQueryCancel}, {0, ui::kPsnReset}, {1, ui::kPsnReset}}));
+  EXPECT_EQ(count_code(0, ui::kPsnApply) + count_code(1, ui::kPsnApply), 0);
+}
+
+TEST_F(ControlsTest, SheetHelpReachesThePageShownWhenItHasHelp) {
+  reset_log();
+  Sheet sheet(/*help_pages=*/0b010);
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd s) {
+    EXPECT_FALSE(robot::enabled(s, ui::kSheetHelpId));
+    robot::choose_item(s, ui::kSheetTabId, 1);
+    EXPECT_TRUE(robot::enabled(s, ui::kSheetHelpId));
+    robot::click(s, ui::kSheetHelpId);
+    EXPECT_EQ(count_code(1, ui::kPsnHelp), 1);
+    robot::choose_item(s, ui::kSheetTabId, 2);
+    EXPECT_FALSE(robot::enabled(s, ui::kSheetHelpId));
+    robot::click(s, ui::kIdCancel);
+  });
+  EXPECT_EQ(sheet.run(), 0);
+  EXPECT_EQ(count_code(0, ui::kPsnHelp) + count_code(2, ui::kPsnHelp), 0);
+}
+
+TEST_F(ControlsTest, SheetFailsWhenAPageEndsItself) {
+  // While it is made (the first page: the sheet never waits for input).
+  reset_log();
+  {
+    Sheet sheet;
+    g_sheet.end_at_init = 0;
+    EXPECT_EQ(sheet.run(), -1);
+  }
+  // When its tab is first shown.
+  reset_log();
+  {
+    Sheet sheet;
+    g_sheet.end_at_init = 1;
+    robot::expect_dialog(ui::kPropertySheetTemplateId,
+                         [](ZorWnd s) { robot::choose_item(s, ui::kSheetTabId, 1); });
+    EXPECT_EQ(sheet.run(), -1);
+  }
+  // Later, from one of its own controls.
+  reset_log();
+  {
+    Sheet sheet;
+    robot::expect_dialog(ui::kPropertySheetTemplateId,
+                         [](ZorWnd s) { robot::click(ui::sheet_current_page(s), kPageEnd); });
+    EXPECT_EQ(sheet.run(), -1);
+  }
+  // A header without pages cannot make a sheet.
+  ui::SheetHeader empty{};
+  empty.size = sizeof(empty);
+  EXPECT_EQ(ui::property_sheet(empty), -1);
+}
+
+}  // namespace
