@@ -6,6 +6,7 @@
 #include <zor/vecdlg.h>
 
 #include <string>
+#include <vector>
 
 #include "frame/frame.h"
 #include "frame_fixture.h"
@@ -140,6 +141,14 @@ intptr_t plain_proc(ZorWnd, uint32_t msg, ui::WParam, ui::LParam) {
   return msg == ui::kMsgInitDialog ? 1 : 0;
 }
 
+// Records the set-font messages a control receives, then lets it handle them.
+ui::WndProc g_label_proc = nullptr;
+std::vector<ui::LParam> g_redraw_flags;
+ui::LResult spy_proc(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgSetFont) g_redraw_flags.push_back(lp);
+  return ui::call_window_proc(g_label_proc, w, msg, wp, lp);
+}
+
 TEST_F(FrameWindow, DialogFontGoesToEveryChildAtAnyDepth) {
   ui::DialogTemplate page;
   page.id = 9201;
@@ -159,6 +168,8 @@ TEST_F(FrameWindow, DialogFontGoesToEveryChildAtAnyDepth) {
   ZorWnd inner = ui::create_dialog(page, dlg, plain_proc);
   ASSERT_NE(inner, 0u);
   const ZorFont own = ui::get_font(dlg);
+  g_label_proc = ui::set_window_proc(ui::get_dlg_item(dlg, 202), spy_proc);
+  g_redraw_flags.clear();
 
   ZorLogFont lf = vecdlg::default_font_description();
   lf.italic = 1;
@@ -172,6 +183,7 @@ TEST_F(FrameWindow, DialogFontGoesToEveryChildAtAnyDepth) {
     for (ZorWnd w : all) EXPECT_EQ(ui::get_font(w), expected) << ui::class_name(w);
     EXPECT_EQ(ui::get_font(dlg), own) << "the dialog itself keeps its font";
   }
+  EXPECT_EQ(g_redraw_flags, (std::vector<ui::LParam>{1, 1})) << "sent with the redraw flag";
   Zor_VecDlgSetFont(nullptr);
   ui::destroy_window(dlg);
   gfx::delete_font(mine);
