@@ -5,7 +5,7 @@ if(NOT SDL2_FOUND OR NOT TARGET zorui)
 endif()
 
 add_executable(ui_sdl_test ${CMAKE_CURRENT_LIST_DIR}/sdl_backend_test.cpp)
-target_link_libraries(ui_sdl_test PRIVATE zorui GTest::gtest GTest::gmock GTest::gtest_main)
+target_link_libraries(ui_sdl_test PRIVATE zorui PkgConfig::SDL2 GTest::gtest GTest::gmock GTest::gtest_main)
 target_compile_definitions(ui_sdl_test PRIVATE ZOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                ZOR_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}")
 include(GoogleTest)

@@ -5,6 +5,8 @@
 #include <zor/ui.h>
 #include <zor/ui_sdl.h>
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -277,7 +279,8 @@ ui::DialogTemplate smoke_template(bool sizable = false) {
   t.cx = 186;
   t.cy = 78;
   t.items = {
-      {100, kClassStatic, u"The on-screen backend shows this dialog.", 7, 7, 172, 9, kSsLeft},
+      {100, kClassStatic, u"The on-screen backend shows this dialog.", 7, 7, 172, 9,
+       kSsLeft | kSsNotify},
       {kIdCheck, kClassButton, u"&Remember", 7, 20, 80, 10, kBsAutoCheckBox | kWsTabStop},
       {kIdEdit, kClassEdit, u"", 7, 34, 172, 12, kEsAutoHScroll | kWsTabStop | kWsBorder},
       {kIdAsk, kClassButton, u"&Ask...", 7, 57, 50, 14, kBsPush | kWsTabStop},
@@ -295,8 +298,9 @@ struct Script {
   Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
   bool done = false;
   bool in_step = false;
-  std::string answer_of_ask;   // the message box's answer, as text
-  std::vector<ZorSize> sizes;  // client sizes of the size messages
+  std::string answer_of_ask;           // the message box's answer, as text
+  std::vector<ZorSize> sizes;          // client sizes of the size messages
+  std::vector<uint32_t> static_codes;  // notifications of the static text
 };
 
 intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
@@ -324,6 +328,9 @@ intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
         case ui::kIdOk:
         case ui::kIdCancel:
           ui::end_dialog(dlg, ui::lo_word(wp));
+          return 1;
+        case 100:
+          if (s) s->static_codes.push_back(ui::hi_word(wp));
           return 1;
         case kIdAsk: {
           const int a = ui::message_box(dlg, u"Go on?", u"Question", ui::kMbYesNo);
@@ -442,7 +449,8 @@ TEST_F(SdlBackend, ClicksAndTypingThroughTheDisplay) {
                              std::to_string(check.y), "click", "1"}));
         EXPECT_TRUE(xdotool({"mousemove", "--window", id, std::to_string(edit.x),
                              std::to_string(edit.y), "click", "1"}));
-        EXPECT_TRUE(xdotool({"type", "--delay", "5", "Zor 42 <ok>"}));
+        EXPECT_TRUE(xdotool({"type", "--delay", "5", "Zor 42 <ok> x"}));
+        // Back over the last character: the Backspace key.
         EXPECT_TRUE(xdotool({"key", "BackSpace"}));
         return false;
       }
@@ -451,7 +459,7 @@ TEST_F(SdlBackend, ClicksAndTypingThroughTheDisplay) {
         return false;
       default: {
         typed = ui::to_utf8(ui::get_dlg_item_text(dlg, kIdEdit));
-        if (typed != "Zor 42 <ok" && stage < 50) return false;
+        if (typed != "Zor 42 <ok> " && stage < 50) return false;
         checked = ui::is_dlg_button_checked(dlg, kIdCheck) == ui::kChecked;
         const ZorPoint ok = in_window(dlg, ui::kIdOk);
         EXPECT_TRUE(xdotool({"mousemove", "--window", id, std::to_string(ok.x),
@@ -462,8 +470,60 @@ TEST_F(SdlBackend, ClicksAndTypingThroughTheDisplay) {
   };
   EXPECT_EQ(run_dialog(script), ui::kIdOk);
   EXPECT_NE(xwin, 0u);
-  EXPECT_EQ(typed, "Zor 42 <ok");
+  EXPECT_EQ(typed, "Zor 42 <ok> ");
   EXPECT_TRUE(checked);
+}
+
+// Text the input method composes arrives as SDL text events in UTF-8 (xdotool's
+// keyboard has no keys for it): it reaches the focused edit as UTF-16, characters
+// beyond the basic plane as surrogate pairs, and malformed bytes are dropped.
+TEST_F(SdlBackend, ComposedTextReachesTheEditAsUtf16) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
+  Script script;
+  std::u16string typed;
+  int stage = 0;
+  script.step = [&](ZorWnd dlg) {
+    if (stage++ == 0) {
+      ui::set_focus(ui::get_dlg_item(dlg, kIdEdit));
+      for (const char* text :
+           {"d\xC3\xA9j\xC3\xA0 ", "\xE2\x82\xAC\xF0\x9F\x98\x80", "\xFF\xC3!"}) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = 0;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+        EXPECT_EQ(SDL_PushEvent(&e), 1);
+      }
+      return false;
+    }
+    typed = ui::get_dlg_item_text(dlg, kIdEdit);
+    ui::end_dialog(dlg, 100);
+    return true;
+  };
+  EXPECT_EQ(run_dialog(script), 100);
+  EXPECT_EQ(typed, u"d\u00e9j\u00e0 \u20ac\U0001F600!");
+}
+
+// Clicks in quick succession: the second is a double click, the third a click
+// again (the window layer sees pairs).
+TEST_F(SdlBackend, DoubleAndTripleClicks) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
+  Script script;
+  int stage = 0;
+  script.step = [&](ZorWnd dlg) {
+    if (stage++ == 0) {
+      const ZorPoint p = in_window(dlg, 100);
+      EXPECT_TRUE(xdotool({"mousemove", "--window", std::to_string(ui::sdl_native_window(dlg)),
+                           std::to_string(p.x), std::to_string(p.y), "click", "--repeat", "3",
+                           "--delay", "60", "1"}));
+      return false;
+    }
+    if (script.static_codes.size() < 3 && stage < 50) return false;
+    ui::end_dialog(dlg, 100);
+    return true;
+  };
+  EXPECT_EQ(run_dialog(script), 100);
+  EXPECT_EQ(script.static_codes,
+            (std::vector<uint32_t>{ui::kStnClicked, ui::kStnDblClk, ui::kStnClicked}));
 }
 
 // Escape from the keyboard is the Cancel command.
