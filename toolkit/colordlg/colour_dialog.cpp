@@ -90,9 +90,20 @@ std::u16string hex_text(ZorColour c) {
   return ui::to_u16(buf);
 }
 
-void repaint(ZorWnd dlg) {
+// Repaints the swatch and the grid. The grid's one tab stop follows the colour in
+// use (the first cell when none is), so Tab comes back to it.
+void repaint(ZorWnd dlg, ZorColour colour) {
   ui::invalidate(ui::get_dlg_item(dlg, kIdSwatch));
-  for (int i = 0; i < kBasicCount; ++i) ui::invalidate(ui::get_dlg_item(dlg, kIdBasic0 + i));
+  int stop = 0;
+  for (int i = 0; i < kBasicCount; ++i)
+    if (kBasic[i] == colour) stop = i;
+  for (int i = 0; i < kBasicCount; ++i) {
+    ZorWnd b = ui::get_dlg_item(dlg, kIdBasic0 + i);
+    uint32_t style = ui::get_style(b);
+    uint32_t want = i == stop ? (style | ui::kWsTabStop) : (style & ~uint32_t(ui::kWsTabStop));
+    if (want != style) ui::set_style(b, want);
+    ui::invalidate(b);
+  }
 }
 
 // Shows the current colour in every field but `except` (the one being typed in).
@@ -103,7 +114,7 @@ void show_colour(ZorWnd dlg, State& s, uint32_t except = 0) {
   if (except != kIdBlue) ui::set_dlg_item_int(dlg, kIdBlue, ZOR_BLUE(s.colour), false);
   if (except != kIdHex) ui::set_dlg_item_text(dlg, kIdHex, hex_text(s.colour));
   --s.updating;
-  repaint(dlg);
+  repaint(dlg, s.colour);
 }
 
 void reject(ZorWnd dlg, uint32_t id) {
@@ -233,7 +244,8 @@ ui::DialogTemplate colour_template() {
   t.items.push_back({kIdBasicLabel, kClassStatic, u"&Basic colors:", 7, 6, 100, 8, kSsLeft});
   for (int i = 0; i < kBasicCount; ++i) {
     int16_t x = int16_t(7 + (i % kColumns) * 17), y = int16_t(17 + (i / kColumns) * 14);
-    uint32_t style = 0u | kBsOwnerDraw | kBsNotify | kWsTabStop | (i == 0 ? kWsGroup : 0u);
+    // One tab stop for the grid; the arrow keys walk it.
+    uint32_t style = 0u | kBsOwnerDraw | kBsNotify | (i == 0 ? 0u | kWsGroup | kWsTabStop : 0u);
     t.items.push_back({uint32_t(kIdBasic0 + i), kClassButton, u"", x, y, 14, 11, style});
   }
   t.items.push_back({kIdSwatchLabel, kClassStatic, u"Color:", 152, 6, 70, 8, kSsLeft});

@@ -314,6 +314,16 @@ void open_named(ZorWnd dlg, State& s, std::u16string text) {
 }
 
 void on_open(ZorWnd dlg, State& s) {
+  // Enter in the list acts on its selection.
+  if (ui::get_focus() == ui::get_dlg_item(dlg, kIdList)) {
+    if (const Entry* e = selected_entry(dlg, s)) {
+      if (e->folder)
+        navigate(dlg, s, s.folder / e->name);
+      else
+        open_named(dlg, s, u16(e->name));
+      return;
+    }
+  }
   std::u16string text = ui::get_dlg_item_text(dlg, kIdName);
   if (text.empty()) {
     if (const Entry* e = selected_entry(dlg, s); e && e->folder) {

@@ -125,6 +125,25 @@ TEST_F(ColourDialog, WithoutTheChannelOptionOnlyBasicColoursShow) {
   EXPECT_EQ(r.colour, ZOR_RGB(0, 255, 255));
 }
 
+TEST_F(ColourDialog, TheGridIsOneTabStopWalkedWithTheArrows) {
+  ColourRecord r = record(kStart);
+  robot::expect_dialog(CD_TEMPLATE_ID, [](ZorWnd dlg) {
+    EXPECT_EQ(robot::focus_id(), uint32_t(CD_ID_BASIC_FIRST));  // no basic colour in use
+    robot::key(ui::kKeyRight);
+    robot::key(ui::kKeyRight);
+    EXPECT_EQ(robot::focus_id(), uint32_t(CD_ID_BASIC_FIRST + 2));
+    robot::space();
+    EXPECT_EQ(robot::text(dlg, CD_ID_HEX), u"#80FF80");
+    robot::tab();
+    EXPECT_EQ(robot::focus_id(), uint32_t(CD_ID_RED));
+    robot::tab(true);
+    EXPECT_EQ(robot::focus_id(), uint32_t(CD_ID_BASIC_FIRST + 2));
+    robot::click(dlg, 1);
+  });
+  EXPECT_EQ(cd_pick_colour(0, &r), CD_CHOSEN);
+  EXPECT_EQ(r.colour, ZOR_RGB(128, 255, 128));
+}
+
 TEST_F(ColourDialog, BadRecordsAreRefusedWithoutADialog) {
   EXPECT_EQ(cd_pick_colour(0, nullptr), CD_INVALID_PARAMETER);
   ColourRecord r = record(kStart);

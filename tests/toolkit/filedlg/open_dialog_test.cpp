@@ -253,6 +253,27 @@ TEST_F(OpenDialog, FoldersAreWalkedWithTheListTheUpButtonAndTypedNames) {
   EXPECT_EQ(deep->width, 4);
 }
 
+TEST_F(OpenDialog, EnterInTheListActsOnTheSelection) {
+  robot::expect_dialog(u"Open a File", [this](ZorWnd dlg) {
+    robot::focus(dlg, FD_ID_LIST);
+    robot::key(ui::kKeyDown);  // [..]
+    robot::enter();
+    EXPECT_EQ(robot::text(dlg, FD_ID_FOLDER), u16(fs::canonical(root_)));
+    EXPECT_EQ(robot::active_dialog(), dlg);
+    robot::focus(dlg, FD_ID_LIST);
+    robot::key(ui::kKeyDown);
+    robot::key(ui::kKeyDown);  // [pictures]
+    EXPECT_EQ(robot::selected_text(dlg, FD_ID_LIST), u"[pictures]");
+    robot::enter();
+    EXPECT_EQ(robot::text(dlg, FD_ID_FOLDER), u16(fs::canonical(pics_)));
+    robot::focus(dlg, FD_ID_LIST);
+    robot::key(ui::kKeyEnd);  // Q2.BMP
+    robot::enter();
+  });
+  ASSERT_EQ(c_.run(), FD_LOADED);
+  EXPECT_EQ(c_.chosen(), u16(fs::canonical(pics_) / "Q2.BMP"));
+}
+
 TEST_F(OpenDialog, AMissingNameIsToldAndTheDialogStays) {
   robot::expect_dialog(u"Open a File", [](ZorWnd dlg) {
     robot::expect_dialog(ui::kMessageBoxTemplateId, [](ZorWnd box) {
