@@ -319,8 +319,12 @@ std::u16string format_text(const char16_t* format, std::span<const FormatArg> ar
         } else {
           size_t limit = sp.precision >= 0 ? size_t(sp.precision) : SIZE_MAX;
           if (a.kind == K::Text16) {
-            const char16_t* s = a.s16 ? a.s16 : u"(null)";
-            for (size_t k = 0; s[k] && k < limit; ++k) body.push_back(s[k]);
+            if (a.s16 && a.length != SIZE_MAX) {
+              body.assign(a.s16, std::min(a.length, limit));
+            } else {
+              const char16_t* s = a.s16 ? a.s16 : u"(null)";
+              for (size_t k = 0; s[k] && k < limit; ++k) body.push_back(s[k]);
+            }
           } else if (a.kind == K::Text8) {
             append_utf8(body, a.s8 ? a.s8 : "(null)", limit);
           } else {

@@ -49,6 +49,8 @@ struct FormatArg {
     char32_t c;
     const void* p;
   };
+  // Text16: the number of units, or SIZE_MAX for a zero-terminated text.
+  size_t length = SIZE_MAX;
 
   FormatArg(int v) : kind(Kind::Signed), i(v) {}
   FormatArg(long v) : kind(Kind::Signed), i(v) {}
@@ -62,7 +64,8 @@ struct FormatArg {
   FormatArg(long double v) : kind(Kind::Float), f(v) {}
   FormatArg(const char16_t* v) : kind(Kind::Text16), s16(v) {}
   FormatArg(char16_t* v) : kind(Kind::Text16), s16(v) {}
-  FormatArg(const std::u16string& v) : kind(Kind::Text16), s16(v.c_str()) {}
+  FormatArg(const std::u16string& v) : kind(Kind::Text16), s16(v.c_str()), length(v.size()) {}
+  FormatArg(std::u16string_view v) : kind(Kind::Text16), s16(v.data()), length(v.size()) {}
   FormatArg(const char* v) : kind(Kind::Text8), s8(v) {}
   FormatArg(char16_t v) : kind(Kind::Char), c(v) {}
   FormatArg(char32_t v) : kind(Kind::Char), c(v) {}

@@ -134,6 +134,10 @@ TEST_F(FrameMessages, ShowMessageFormatsWithWhatTheCallerGave) {
   answer_next(ui::kIdNo);
   EXPECT_EQ(vecdlg::show_message(0, u"Q", 0x24, u"%d - %s", 7, u"Seven"), ui::kIdNo);
   EXPECT_EQ(seen_.text, u"7 - Seven");
+  // A view is formatted to its length, not to a terminator.
+  answer_next();
+  vecdlg::show_message(0, u"Q", 0x30, u"[%s]", std::u16string_view(u"Basement", 4));
+  EXPECT_EQ(seen_.text, u"[Base]");
 }
 
 TEST_F(FrameMessages, ReplacedFormatSlotsReadOnlyTheGivenName) {
