@@ -39,6 +39,10 @@ struct RunResult {
 // Runs a program with its standard output captured, killing it after `timeout_ms`.
 RunResult run(const std::vector<std::string>& argv, int timeout_ms = 10000) {
   RunResult r;
+  // Everything the child needs is made before fork: after it, only system calls.
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return r;
   pid_t pid = fork();
@@ -51,9 +55,6 @@ RunResult run(const std::vector<std::string>& argv, int timeout_ms = 10000) {
     dup2(fds[1], 1);
     int devnull = open("/dev/null", O_RDWR);
     if (devnull >= 0) dup2(devnull, 0);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
   }
@@ -97,6 +98,7 @@ class VirtualDisplay : public ::testing::Environment {
   void SetUp() override {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
+    const std::string fd = std::to_string(fds[1]);
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -108,7 +110,6 @@ class VirtualDisplay : public ::testing::Environment {
         dup2(devnull, 1);
         dup2(devnull, 2);
       }
-      const std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
              "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
