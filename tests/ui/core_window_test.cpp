@@ -205,3 +205,79 @@ TEST_F(RobotTest, ForwardedNotificationAnswersThroughTheMessageResultSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::RobotTest;
+
+// A window that counts its paint requests and paints its client area red through
+// a rectangle far larger than itself.
+int g_paints = 0;
+int g_erases = 0;
+
+ui::LResult painter(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgPaint) {
+    ++g_paints;
+    ui::PaintInfo pi = ui::begin_paint(w);
+    gfx::Brush red;
+    red.colour = ZOR_RGB(255, 0, 0);
+    gfx::fill_rect(pi.dc, {-1000, -1000, 1000, 1000}, red);
+    ui::end_paint(w, pi);
+    return 0;
+  }
+  if (msg == ui::kMsgEraseBkgnd) ++g_erases;
+  return ui::default_window_proc(w, msg, wp, lp);
+}
+
+TEST_F(RobotTest, InvalidWindowsPaintOnceWhenIdleClippedToThemselves) {
+  static bool reg = ui::register_class({"core-test-painter", painter, 0, ui::kColourWindow + 1});
+  (void)reg;
+  ZorWnd top = ui::create_window(ui::kClassStatic, u"", ui::kWsPopup | ui::kWsVisible, 0, 100, 100,
+                                 200, 100, 0, 0);
+  ZorWnd kid = ui::create_window("core-test-painter", u"", ui::kWsChild | ui::kWsVisible, 0, 20, 30,
+                                 50, 40, top, 1);
+  robot::settle();
+  g_paints = g_erases = 0;
+  ui::invalidate(kid, nullptr, false);
+  ui::invalidate(kid, nullptr, true);
+  EXPECT_EQ(g_paints, 0) << "nothing paints before the loop is idle";
+  robot::settle();
+  EXPECT_EQ(g_paints, 1);
+  EXPECT_EQ(g_erases, 1);
+  robot::settle();
+  EXPECT_EQ(g_paints, 1);
+  ui::invalidate(kid, nullptr, false);
+  ui::validate(kid);
+  robot::settle();
+  EXPECT_EQ(g_paints, 1) << "validated before painting";
+
+  const gfx::Surface* s = ui::window_surface(top);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->pixel(20, 30), ZOR_RGB(255, 0, 0));
+  EXPECT_EQ(s->pixel(69, 69), ZOR_RGB(255, 0, 0));
+  EXPECT_EQ(s->pixel(70, 69), ui::sys_colour(ui::kColourBtnFace)) << "clipped at the right edge";
+  EXPECT_EQ(s->pixel(19, 30), ui::sys_colour(ui::kColourBtnFace));
+  EXPECT_EQ(s->pixel(20, 70), ui::sys_colour(ui::kColourBtnFace));
+  // A hidden window is not painted and its area goes back to its parent.
+  ui::show_window(kid, false);
+  robot::settle();
+  EXPECT_EQ(ui::window_surface(top)->pixel(30, 40), ui::sys_colour(ui::kColourBtnFace));
+  ui::destroy_window(top);
+}
+
+TEST_F(RobotTest, SystemColoursTableCanBeReplaced) {
+  ZorWnd top = ui::create_window(ui::kClassStatic, u"", ui::kWsPopup | ui::kWsVisible, 0, 0, 0, 60,
+                                 40, 0, 0);
+  robot::settle();
+  EXPECT_EQ(ui::window_surface(top)->pixel(5, 5), ZOR_RGB(212, 208, 200));
+  ASSERT_TRUE(ui::set_sys_colour(ui::kColourBtnFace, ZOR_RGB(0, 128, 0)));
+  EXPECT_FALSE(ui::set_sys_colour(ui::kSysColourCount, 0));
+  EXPECT_EQ(ui::sys_colour(ui::kSysColourCount), 0u);
+  robot::settle();
+  EXPECT_EQ(ui::window_surface(top)->pixel(5, 5), ZOR_RGB(0, 128, 0));
+  ui::reset_sys_colours();
+  EXPECT_EQ(ui::sys_colour(ui::kColourBtnFace), ZOR_RGB(212, 208, 200));
+  ui::destroy_window(top);
+}
+
+}  // namespace
