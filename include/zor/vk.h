@@ -270,7 +270,7 @@ typedef int32_t BrushKind;
  *
  * Standard: a solid, transparent or hatched fill (hatch lines in stdColor, the
  *   gaps transparent).
- * Pattern: the image tiled from the viewport's top-left corner (a brush whose
+ * Pattern: the image tiled from the middle of the picture (so it moves with it) (a brush whose
  *   bitmap holds no image fills nothing).
  * Gradient: `steps` bands (2 to 255; other values are taken as the nearest limit)
  *   from startColor to endColor over the shape's bounding box on screen.
@@ -291,7 +291,7 @@ typedef int32_t BrushKind;
  *     the left-top, left-bottom, right-top, right-bottom corner, start colour
  *     there; any other code is radial 32.
  * Hatch: the shape (HATCH_SHAPE_) repeated every `step` pixels (1 to 255) on a grid
- *   anchored at the viewport's top-left corner, each shape half a step across,
+ *   anchored at the middle of the picture, each shape half a step across,
  *   outlined with its own pen (penStyle 0-6, penWidth pixels, penColor) and filled
  *   with its own standard brush (brushStyle, brushColor, brushHatch); lines run
  *   `step` pixels apart at `angle` degrees (counter-clockwise from the X axis). The
@@ -790,7 +790,7 @@ ZOR_EXPORT int32_t ZOR_CALL vk_set_polygon_mode(DrawingHandle* d, int32_t mode);
 ZOR_EXPORT int32_t ZOR_CALL vk_get_view_mode(const DrawingHandle* d);
 ZOR_EXPORT int32_t ZOR_CALL vk_set_view_mode(DrawingHandle* d, int32_t mode);
 
-/* Hit-test options: the whole record (hitDistance must not be negative). */
+/* Hit-test options: the whole record, stored as given. */
 ZOR_EXPORT int32_t ZOR_CALL vk_get_hit_test_options(const DrawingHandle* d,
                                                     HitTestOptions* options);
 ZOR_EXPORT int32_t ZOR_CALL vk_set_hit_test_options(DrawingHandle* d,

@@ -733,7 +733,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_hit_test_options(DrawingHandle* 
                                                                  const HitTestOptions* o) {
   VK_FAULT("vk_set_hit_test_options");
   VK_MUTABLE(d);
-  if (!o || o->hitDistance < 0) return RC_INVALID_PARAMETER;
+  if (!o) return RC_INVALID_PARAMETER;
   s->c.s.hit = *o;
   return RC_SUCCESS;
 }

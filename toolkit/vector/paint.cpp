@@ -175,7 +175,7 @@ struct IRect {
 class Painter : public ShapeSink {
  public:
   Painter(ZorDC dc, const Content& c, const Projection& proj, const IRect& vp, double ppu)
-      : dc_(dc), c_(c), proj_(proj), vp_(vp), ppu_(ppu) {
+      : dc_(dc), c_(c), proj_(proj), vp_(vp), ppu_(ppu), ax_(ir(proj.px0)), ay_(ir(proj.py0)) {
     lights_ =
         c.s.useLights && c.s.attachMode == VK_ATTACH_3D && c.s.polygonMode >= VK_POLYGON_FILLED;
     const double lx = -0.4, ly = 0.5, lz = 0.77;
@@ -485,7 +485,7 @@ class Painter : public ShapeSink {
     const int w = shown_width(img), h = shown_height(img);
     if (w <= 0 || h <= 0) return;
     composite(area, &mask, [&](int x, int y, uint32_t* out) {
-      int tx = (x - vp_.l) % w, ty = (y - vp_.t) % h;
+      int tx = (x - ax_) % w, ty = (y - ay_) % h;
       if (tx < 0) tx += w;
       if (ty < 0) ty += h;
       uint32_t p = shown_pixel(img, tx, ty);
@@ -517,7 +517,7 @@ class Painter : public ShapeSink {
         // lines along (ca, -sa) on screen, `step` apart along the normal (sa, ca)
         const double span = std::sqrt(double(w) * w + double(h) * h) + step;
         const double cx = (area.l + area.r) / 2.0, cy = (area.t + area.b) / 2.0;
-        const double d0 = (cx - vp_.l) * sa + (cy - vp_.t) * ca;
+        const double d0 = (cx - ax_) * sa + (cy - ay_) * ca;
         const int kmin = int(std::floor((d0 - span) / step)),
                   kmax = int(std::ceil((d0 + span) / step));
         for (int kk = kmin; kk <= kmax; ++kk) {
@@ -527,8 +527,8 @@ class Painter : public ShapeSink {
           gfx::line_to(m, ir(px + ca * span), ir(py - sa * span));
         }
       } else {
-        const int gx0 = vp_.l + int(std::floor(double(area.l - vp_.l) / step)) * step;
-        const int gy0 = vp_.t + int(std::floor(double(area.t - vp_.t) / step)) * step;
+        const int gx0 = ax_ + int(std::floor(double(area.l - ax_) / step)) * step;
+        const int gy0 = ay_ + int(std::floor(double(area.t - ay_) / step)) * step;
         const int q = step / 4, e = step - step / 4;
         for (int y = gy0; y < area.b; y += step)
           for (int x = gx0; x < area.r; x += step) {
@@ -739,6 +739,7 @@ class Painter : public ShapeSink {
   const Projection& proj_;
   IRect vp_;
   double ppu_;
+  int ax_, ay_;  // where patterns and hatches are anchored: the picture's centre
   bool lights_ = false;
   V3 light_{0, 0, 1};
   gfx::Rop2 rop_ = gfx::Rop2::CopyPen;

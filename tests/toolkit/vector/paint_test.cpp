@@ -4,7 +4,10 @@
 #include <zor/gfx.h>
 #include <zor/vk.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
+#include <zor/ik.h>
 
 namespace {
 
@@ -58,5 +61,164 @@ INSTANTIATE_TEST_SUITE_P(Modes, SamplePicture,
                                            Case{"filled_perspective", 2, 0, 1},
                                            Case{"rasters_lights_perspective", 3, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A front view of brushes, pens and raster operations, one cell each.
+struct Board {
+  DrawingHandle d;
+  Board() {
+    vk_init_drawing(&d);
+    LayerInfo li;
+    std::memset(&li, 0, sizeof li);
+    li.size = sizeof li;
+    li.name[0] = u'B';
+    li.visible = 1;
+    vk_add_layer(&d, &li, nullptr, 0);
+    vk_set_view_mode(&d, VK_VIEW_SNAP);
+    vk_set_background_colour(&d, ZOR_RGB(255, 255, 255));
+  }
+  ~Board() { vk_free_drawing(&d); }
+  // Cell (col, row) of 50 x 40 units; snap view puts (0, 0) in the middle.
+  static double cx(int col) { return -200 + col * 50; }
+  static double cy(int row) { return 150 - row * 45; }
+  void rect(int col, int row, const BrushInfo& b, int rop = 13, uint32_t penStyle = PS_SOLID) {
+    alignas(8) ObjectRecord r;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(OBJECT_RECTANGLE);
+    r.header.kind = OBJECT_RECTANGLE;
+    r.header.rasterOp = rop;
+    r.rectangle.start = Point3{cx(col), cy(row), 0, 0};
+    r.rectangle.end = Point3{cx(col) + 44, cy(row) - 38, 0, 0};
+    r.rectangle.pen.size = sizeof(PenInfo);
+    r.rectangle.pen.style = penStyle;
+    r.rectangle.pen.width = 1;
+    r.rectangle.pen.extended = 1;
+    r.rectangle.brush = b;
+    EXPECT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_RECTANGLE, &r, nullptr), RC_SUCCESS);
+  }
+};
+
+BrushInfo brush(BrushKind kind) {
+  BrushInfo b;
+  std::memset(&b, 0, sizeof b);
+  b.size = sizeof b;
+  b.kind = kind;
+  return b;
+}
+
+TEST(Brushes, EveryKindAndStyle) {
+  Board board;
+  // row 0 and 1: gradients of every style
+  const int codes[16] = {0, 2, 4, 8, 9, 13, 14, 17, 21, 26, 27, 29, 30, 32, 35, 39};
+  for (int i = 0; i < 16; ++i) {
+    BrushInfo g = brush(BRUSH_GRADIENT);
+    g.startColor = ZOR_RGB(200, 0, 0);
+    g.endColor = ZOR_RGB(255, 255, 0);
+    g.steps = i % 2 ? 255 : 6;
+    g.gradient = codes[i];
+    board.rect(i % 8, i / 8, g);
+  }
+  // row 2: hatch shapes, then standard hatches
+  for (int shape = 1; shape <= 4; ++shape) {
+    BrushInfo h = brush(BRUSH_HATCH);
+    h.hatchShape = uint32_t(shape);
+    h.penStyle = PS_SOLID;
+    h.penWidth = 1;
+    h.penColor = ZOR_RGB(0, 0, 160);
+    h.brushStyle = shape == 2 ? BS_HATCHED : BS_SOLID;
+    h.brushColor = ZOR_RGB(120, 200, 255);
+    h.brushHatch = HS_CROSS;
+    h.step = 10;
+    h.angle = 30;
+    board.rect(shape - 1, 2, h);
+  }
+  for (int hatch = 0; hatch < 4; ++hatch) {
+    BrushInfo s = brush(BRUSH_STANDARD);
+    s.stdStyle = BS_HATCHED;
+    s.stdColor = ZOR_RGB(0, 120, 0);
+    s.stdHatch = uint32_t(hatch + 2);
+    board.rect(4 + hatch, 2, s);
+  }
+  // row 3: a pattern, solid fills under raster operations, pen styles
+  {
+    std::vector<uint32_t> px(8 * 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        px[size_t(y * 8 + x)] = ((x / 4 + y / 4) % 2) ? 0x00FF8000u : 0x00004080u;
+    BrushInfo p = brush(BRUSH_PATTERN);
+    ASSERT_EQ(
+        ik_create_bitmap(&p.bitmap, sizeof(BitmapHandle), 1, 8, 8, 32, 1, nullptr, 4, px.data(), 0),
+        IK_OK);
+    board.rect(0, 3, p);
+    ik_free_bitmap(&p.bitmap);
+  }
+  BrushInfo solid = brush(BRUSH_STANDARD);
+  solid.stdColor = ZOR_RGB(0, 0, 255);
+  board.rect(1, 3, solid);
+  board.rect(1, 3, solid, 7);           // XOR over itself: black
+  board.rect(2, 3, solid, 9);           // mask
+  board.rect(3, 3, solid, 6, PS_DASH);  // invert
+  BrushInfo none = brush(BRUSH_STANDARD);
+  none.stdStyle = BS_NULL;
+  board.rect(4, 3, none, 13, PS_DOT);
+  board.rect(5, 3, none, 13, PS_DASHDOT);
+  board.rect(6, 3, none, 13, PS_DASHDOTDOT);
+  board.rect(7, 3, none, 13, PS_NULL);
+  expect_matches_golden(paint(board.d, 420, 200), golden("brushes"));
+}
+
+TEST(Painting, StaysInsideTheViewportAndShowsVisibleLayersOnly) {
+  Sample s;
+  ASSERT_EQ(vk_set_viewport(&s.d, 40, 30, 240, 180), RC_SUCCESS);
+  gfx::Surface a = paint(s.d);
+  for (int x = 0; x < a.width(); ++x) {
+    EXPECT_EQ(a.pixel(x, 29), ZOR_RGB(192, 192, 192));
+    EXPECT_EQ(a.pixel(x, 180), ZOR_RGB(192, 192, 192));
+  }
+  for (int y = 0; y < a.height(); ++y) {
+    EXPECT_EQ(a.pixel(39, y), ZOR_RGB(192, 192, 192));
+    EXPECT_EQ(a.pixel(240, y), ZOR_RGB(192, 192, 192));
+  }
+  // Showing the hidden layer changes the picture; hiding it again restores it.
+  LayerHandle notes;
+  ASSERT_EQ(vk_find_layer(&s.d, u"Notes", &notes), RC_SUCCESS);
+  alignas(8) LayerInfo li;
+  ASSERT_EQ(vk_get_layer_info(&s.d, &notes, &li), RC_SUCCESS);
+  li.visible = 1;
+  ASSERT_EQ(vk_set_layer_info(&s.d, &notes, &li), RC_SUCCESS);
+  EXPECT_FALSE(paint(s.d).same_pixels(a));
+  li.visible = 0;
+  ASSERT_EQ(vk_set_layer_info(&s.d, &notes, &li), RC_SUCCESS);
+  EXPECT_TRUE(paint(s.d).same_pixels(a));
+  // Without erasing, the background stays.
+  gfx::Surface b(440, 364, ZOR_RGB(1, 2, 3));
+  ZorDC dc = gfx::create_dc(&b);
+  ASSERT_EQ(vk_paint(dc, &s.d, 0), RC_SUCCESS);
+  gfx::delete_dc(dc);
+  EXPECT_EQ(b.pixel(41, 31), ZOR_RGB(1, 2, 3));
+}
+
+TEST(Painting, SnapKeepsTheDrawingsScaleAndTheOriginMovesIt) {
+  Sample s;
+  ASSERT_EQ(vk_set_viewport(&s.d, 2, 2, 437, 361), RC_SUCCESS);
+  ASSERT_EQ(vk_set_view_mode(&s.d, VK_VIEW_SNAP), RC_SUCCESS);
+  ASSERT_EQ(vk_set_camera(&s.d, nullptr), RC_SUCCESS);
+  expect_matches_golden(paint(s.d), golden("snap_front"));
+  ASSERT_EQ(vk_set_origin(&s.d, 30, -20), RC_SUCCESS);
+  gfx::Surface moved = paint(s.d);
+  ASSERT_EQ(vk_set_origin(&s.d, 0, 0), RC_SUCCESS);
+  gfx::Surface still = paint(s.d);
+  // the picture moved 30 right and 20 down
+  int same = 0, total = 0;
+  for (int y = 40; y < 300; y += 7)
+    for (int x = 40; x < 380; x += 7) {
+      ++total;
+      same += moved.pixel(x + 30, y + 20) == still.pixel(x, y);
+    }
+  EXPECT_GT(same, total * 95 / 100);
+}
 
 }  // namespace
