@@ -306,6 +306,7 @@ void open_named(ZorWnd dlg, State& s, std::u16string text) {
   }
   std::vector<uint8_t> bytes;
   int rc = read_file(p.string(), &bytes);
+  s.result.want_alpha = true;  // handed back beside the image
   if (rc == FD_LOADED) rc = decode(bytes.data(), bytes.size(), &s.result);
   s.code = rc;
   s.chosen = p;

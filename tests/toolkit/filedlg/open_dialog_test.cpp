@@ -274,6 +274,34 @@ TEST_F(OpenDialog, EnterInTheListActsOnTheSelection) {
   EXPECT_EQ(c_.chosen(), u16(fs::canonical(pics_) / "Q2.BMP"));
 }
 
+TEST_F(OpenDialog, ATransparentImageComesWithItsAlpha) {
+  fs::create_directories(root_ / "alpha");
+  auto p = testimg::quadrants(4, 2);
+  p.rgba[0] = 0x00FF0000;
+  testimg::write_file((root_ / "alpha" / "t.png").string(),
+                      testimg::png(p, testimg::PngKind::Rgba8));
+  set_name(u16(root_ / "alpha" / "t.png"));  // the name offered: Open takes it
+  robot::expect_dialog(u"Open a File", [](ZorWnd dlg) {
+    EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"t.png");
+    EXPECT_EQ(robot::selected_text(dlg, FD_ID_LIST), u"t.png");
+    robot::enter();
+  });
+  ASSERT_EQ(c_.run(), FD_LOADED);
+  ASSERT_EQ(c_.loaded.count, 1u);
+  const LoadedImageEntry& e = c_.loaded.entries[0];
+  BitmapHandle* image = e.image;
+  BitmapHandle* alpha = e.alpha;
+  const char16_t* description = e.description;
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(ik_get_pixel(alpha, 0, 0), 0u);
+  EXPECT_EQ(ik_get_pixel(alpha, 0, 1), ZOR_RGB(255, 255, 255));
+  EXPECT_EQ(ik_get_pixel(image, 0, 0), ZOR_RGB(255, 255, 255));  // over white
+  EXPECT_EQ(std::u16string(description), u"PNG, 4 x 2, 8-bit RGB and alpha");
+  EXPECT_EQ(e.width, 4);
+  EXPECT_GT(e.fileBytes, 0u);
+  fd_release_images(&c_.loaded);  // TearDown counts the blocks
+}
+
 TEST_F(OpenDialog, AMissingNameIsToldAndTheDialogStays) {
   robot::expect_dialog(u"Open a File", [](ZorWnd dlg) {
     robot::expect_dialog(ui::kMessageBoxTemplateId, [](ZorWnd box) {
