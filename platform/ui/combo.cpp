@@ -233,7 +233,7 @@ void paint_combo(ZorWnd w, ComboState* s) {
   Layout l = layout(w);
   fill_sys(dc, l.field, enabled ? kColourWindow : kColourBtnFace);
   gfx::select_font(dc, effective_font(w));
-  bool show_focus = s->focused && !s->list && enabled;
+  bool show_focus = s->focused && enabled;
   if (s->owner_draw) {
     uint32_t st = kOdsComboEdit;
     if (show_focus) st |= kOdsSelected | kOdsFocus;
@@ -242,7 +242,7 @@ void paint_combo(ZorWnd w, ComboState* s) {
   } else {
     std::u16string_view text;
     if (s->sel >= 0 && s->sel < static_cast<int>(s->items.size())) text = s->items[s->sel].text;
-    lists::draw_row_text(dc, l.inner, text, show_focus, enabled, 1);
+    lists::draw_row_text(dc, l.inner, text, show_focus, enabled, 2);
   }
   if (show_focus) draw_focus(dc, l.inner);
   uint32_t bst = 0;

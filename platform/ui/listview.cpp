@@ -130,7 +130,7 @@ ZorRect select_rect(ZorWnd w, const ListViewState* s, int row) {
   ZorRect r = cell_rect(w, s, row, 0);
   const std::u16string& t = s->rows[row].cells.empty() ? u"" : s->rows[row].cells[0];
   int tw = gfx::measure_text(effective_font(w), t).cx;
-  r.right = std::min(r.right, r.left + tw + 6);
+  r.right = std::min(r.right, r.left + tw + 12);
   return r;
 }
 
@@ -405,7 +405,7 @@ void paint(ZorWnd w, ListViewState* s) {
       gfx::set_text_colour(dc, fg);
       int saved = gfx::save_dc(dc);
       gfx::intersect_clip(dc, {cr.left, cr.top, std::min(cr.right, right), cr.bottom});
-      draw_cell_text(dc, cr, t, s->cols[k].fmt, k == 0 ? 2 : 6);
+      draw_cell_text(dc, cr, t, s->cols[k].fmt, 6);
       gfx::restore_dc(dc, saved);
     }
     if (s->ex_style & kLvxGridLines) {
