@@ -264,14 +264,20 @@ void delete_range(ZorWnd w, EditState* s, size_t a, size_t b) {
   changed(w);
 }
 
+bool high_surrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool low_surrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+// Line breaks (CR LF) and surrogate pairs are single steps of the caret.
 size_t prev_pos(const EditState* s, size_t p) {
   if (p == 0) return 0;
   if (p >= 2 && s->text[p - 1] == u'\n' && s->text[p - 2] == u'\r') return p - 2;
+  if (p >= 2 && low_surrogate(s->text[p - 1]) && high_surrogate(s->text[p - 2])) return p - 2;
   return p - 1;
 }
 size_t next_pos(const EditState* s, size_t p) {
   if (p >= s->text.size()) return s->text.size();
   if (s->text[p] == u'\r' && p + 1 < s->text.size() && s->text[p + 1] == u'\n') return p + 2;
+  if (high_surrogate(s->text[p]) && p + 1 < s->text.size() && low_surrogate(s->text[p + 1]))
+    return p + 2;
   return p + 1;
 }
 bool word_char(char16_t c) {
@@ -554,7 +560,10 @@ LResult edit_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       if (multiline(w)) {
         uint32_t key = static_cast<uint32_t>(wp);
         bool ctrl = (static_cast<uint32_t>(lp) & kModCtrl) != 0;
-        if (key == kKeyEnter) {
+        bool alt = (static_cast<uint32_t>(lp) & kModAlt) != 0;
+        if (alt) {
+          // Alt + letter stays a mnemonic of the dialog.
+        } else if (key == kKeyEnter) {
           if ((get_style(w) & kEsWantReturn) || ctrl) code |= kDlgcWantAllKeys;
         } else if (key != kKeyEscape && key != kKeyTab && key != 0 && key != kKeyF1) {
           code |= kDlgcWantAllKeys;

@@ -370,3 +370,58 @@ TEST_F(RobotTest, DialogUnitsComeFromTheTemplateFont) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::button;
+using uitest::dialog;
+using uitest::edit;
+using uitest::label;
+using uitest::RobotTest;
+
+TEST_F(RobotTest, EditCaretSelectionClipboardAndUndoFollowTheKeys) {
+  ui::DialogTemplate t = dialog(620, u"Caret", 200, 80,
+                                {label(100, u"&Name", 5, 5, 30, 8), edit(101, 40, 5, 100, 14),
+                                 edit(102, 40, 25, 100, 40, ui::kEsMultiLine | ui::kEsWantReturn),
+                                 button(1, u"OK", 150, 5, ui::kBsDefPush)});
+  ZorWnd dlg = ui::create_dialog(t, 0, nullptr);
+  ASSERT_NE(dlg, 0u);
+  ui::show_window(dlg, true);
+  robot::click(dlg, 101);
+  robot::type(u"hello world");
+  using Sel = std::pair<uint32_t, uint32_t>;
+  EXPECT_EQ(robot::edit_selection(dlg, 101), (Sel{11, 11}));
+  robot::key(ui::kKeyLeft, ui::kModCtrl | ui::kModShift);  // select "world"
+  EXPECT_EQ(robot::edit_selection(dlg, 101), (Sel{6, 11}));
+  robot::key('C', ui::kModCtrl);
+  robot::key(ui::kKeyHome);
+  robot::key('V', ui::kModCtrl);
+  EXPECT_EQ(robot::text(dlg, 101), u"worldhello world");
+  robot::key('Z', ui::kModCtrl);
+  EXPECT_EQ(robot::text(dlg, 101), u"hello world");
+  robot::key(ui::kKeyEnd);
+  robot::key(ui::kKeyLeft, ui::kModShift);
+  robot::key(ui::kKeyLeft, ui::kModShift);
+  robot::key(ui::kKeyDelete);
+  EXPECT_EQ(robot::text(dlg, 101), u"hello wor");
+  robot::key('A', ui::kModCtrl);
+  robot::type(u"\U0001F600x");  // a character outside the basic plane is one caret step
+  robot::key(ui::kKeyLeft);
+  robot::key(ui::kKeyLeft);
+  EXPECT_EQ(robot::edit_selection(dlg, 101), (Sel{0, 0}));
+  robot::key(ui::kKeyDelete);
+  EXPECT_EQ(robot::text(dlg, 101), u"x");
+  // Multi-line: Up and Down keep the column; Alt+N still reaches the label's field.
+  robot::click(dlg, 102);
+  robot::type(u"abc\ndefgh");
+  robot::key(ui::kKeyUp);
+  EXPECT_EQ(robot::edit_selection(dlg, 102), (Sel{3, 3}));
+  robot::key(ui::kKeyDown);
+  EXPECT_EQ(robot::edit_selection(dlg, 102), (Sel{10, 10})) << "back to the column it came from";
+  robot::alt(u'n');
+  EXPECT_EQ(robot::focus_id(), 101u);
+  EXPECT_EQ(robot::edit_selection(dlg, 101), (Sel{0, 1})) << "the field's text is selected";
+  ui::destroy_window(dlg);
+}
+
+}  // namespace
