@@ -267,6 +267,8 @@ TEST_F(GroupsList, FillFailureAtStartEndsTheDialog) {
   three_groups();
   vk_inject_fault("vk_group_at", -7);
   EXPECT_EQ(run(), -7);
+  vk_inject_fault("vk_group_count", RC_NO_MEMORY);  // a failed count is no empty drawing
+  EXPECT_EQ(run(), RC_NO_MEMORY);
   EXPECT_EQ(Zor_VecDlgEditAllGroups(0, &d, DLGF_HELP, nullptr, nullptr), RC_INVALID_PARAMETER);
 }
 

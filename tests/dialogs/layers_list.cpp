@@ -475,6 +475,8 @@ TEST_F(LayersList, FillFailureAtStartEndsTheDialogWithTheKernelsCode) {
   three_layers();
   vk_inject_fault("vk_get_layer_info", -7);
   EXPECT_EQ(run(), -7);
+  vk_inject_fault("vk_layer_count", RC_NO_MEMORY);  // a failed count is no empty drawing
+  EXPECT_EQ(run(), RC_NO_MEMORY);
   vk_inject_fault("vk_get_active_layer", -7);  // no active layer known: every row "No"
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     EXPECT_EQ(row(dlg, 0)[1], "No");

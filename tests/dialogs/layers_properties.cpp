@@ -133,6 +133,24 @@ TEST_F(LayerProperties, NewWithApplyAndNoRecordsAppliesItsOwnDescriptor) {
   EXPECT_NE(+notices[1].notice.layerHandle, nullptr) << "the after-notice names the new layer";
 }
 
+TEST_F(LayerProperties, NewActiveLayerWithoutAPlaceForItsHandleIsStillMadeActive) {
+  add_layer(u"Base");
+  int32_t active = 1;
+  robot::expect_dialog(kTpl, [](ZorWnd dlg) {
+    EXPECT_TRUE(robot::checked(dlg, kActive));
+    robot::set_edit_text(dlg, kName, u"Top");
+    robot::click(dlg, ui::kIdOk);
+  });
+  EXPECT_EQ(Zor_VecDlgNewLayer(0, &d, nullptr, nullptr, &active, DLGF_APPLY, nullptr, nullptr),
+            RC_SUCCESS);
+  EXPECT_EQ(active_name(), "Top");
+  ASSERT_EQ(notices.size(), 2u);
+  ASSERT_TRUE(notices[1].has_handle);
+  LayerHandle top{};
+  vk_find_layer(&d, u"Top", &top);
+  EXPECT_EQ(std::memcmp(&notices[1].handle, &top, sizeof top), 0);
+}
+
 TEST_F(LayerProperties, VetoedBeforeNoticeAddsNothingAndSendsNoAfterNotice) {
   add_layer(u"Base");
   remember();
