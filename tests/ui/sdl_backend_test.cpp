@@ -430,6 +430,32 @@ TEST_F(SdlBackend, XScreenshotEqualsHeadlessRendering) {
   EXPECT_EQ(shot.y, rect.top);
 }
 
+// A modeless dialog that is up before the on-screen backend comes appears on the
+// screen as it was drawn headless.
+TEST_F(SdlBackend, WindowUpBeforeTheBackendAppears) {
+  ZorWnd dlg = ui::create_dialog(smoke_template(), 0, smoke_proc);
+  ASSERT_NE(dlg, 0u);
+  ui::show_window(dlg, true);
+  robot::settle();
+  const gfx::Surface headless = robot::picture(dlg);
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  XShot shot;
+  while (Clock::now() < end) {
+    ui::process_pending();
+    if (ui::sdl_presented(dlg)) {
+      shot = x_screenshot(ui::sdl_native_window(dlg));
+      if (difference(shot.pixels, headless).empty()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(ui::sdl_presented(dlg));
+  ASSERT_EQ(shot.error, "");
+  EXPECT_EQ(difference(shot.pixels, headless), "");
+  ui::destroy_window(dlg);
+  EXPECT_EQ(ui::sdl_native_window(dlg), 0u);
+}
+
 // A person's clicks and typing through the X server reach the controls: the check
 // box, the edit, and OK ends the dialog with 1.
 TEST_F(SdlBackend, ClicksAndTypingThroughTheDisplay) {

@@ -270,6 +270,9 @@ class SdlBackend final : public Backend {
     }
     update_icon(win);
     push(win, surface);
+    // Only visible windows are presented; one made visible, or already up when this
+    // backend came, has not been announced by window_shown.
+    win.shown = is_visible(top);
     if (win.shown && !(SDL_GetWindowFlags(win.sdl) & SDL_WINDOW_SHOWN)) show(win);
   }
 
