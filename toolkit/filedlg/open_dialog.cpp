@@ -168,6 +168,33 @@ State* state_of(ZorWnd dlg) {
 
 // ---- The list ---------------------------------------------------------------
 
+// Orders names as people count: runs of digits compare by their value, so
+// "photo_9" comes before "photo_10".
+int natural_compare(std::u16string_view a, std::u16string_view b) {
+  auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      size_t i0 = i, j0 = j;
+      while (i0 < a.size() && a[i0] == u'0') ++i0;  // leading zeros do not count
+      while (j0 < b.size() && b[j0] == u'0') ++j0;
+      size_t i1 = i0, j1 = j0;
+      while (i1 < a.size() && digit(a[i1])) ++i1;
+      while (j1 < b.size() && digit(b[j1])) ++j1;
+      if (i1 - i0 != j1 - j0) return i1 - i0 < j1 - j0 ? -1 : 1;
+      for (size_t k = 0; k < i1 - i0; ++k)
+        if (a[i0 + k] != b[j0 + k]) return a[i0 + k] < b[j0 + k] ? -1 : 1;
+      i = i1;
+      j = j1;
+    } else {
+      if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+      ++i;
+      ++j;
+    }
+  }
+  return i < a.size() ? 1 : j < b.size() ? -1 : 0;
+}
+
 bool shown(const State& s, const fs::path& name) {
   std::u16string n = u16(name);
   if (!s.typed_pattern.empty()) return matches(s.typed_pattern, n);
@@ -192,8 +219,8 @@ void fill_list(ZorWnd dlg, State& s) {
       files.push_back({false, name});
   }
   auto by_name = [](const Entry& a, const Entry& b) {
-    std::u16string x = lower(u16(a.name)), y = lower(u16(b.name));
-    return x != y ? x < y : a.name < b.name;
+    int c = natural_compare(lower(u16(a.name)), lower(u16(b.name)));
+    return c != 0 ? c < 0 : a.name < b.name;
   };
   std::sort(folders.begin(), folders.end(), by_name);
   std::sort(files.begin(), files.end(), by_name);

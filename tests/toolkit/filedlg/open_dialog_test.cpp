@@ -274,6 +274,22 @@ TEST_F(OpenDialog, EnterInTheListActsOnTheSelection) {
   EXPECT_EQ(c_.chosen(), u16(fs::canonical(pics_) / "Q2.BMP"));
 }
 
+TEST_F(OpenDialog, NamesAreOrderedAsPeopleCount) {
+  fs::path d = root_ / "shots";
+  fs::create_directories(d);
+  for (const char* n : {"img10.png", "img9.png", "IMG2.png", "img010b.png", "img1.png"})
+    testimg::write_file((d / n).string(),
+                        testimg::png(testimg::quadrants(2, 2), testimg::PngKind::Rgb8));
+  set_name(u16(d) + u"/");
+  robot::expect_dialog(u"Open a File", [](ZorWnd dlg) {
+    EXPECT_EQ(robot::items(dlg, FD_ID_LIST),
+              (std::vector<std::u16string>{u"[..]", u"img1.png", u"IMG2.png", u"img9.png",
+                                           u"img10.png", u"img010b.png"}));
+    robot::click(dlg, FD_ID_CANCEL);
+  });
+  EXPECT_EQ(c_.run(), FD_CANCELLED);
+}
+
 TEST_F(OpenDialog, ATransparentImageComesWithItsAlpha) {
   fs::create_directories(root_ / "alpha");
   auto p = testimg::quadrants(4, 2);
