@@ -234,6 +234,65 @@ TEST_F(ControlsTest, SheetHelpReachesThePageShownWhenItHasHelp) {
   EXPECT_EQ(count_code(0, ui::kPsnHelp) + count_code(2, ui::kPsnHelp), 0);
 }
 
+// A page that hosts a child dialog of its own and passes the sheet's apply on to it.
+struct Hosted {
+  ZorWnd sub = 0;
+  const ui::SheetPage* page_desc = nullptr;
+  const ui::SheetPage* sub_desc = nullptr;
+  ui::LResult sub_answer = 0;
+  int sub_applies = 0;
+} g_host;
+
+intptr_t sub_proc(ZorWnd sub, uint32_t msg, ui::WParam, ui::LParam lp) {
+  if (msg == ui::kMsgInitDialog) {
+    g_host.sub_desc = reinterpret_cast<const ui::SheetPage*>(lp);
+    return 1;
+  }
+  if (msg == ui::kMsgNotify &&
+      reinterpret_cast<const ui::SheetNotify*>(lp)->hdr.code == ui::kPsnApply) {
+    ++g_host.sub_applies;
+    ui::set_msg_result(sub, g_host.sub_answer);
+    return 1;
+  }
+  return 0;
+}
+
+intptr_t host_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgInitDialog) {
+    g_host.page_desc = reinterpret_cast<const ui::SheetPage*>(lp);
+    static ui::DialogTemplate sub = page_template(923, u"Sub");
+    g_host.sub = ui::create_dialog(sub, page, sub_proc, lp);
+    return 1;
+  }
+  if (msg == ui::kMsgNotify &&
+      reinterpret_cast<const ui::SheetNotify*>(lp)->hdr.code == ui::kPsnApply) {
+    ui::LResult r = ui::send(g_host.sub, ui::kMsgNotify, wp, lp);
+    ui::set_msg_result(page, r != 0 ? ui::kPsnRetInvalidNoChangePage : ui::kPsnRetNoError);
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(ControlsTest, SheetPageForwardsApplyToAHostedChildDialog) {
+  reset_log();
+  g_host = {};
+  Sheet sheet;
+  sheet.pages[0].proc = host_proc;
+  g_host.sub_answer = ui::kPsnRetInvalidNoChangePage;
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd s) {
+    // The child dialog got the same page description as the page.
+    EXPECT_EQ(g_host.sub_desc, g_host.page_desc);
+    EXPECT_EQ(ui::get_parent(g_host.sub), ui::sheet_page(s, 0));
+    robot::click(s, ui::kIdOk);
+    EXPECT_TRUE(ui::is_window(s));
+    EXPECT_EQ(g_host.sub_applies, 1);
+    g_host.sub_answer = ui::kPsnRetNoError;
+    robot::click(s, ui::kIdOk);
+  });
+  EXPECT_EQ(sheet.run(), 1);
+  EXPECT_EQ(g_host.sub_applies, 2);
+}
+
 TEST_F(ControlsTest, SheetFailsWhenAPageEndsItself) {
   // While it is made (the first page: the sheet never waits for input).
   reset_log();
