@@ -488,13 +488,18 @@ Affine Walker::clone_map(const CloneObject& k) {
 }
 
 void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth,
-                         const CloneObject* outer, double ppu) {
+                         const Obj* outer, double ppu) {
   const ObjectRecord* r = record_of(c_, o);
   const PenInfo* pen = pen_of(r, o.kind);
   const BrushInfo* brush = brush_of(r, o.kind);
+  const Obj* owner = &o;
   if (outer) {
-    if ((outer->options & CLONE_USE_PEN) && pen) pen = &outer->pen;
-    if ((outer->options & CLONE_USE_BRUSH) && brush) brush = &outer->brush;
+    const CloneObject& k = record_of(c_, *outer)->clone;
+    if ((k.options & CLONE_USE_PEN) && pen) pen = &k.pen;
+    if ((k.options & CLONE_USE_BRUSH) && brush) {
+      brush = &k.brush;
+      owner = outer;
+    }
   }
   if (o.kind == OBJECT_CLONE) {
     const CloneObject& k = r->clone;
@@ -507,12 +512,13 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
     members(k.group.id, list);
     stack_.push_back(k.group.id);
     for (const Obj* member : list)
-      walk_object(sink, *member, m, depth + 1, outer ? outer : &k, ppu);
+      walk_object(sink, *member, m, depth + 1, outer ? outer : &o, ppu);
     stack_.pop_back();
     return;
   }
   Shape s;
   tessellate(c_, o, r, ppu, s);
+  imageOwner_ = owner;
   sink.shape(s, xf, o, r, pen, brush);
 }
 

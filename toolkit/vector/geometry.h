@@ -61,10 +61,13 @@ class Walker {
             double pixelsPerUnit);
   // The clone's map from its group's stored coordinates.
   Affine clone_map(const CloneObject& k);
+  // During ShapeSink::shape: the object whose image the brush uses (the clone's
+  // when it lends its brush to its group).
+  const Obj* image_owner() const { return imageOwner_; }
 
  private:
-  void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth,
-                   const CloneObject* outer, double ppu);
+  void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth, const Obj* outer,
+                   double ppu);
   const Box& group_box(uint32_t groupId);
   void members(uint32_t groupId, std::vector<const Obj*>& out);
 
@@ -73,6 +76,7 @@ class Walker {
   std::vector<std::pair<uint32_t, Box>> boxes_;
   std::vector<std::pair<uint32_t, std::vector<const Obj*>>> members_;
   Shape scratch_;
+  const Obj* imageOwner_ = nullptr;
 };
 
 inline constexpr int kMaxCloneDepth = 8;

@@ -480,8 +480,8 @@ class Painter : public ShapeSink {
 
   void pattern(const IRect& area, const gfx::Surface& mask, const BrushInfo& b, double k) {
     (void)b;
-    if (current_->img < 0) return;
-    const Image& img = c_.images[size_t(current_->img)];
+    if (!brushOwner_ || brushOwner_->img < 0) return;
+    const Image& img = c_.images[size_t(brushOwner_->img)];
     const int w = shown_width(img), h = shown_height(img);
     if (w <= 0 || h <= 0) return;
     composite(area, &mask, [&](int x, int y, uint32_t* out) {
@@ -732,6 +732,7 @@ class Painter : public ShapeSink {
 
  public:
   const Obj* current_ = nullptr;
+  const Obj* brushOwner_ = nullptr;
 
  private:
   ZorDC dc_;
@@ -754,11 +755,13 @@ class Painter : public ShapeSink {
 // reach the object's blocks (text units, images).
 struct TrackingPainter : ShapeSink {
   Painter* p;
+  const Walker* w;
   void begin_layer(const Layer& l) override { p->begin_layer(l); }
   void end_layer(const Layer& l) override { p->end_layer(l); }
   void shape(const Shape& s, const Affine& xf, const Obj& o, const ObjectRecord* r,
              const PenInfo* pen, const BrushInfo* brush) override {
     p->current_ = &o;
+    p->brushOwner_ = w->image_owner();
     p->shape(s, xf, o, r, pen, brush);
   }
 };
@@ -830,6 +833,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle*
     Painter painter(dc, c, proj, vp, ppu);
     TrackingPainter tp;
     tp.p = &painter;
+    tp.w = &walker;
     walker.walk(tp, xf, true, 0, ppu);
     gfx::restore_dc(dc, saved);
     return RC_SUCCESS;

@@ -222,3 +222,62 @@ TEST(Painting, SnapKeepsTheDrawingsScaleAndTheOriginMovesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Clones, DrawTheirGroupPlacedScaledRotatedAndNested) {
+  Board board;
+  GroupInfo gi;
+  std::memset(&gi, 0, sizeof gi);
+  gi.size = sizeof gi;
+  gi.name[0] = u'A';
+  GroupHandle a, b;
+  ASSERT_EQ(vk_add_group(&board.d, &gi, &a, 0), RC_SUCCESS);
+  gi.name[0] = u'B';
+  ASSERT_EQ(vk_add_group(&board.d, &gi, &b, 0), RC_SUCCESS);
+  // Group A: a red square with a black outline and a line; it is drawn in place too.
+  alignas(8) ObjectRecord sq;
+  vk_init_object(&sq);
+  sq.header.size = vk_object_size(OBJECT_RECTANGLE);
+  sq.header.kind = OBJECT_RECTANGLE;
+  sq.header.groupId = a.id;
+  sq.header.flags = OBJF_SELECTED;  // with handles at its corners
+  sq.rectangle.start = Point3{-190, 90, 0, 0};
+  sq.rectangle.end = Point3{-150, 50, 0, 0};
+  sq.rectangle.pen = PenInfo{sizeof(PenInfo), PS_SOLID, 2, 0, 0, {}, 1};
+  sq.rectangle.brush = brush(BRUSH_STANDARD);
+  sq.rectangle.brush.stdColor = ZOR_RGB(220, 30, 30);
+  ASSERT_EQ(vk_add_object(&board.d, 0, OBJECT_RECTANGLE, &sq, nullptr), RC_SUCCESS);
+  auto clone = [&](uint32_t group, uint32_t member, double x, double y, double scale, double rot,
+                   uint32_t options) {
+    alignas(8) ObjectRecord c;
+    vk_init_object(&c);
+    c.header.size = vk_object_size(OBJECT_CLONE);
+    c.header.kind = OBJECT_CLONE;
+    c.header.groupId = member;
+    c.clone.point = Point3{x, y, 0, 0};
+    c.clone.group = GroupHandle{8, group};
+    c.clone.options = options;
+    c.clone.pen = PenInfo{sizeof(PenInfo), PS_DASH, 1, 0, ZOR_RGB(0, 0, 255), {}, 1};
+    c.clone.brush = brush(BRUSH_HATCH);
+    c.clone.brush.hatchShape = HATCH_SHAPE_LINE;
+    c.clone.brush.penWidth = 1;
+    c.clone.brush.penColor = ZOR_RGB(0, 128, 0);
+    c.clone.brush.step = 6;
+    c.clone.brush.angle = 45;
+    c.clone.scale = Point3{scale, scale, 1, 0};
+    c.clone.rotation = Point3{0, 0, rot, 0};
+    EXPECT_EQ(vk_add_object(&board.d, 0, OBJECT_CLONE, &c, nullptr), RC_SUCCESS);
+  };
+  clone(a.id, 0, 80, 0, 1, 0, 0);  // moved right
+  clone(a.id, 0, 160, 0, 1.5, 30,
+        CLONE_USE_PEN | CLONE_USE_BRUSH);                   // bigger, turned, own pen and brush
+  clone(a.id, 0, 100, -40, 0.5, 0, CLONE_POINT_IS_ORIGIN);  // its origin at the point
+  clone(a.id, b.id, 0, -90, 1, 0, 0);                       // group B holds a clone of A...
+  clone(b.id, 0, 250, 0, 1, 0, 0);                          // ...and B is cloned: A twice removed
+  clone(a.id, a.id, 330, 20, 1, 0, 0);  // A inside itself: never drawn from within A
+  ASSERT_EQ(vk_set_view_mode(&board.d, VK_VIEW_FIT), RC_SUCCESS);
+  expect_matches_golden(paint(board.d, 420, 200), golden("clones"));
+}
+
+}  // namespace
