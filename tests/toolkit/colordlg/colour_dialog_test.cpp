@@ -21,7 +21,7 @@ ColourRecord record(ZorColour c) {
   return r;
 }
 
-class ColourDialog : public ::testing::Test {
+class CdColourDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     robot::start();
@@ -30,14 +30,14 @@ class ColourDialog : public ::testing::Test {
   void TearDown() override { robot::set_failure_listener(nullptr); }
 };
 
-TEST_F(ColourDialog, RecordLayout) {
+TEST_F(CdColourDialog, RecordLayout) {
   EXPECT_EQ(sizeof(ColourRecord), 32u);
   EXPECT_EQ(offsetof(ColourRecord, colour), 4u);
   EXPECT_EQ(offsetof(ColourRecord, options), 8u);
   EXPECT_EQ(offsetof(ColourRecord, extra), 20u);
 }
 
-TEST_F(ColourDialog, ChoosingABasicColourThenTuningAChannel) {
+TEST_F(CdColourDialog, ChoosingABasicColourThenTuningAChannel) {
   ColourRecord r = record(kStart);
   robot::expect_dialog(CD_TEMPLATE_ID, [](ZorWnd dlg) {
     EXPECT_EQ(robot::caption(dlg), u"Color");
@@ -62,7 +62,7 @@ TEST_F(ColourDialog, ChoosingABasicColourThenTuningAChannel) {
   EXPECT_EQ(std::memcmp(&r, &expect, sizeof r), 0) << "other fields must pass through";
 }
 
-TEST_F(ColourDialog, HexFieldSetsTheChannels) {
+TEST_F(CdColourDialog, HexFieldSetsTheChannels) {
   ColourRecord r = record(kStart);
   robot::expect_dialog(CD_TEMPLATE_ID, [](ZorWnd dlg) {
     robot::set_edit_text(dlg, CD_ID_HEX, u"#00ff7f");
@@ -75,7 +75,7 @@ TEST_F(ColourDialog, HexFieldSetsTheChannels) {
   EXPECT_EQ(r.colour, ZOR_RGB(0, 255, 127));
 }
 
-TEST_F(ColourDialog, CancelKeepsTheRecord) {
+TEST_F(CdColourDialog, CancelKeepsTheRecord) {
   for (int how = 0; how < 3; ++how) {
     ColourRecord r = record(kStart);
     robot::expect_dialog(CD_TEMPLATE_ID, [how](ZorWnd dlg) {
@@ -90,7 +90,7 @@ TEST_F(ColourDialog, CancelKeepsTheRecord) {
   }
 }
 
-TEST_F(ColourDialog, FieldsThatHoldNoColourKeepTheDialogOpen) {
+TEST_F(CdColourDialog, FieldsThatHoldNoColourKeepTheDialogOpen) {
   struct Case {
     uint32_t id;
     const char16_t* text;
@@ -112,7 +112,7 @@ TEST_F(ColourDialog, FieldsThatHoldNoColourKeepTheDialogOpen) {
   }
 }
 
-TEST_F(ColourDialog, WithoutTheChannelOptionOnlyBasicColoursShow) {
+TEST_F(CdColourDialog, WithoutTheChannelOptionOnlyBasicColoursShow) {
   ColourRecord r = record(kStart);
   r.options = 0;
   robot::expect_dialog(CD_TEMPLATE_ID, [](ZorWnd dlg) {
@@ -125,7 +125,7 @@ TEST_F(ColourDialog, WithoutTheChannelOptionOnlyBasicColoursShow) {
   EXPECT_EQ(r.colour, ZOR_RGB(0, 255, 255));
 }
 
-TEST_F(ColourDialog, TheGridIsOneTabStopWalkedWithTheArrows) {
+TEST_F(CdColourDialog, TheGridIsOneTabStopWalkedWithTheArrows) {
   ColourRecord r = record(kStart);
   robot::expect_dialog(CD_TEMPLATE_ID, [](ZorWnd dlg) {
     EXPECT_EQ(robot::focus_id(), uint32_t(CD_ID_BASIC_FIRST));  // no basic colour in use
@@ -144,7 +144,7 @@ TEST_F(ColourDialog, TheGridIsOneTabStopWalkedWithTheArrows) {
   EXPECT_EQ(r.colour, ZOR_RGB(128, 255, 128));
 }
 
-TEST_F(ColourDialog, BadRecordsAreRefusedWithoutADialog) {
+TEST_F(CdColourDialog, BadRecordsAreRefusedWithoutADialog) {
   EXPECT_EQ(cd_pick_colour(0, nullptr), CD_INVALID_PARAMETER);
   ColourRecord r = record(kStart);
   r.size = 40;

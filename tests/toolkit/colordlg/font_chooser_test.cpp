@@ -29,7 +29,7 @@ std::u16string face(const ZorLogFont& lf) {
 
 constexpr uint32_t kTextPageOptions = 0x40141;
 
-class FontChooser : public ::testing::Test {
+class UiFontChooser : public ::testing::Test {
  protected:
   void SetUp() override {
     robot::start();
@@ -38,13 +38,13 @@ class FontChooser : public ::testing::Test {
   void TearDown() override { robot::set_failure_listener(nullptr); }
 };
 
-TEST_F(FontChooser, OptionValues) {
+TEST_F(UiFontChooser, OptionValues) {
   EXPECT_EQ(0u | ui::kFontScreenFonts | ui::kFontInitFromDescription | ui::kFontEffects |
                 ui::kFontOutlineOnly,
             kTextPageOptions);
 }
 
-TEST_F(FontChooser, ChoosingFaceStyleSizeAndEffects) {
+TEST_F(UiFontChooser, ChoosingFaceStyleSizeAndEffects) {
   ZorLogFont lf = description(u"MS Sans Serif", -11);
   robot::expect_dialog(ui::kFontChooserTemplateId, [](ZorWnd dlg) {
     EXPECT_EQ(robot::caption(dlg), u"Font");
@@ -83,7 +83,7 @@ TEST_F(FontChooser, ChoosingFaceStyleSizeAndEffects) {
   EXPECT_EQ(colour, ZOR_RGB(255, 0, 0));
 }
 
-TEST_F(FontChooser, TypedFaceAndSize) {
+TEST_F(UiFontChooser, TypedFaceAndSize) {
   ZorLogFont lf = description(u"Liberation Sans", -16);
   robot::expect_dialog(ui::kFontChooserTemplateId, [](ZorWnd dlg) {
     EXPECT_EQ(robot::selected_text(dlg, ui::kFontIdFaceList), u"Liberation Sans");
@@ -99,7 +99,7 @@ TEST_F(FontChooser, TypedFaceAndSize) {
   EXPECT_EQ(lf.height, -40);
 }
 
-TEST_F(FontChooser, CancelLeavesTheDescription) {
+TEST_F(UiFontChooser, CancelLeavesTheDescription) {
   for (int how = 0; how < 2; ++how) {
     ZorLogFont lf = description(u"MS Sans Serif", -11);
     ZorLogFont before = lf;
@@ -117,7 +117,7 @@ TEST_F(FontChooser, CancelLeavesTheDescription) {
   EXPECT_FALSE(ui::choose_font(0, nullptr, kTextPageOptions));
 }
 
-TEST_F(FontChooser, SizesOutOfRangeAreRefused) {
+TEST_F(UiFontChooser, SizesOutOfRangeAreRefused) {
   for (const char16_t* bad : {u"0", u"", u"2000"}) {
     ZorLogFont lf = description(u"Liberation Sans", -11);
     robot::expect_dialog(ui::kFontChooserTemplateId, [bad](ZorWnd dlg) {
@@ -132,7 +132,7 @@ TEST_F(FontChooser, SizesOutOfRangeAreRefused) {
   }
 }
 
-TEST_F(FontChooser, WithoutEffectsOrInitialisation) {
+TEST_F(UiFontChooser, WithoutEffectsOrInitialisation) {
   ZorLogFont lf = description(u"Liberation Mono", -40);
   lf.underline = 1;
   robot::expect_dialog(ui::kFontChooserTemplateId, [](ZorWnd dlg) {

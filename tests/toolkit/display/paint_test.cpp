@@ -12,7 +12,7 @@ constexpr ZorColour kRed = ZOR_RGB(255, 0, 0), kGreen = ZOR_RGB(0, 255, 0),
                     kBlue = ZOR_RGB(0, 0, 255), kWhite = ZOR_RGB(255, 255, 255),
                     kGrey = ZOR_RGB(192, 192, 192);
 
-class Paint : public ::testing::Test {
+class DlPaint : public ::testing::Test {
  protected:
   void SetUp() override { blocks_ = ik_debug_blocks(); }
   void TearDown() override {
@@ -38,7 +38,7 @@ class Paint : public ::testing::Test {
   uint32_t blocks_ = 0;
 };
 
-TEST_F(Paint, PreviewStretchesTheWholeImageIntoTheInnerRectangle) {
+TEST_F(DlPaint, PreviewStretchesTheWholeImageIntoTheInnerRectangle) {
   // 32 x 16: left half red, right half blue, bottom row green.
   make(32, 16, [](int x, int y) { return y == 15 ? kGreen : x < 16 ? kRed : kBlue; });
   gfx::Surface s(100, 100, kGrey);
@@ -54,7 +54,7 @@ TEST_F(Paint, PreviewStretchesTheWholeImageIntoTheInnerRectangle) {
   EXPECT_EQ(s.pixel(51, 50), kBlue);
 }
 
-TEST_F(Paint, SourceBeyondTheImageIsCutAndTheScaleKept) {
+TEST_F(DlPaint, SourceBeyondTheImageIsCutAndTheScaleKept) {
   // A join list item: source (0, 0, item width, item height) over an 85 x 38
   // picture; the picture lands 1:1 at the item's corner.
   make(85, 38, [](int x, int y) { return (x + y) % 2 ? kRed : kBlue; });
@@ -74,7 +74,7 @@ TEST_F(Paint, SourceBeyondTheImageIsCutAndTheScaleKept) {
   EXPECT_TRUE(s.same_pixels(before));
 }
 
-TEST_F(Paint, RasterOperationAndMirroring) {
+TEST_F(DlPaint, RasterOperationAndMirroring) {
   make(2, 1, [](int x, int) { return x ? kBlue : kRed; });
   gfx::Surface s(4, 1, kWhite);
   ZorDC dc = target(&s);
@@ -91,7 +91,7 @@ TEST_F(Paint, RasterOperationAndMirroring) {
 
 // Orientations 6 and 8 hold a picture turned a quarter: a 2 x 1 picture A B is
 // stored as a column, B over A for 6, A over B for 8. Painted, it stands upright.
-TEST_F(Paint, TurnedImagesArePaintedUpright) {
+TEST_F(DlPaint, TurnedImagesArePaintedUpright) {
   struct Case {
     int orientation;
     ZorColour top, bottom;  // the stored 1 x 2 column
@@ -111,7 +111,7 @@ TEST_F(Paint, TurnedImagesArePaintedUpright) {
   }
 }
 
-TEST_F(Paint, RefusesWhatCannotBePainted) {
+TEST_F(DlPaint, RefusesWhatCannotBePainted) {
   gfx::Surface s(10, 10, kWhite);
   ZorDC dc = target(&s);
   ZorRect r{0, 0, 10, 10};
@@ -132,7 +132,7 @@ TEST_F(Paint, RefusesWhatCannotBePainted) {
   EXPECT_EQ(s.pixel(5, 5), kWhite);
 }
 
-TEST_F(Paint, PaletteOnlyForImagesWithAColourTable) {
+TEST_F(DlPaint, PaletteOnlyForImagesWithAColourTable) {
   gfx::Surface s(4, 4);
   ZorDC dc = target(&s);
   make(4, 4, [](int, int) { return kRed; });

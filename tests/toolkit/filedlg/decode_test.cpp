@@ -20,7 +20,7 @@ using testimg::Picture;
 constexpr ZorColour kRed = ZOR_RGB(255, 0, 0), kGreen = ZOR_RGB(0, 255, 0),
                     kBlue = ZOR_RGB(0, 0, 255), kWhite = ZOR_RGB(255, 255, 255);
 
-class Decode : public ::testing::Test {
+class FdDecode : public ::testing::Test {
  protected:
   void SetUp() override { blocks_ = ik_debug_blocks(); }
   void TearDown() override {
@@ -52,7 +52,7 @@ class Decode : public ::testing::Test {
   uint32_t blocks_ = 0;
 };
 
-TEST_F(Decode, PngVariantsDecodeExactly) {
+TEST_F(FdDecode, PngVariantsDecodeExactly) {
   using K = testimg::PngKind;
   Picture p = testimg::quadrants(10, 6);
   for (K k : {K::Rgb8, K::Rgba8, K::Palette4, K::Rgb16, K::Interlaced}) {
@@ -74,7 +74,7 @@ TEST_F(Decode, PngVariantsDecodeExactly) {
   EXPECT_EQ(ik_get_pixel(&img_, 0, 0), ZOR_RGB(76, 76, 76));
 }
 
-TEST_F(Decode, TransparencyIsCompositedOverWhiteAndKeptAsAlpha) {
+TEST_F(FdDecode, TransparencyIsCompositedOverWhiteAndKeptAsAlpha) {
   Picture p = testimg::quadrants(4, 2);
   p.rgba[0] = 0x00FF0000;  // transparent red
   p.rgba[1] = 0x80000000;  // half-transparent black
@@ -91,7 +91,7 @@ TEST_F(Decode, TransparencyIsCompositedOverWhiteAndKeptAsAlpha) {
   EXPECT_EQ(alpha_.flags & IK_BITMAP_HAS_IMAGE, 0u);
 }
 
-TEST_F(Decode, JpegColourGreyAndOrientation) {
+TEST_F(FdDecode, JpegColourGreyAndOrientation) {
   Picture p = testimg::quadrants(32, 16);
   ASSERT_EQ(decode(testimg::jpeg(p)), FD_LOADED);
   expect_quadrants(32, 16, 12);
@@ -114,7 +114,7 @@ TEST_F(Decode, JpegColourGreyAndOrientation) {
   EXPECT_TRUE(near(ik_get_pixel(&img_, 29, 2), kWhite));   // bottom left
 }
 
-TEST_F(Decode, BmpEveryDepthBothRowOrders) {
+TEST_F(FdDecode, BmpEveryDepthBothRowOrders) {
   Picture p = testimg::quadrants(13, 7);  // odd sizes exercise the row padding
   struct Case {
     const char* what;
@@ -154,7 +154,7 @@ TEST_F(Decode, BmpEveryDepthBothRowOrders) {
   }
 }
 
-TEST_F(Decode, FilesByPathAndTheirErrors) {
+TEST_F(FdDecode, FilesByPathAndTheirErrors) {
   auto dir = std::filesystem::temp_directory_path() / ("zor_decode_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   auto file = (dir / "q.png").string();
@@ -175,7 +175,7 @@ TEST_F(Decode, FilesByPathAndTheirErrors) {
 
 // Every good file, cut at many lengths: never a crash, never a leak, always an
 // error code.
-TEST_F(Decode, TruncatedFilesAreRefused) {
+TEST_F(FdDecode, TruncatedFilesAreRefused) {
   Picture p = testimg::quadrants(24, 12);
   struct File {
     const char* what;
@@ -203,7 +203,7 @@ TEST_F(Decode, TruncatedFilesAreRefused) {
 
 // Damaged bytes anywhere: the decoder may succeed or fail, but stays inside the
 // file and releases all it made.
-TEST_F(Decode, CorruptFilesNeverCrashOrLeak) {
+TEST_F(FdDecode, CorruptFilesNeverCrashOrLeak) {
   Picture p = testimg::quadrants(16, 8);
   const Bytes files[] = {testimg::png(p, testimg::PngKind::Palette4),
                          testimg::jpeg(p),
@@ -231,7 +231,7 @@ TEST_F(Decode, CorruptFilesNeverCrashOrLeak) {
   }
 }
 
-TEST_F(Decode, HugeDimensionsAreRefusedBeforeAllocating) {
+TEST_F(FdDecode, HugeDimensionsAreRefusedBeforeAllocating) {
   // BMP: 100000 x 100000, and a width that overflows 32-bit row sizes.
   for (uint32_t w : {100000u, 0x7FFFFFFFu}) {
     Bytes b = testimg::bmp(testimg::quadrants(2, 2), {.bpp = 24});
@@ -261,7 +261,7 @@ TEST_F(Decode, HugeDimensionsAreRefusedBeforeAllocating) {
   EXPECT_EQ(decode(jpg), FD_ERR_TOO_LARGE);
 }
 
-TEST_F(Decode, MemoryFailureAtEveryStepIsReported) {
+TEST_F(FdDecode, MemoryFailureAtEveryStepIsReported) {
   Picture p = testimg::quadrants(8, 8);
   p.rgba[3] = 0x40123456;
   const Bytes files[] = {testimg::png(p, testimg::PngKind::Rgba8), testimg::jpeg(p),

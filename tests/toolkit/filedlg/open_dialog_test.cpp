@@ -87,7 +87,7 @@ void double_click_row(ZorWnd dlg, int row) {
   robot::double_click_at(list, ZorPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
-class OpenDialog : public ::testing::Test {
+class FdOpenDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     robot::start();
@@ -135,7 +135,7 @@ class OpenDialog : public ::testing::Test {
   uint32_t blocks_ = 0;
 };
 
-TEST_F(OpenDialog, RecordLayoutOfTheDocumentedBuild) {
+TEST_F(FdOpenDialog, RecordLayoutOfTheDocumentedBuild) {
 #if defined(__i386__)
   EXPECT_EQ(sizeof(OpenImageRecord), 76u);
   EXPECT_EQ(sizeof(LoadedImagesRecord), 40u);
@@ -144,7 +144,7 @@ TEST_F(OpenDialog, RecordLayoutOfTheDocumentedBuild) {
   EXPECT_EQ(offsetof(LoadedImagesRecord, showPreview), 8 + sizeof(void*));
 }
 
-TEST_F(OpenDialog, ChoosingAFileLoadsItAndReportsItInTheRecords) {
+TEST_F(FdOpenDialog, ChoosingAFileLoadsItAndReportsItInTheRecords) {
   robot::expect_dialog(u"Open a File", [this](ZorWnd dlg) {
     EXPECT_EQ(robot::text(dlg, FD_ID_FOLDER), u16(fs::canonical(pics_)));
     EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"none-yet.png");
@@ -191,7 +191,7 @@ TEST_F(OpenDialog, ChoosingAFileLoadsItAndReportsItInTheRecords) {
   ik_free_bitmap(&mine);
 }
 
-TEST_F(OpenDialog, ReopeningOffersTheLastNameAndCancelChangesNothing) {
+TEST_F(FdOpenDialog, ReopeningOffersTheLastNameAndCancelChangesNothing) {
   robot::expect_dialog(u"Open a File", [](ZorWnd dlg) {
     robot::choose_item(dlg, FD_ID_TYPE, u"Bitmaps (*.bmp)");
     double_click_row(dlg, 3);  // [..], [Albums], [sub], Q2.BMP
@@ -224,7 +224,7 @@ TEST_F(OpenDialog, ReopeningOffersTheLastNameAndCancelChangesNothing) {
   EXPECT_EQ(c_.run(), FD_CANCELLED);
 }
 
-TEST_F(OpenDialog, FoldersAreWalkedWithTheListTheUpButtonAndTypedNames) {
+TEST_F(FdOpenDialog, FoldersAreWalkedWithTheListTheUpButtonAndTypedNames) {
   robot::expect_dialog(u"Open a File", [this](ZorWnd dlg) {
     double_click_row(dlg, 2);  // [sub]
     EXPECT_EQ(robot::text(dlg, FD_ID_FOLDER), u16(fs::canonical(pics_ / "sub")));
@@ -253,7 +253,7 @@ TEST_F(OpenDialog, FoldersAreWalkedWithTheListTheUpButtonAndTypedNames) {
   EXPECT_EQ(deep->width, 4);
 }
 
-TEST_F(OpenDialog, EnterInTheListActsOnTheSelection) {
+TEST_F(FdOpenDialog, EnterInTheListActsOnTheSelection) {
   robot::expect_dialog(u"Open a File", [this](ZorWnd dlg) {
     robot::focus(dlg, FD_ID_LIST);
     robot::key(ui::kKeyDown);  // [..]
@@ -274,7 +274,7 @@ TEST_F(OpenDialog, EnterInTheListActsOnTheSelection) {
   EXPECT_EQ(c_.chosen(), u16(fs::canonical(pics_) / "Q2.BMP"));
 }
 
-TEST_F(OpenDialog, NamesAreOrderedAsPeopleCount) {
+TEST_F(FdOpenDialog, NamesAreOrderedAsPeopleCount) {
   fs::path d = root_ / "shots";
   fs::create_directories(d);
   for (const char* n : {"img10.png", "img9.png", "IMG2.png", "img010b.png", "img1.png"})
@@ -290,7 +290,7 @@ TEST_F(OpenDialog, NamesAreOrderedAsPeopleCount) {
   EXPECT_EQ(c_.run(), FD_CANCELLED);
 }
 
-TEST_F(OpenDialog, ATransparentImageComesWithItsAlpha) {
+TEST_F(FdOpenDialog, ATransparentImageComesWithItsAlpha) {
   fs::create_directories(root_ / "alpha");
   auto p = testimg::quadrants(4, 2);
   p.rgba[0] = 0x00FF0000;
@@ -318,7 +318,7 @@ TEST_F(OpenDialog, ATransparentImageComesWithItsAlpha) {
   fd_release_images(&c_.loaded);  // TearDown counts the blocks
 }
 
-TEST_F(OpenDialog, AMissingNameIsToldAndTheDialogStays) {
+TEST_F(FdOpenDialog, AMissingNameIsToldAndTheDialogStays) {
   robot::expect_dialog(u"Open a File", [](ZorWnd dlg) {
     robot::expect_dialog(ui::kMessageBoxTemplateId, [](ZorWnd box) {
       EXPECT_EQ(robot::caption(box), u"Open a File");
@@ -341,7 +341,7 @@ TEST_F(OpenDialog, AMissingNameIsToldAndTheDialogStays) {
   EXPECT_EQ(c_.run(), FD_CANCELLED);
 }
 
-TEST_F(OpenDialog, AFileThatCannotBeReadGivesItsCodeAndNothingElse) {
+TEST_F(FdOpenDialog, AFileThatCannotBeReadGivesItsCodeAndNothingElse) {
   for (const char16_t* file : {u"broken.png"}) {
     robot::expect_dialog(u"Open a File", [file](ZorWnd dlg) {
       robot::choose_item(dlg, FD_ID_LIST, std::u16string_view(file));
@@ -362,7 +362,7 @@ TEST_F(OpenDialog, AFileThatCannotBeReadGivesItsCodeAndNothingElse) {
   EXPECT_EQ(c_.run(), FD_ERR_FORMAT);
 }
 
-TEST_F(OpenDialog, CallersOwnTypesAndBadRecords) {
+TEST_F(FdOpenDialog, CallersOwnTypesAndBadRecords) {
   c_.prepare();
   const char16_t types[] = u"Only JPEG\0*.jpg\0Everything\0*\0";
   c_.open.filter = types;

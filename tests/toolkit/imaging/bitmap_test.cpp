@@ -23,7 +23,7 @@ int32_t create(BitmapHandle* b, int w, int h, int bpp = 24, int orientation = 1,
                           0);
 }
 
-class Bitmap : public ::testing::Test {
+class IkBitmap : public ::testing::Test {
  protected:
   void SetUp() override { blocks_ = ik_debug_blocks(); }
   void TearDown() override {
@@ -33,7 +33,7 @@ class Bitmap : public ::testing::Test {
   uint32_t blocks_ = 0;
 };
 
-TEST_F(Bitmap, CreateMakesAnEmptyImageWithTheDocumentedFields) {
+TEST_F(IkBitmap, CreateMakesAnEmptyImageWithTheDocumentedFields) {
   BitmapHandle b{};
   ASSERT_EQ(sizeof b, 164u);
   // As the pen page calls it: (record, 164, 1, w, h, bpp, 1, none, 4, none, 0).
@@ -56,7 +56,7 @@ TEST_F(Bitmap, CreateMakesAnEmptyImageWithTheDocumentedFields) {
   EXPECT_EQ(b.width, 85);  // the size fields stay
 }
 
-TEST_F(Bitmap, CreateRefusesBadArgumentsAndLeavesTheRecordAlone) {
+TEST_F(IkBitmap, CreateRefusesBadArgumentsAndLeavesTheRecordAlone) {
   struct Case {
     const char* what;
     uint32_t size;
@@ -90,7 +90,7 @@ TEST_F(Bitmap, CreateRefusesBadArgumentsAndLeavesTheRecordAlone) {
   ik_free_bitmap(&b);
 }
 
-TEST_F(Bitmap, CreateAndCopyUnderMemoryFailureChangeNothing) {
+TEST_F(IkBitmap, CreateAndCopyUnderMemoryFailureChangeNothing) {
   const ZorColour grey[2] = {ZOR_RGB(0, 0, 0), ZOR_RGB(255, 255, 255)};
   BitmapHandle b{}, c{};
   ASSERT_EQ(create(&b, 4, 4), IK_OK);
@@ -114,7 +114,7 @@ TEST_F(Bitmap, CreateAndCopyUnderMemoryFailureChangeNothing) {
   ik_free_bitmap(&c);
 }
 
-TEST_F(Bitmap, CopyIsIndependentAndReplacesWhatTheDestinationHeld) {
+TEST_F(IkBitmap, CopyIsIndependentAndReplacesWhatTheDestinationHeld) {
   BitmapHandle src{}, dst{};
   ASSERT_EQ(create(&src, 5, 3), IK_OK);
   ik_set_pixel(&src, 2, 4, ZOR_RGB(255, 0, 0));
@@ -150,7 +150,7 @@ TEST_F(Bitmap, CopyIsIndependentAndReplacesWhatTheDestinationHeld) {
   EXPECT_EQ(ik_free_bitmap(nullptr), IK_INVALID_PARAMETER);
 }
 
-TEST_F(Bitmap, RecordsThatLieAboutTheirImageAreRefused) {
+TEST_F(IkBitmap, RecordsThatLieAboutTheirImageAreRefused) {
   BitmapHandle good{};
   ASSERT_EQ(create(&good, 8, 8), IK_OK);
   uint32_t stack_pixels[4] = {};
@@ -200,7 +200,7 @@ TEST_F(Bitmap, RecordsThatLieAboutTheirImageAreRefused) {
 
 // The pen page's join pictures: an 85 x 38 picture is drawn in through a device
 // context, copied, and the copies recoloured pixel by pixel.
-TEST_F(Bitmap, JoinPicturesAreDrawnCopiedAndRecoloured) {
+TEST_F(IkBitmap, JoinPicturesAreDrawnCopiedAndRecoloured) {
   gfx::Surface picture(85, 38, ZOR_RGB(255, 255, 255));
   for (int x = 10; x < 60; ++x) picture.set_pixel(x, 20, ZOR_RGB(0, 0, 0));
   picture.set_pixel(0, 0, ZOR_RGB(128, 128, 128));
@@ -232,7 +232,7 @@ TEST_F(Bitmap, JoinPicturesAreDrawnCopiedAndRecoloured) {
   for (auto& b : rec) ik_free_bitmap(&b);
 }
 
-TEST_F(Bitmap, DeviceContextKeepsItsPixelsWhenTheImageGoesFirst) {
+TEST_F(IkBitmap, DeviceContextKeepsItsPixelsWhenTheImageGoesFirst) {
   BitmapHandle b{};
   ASSERT_EQ(create(&b, 20, 10), IK_OK);
   ZorDC dc = ik_get_bitmap_dc(&b);
@@ -244,7 +244,7 @@ TEST_F(Bitmap, DeviceContextKeepsItsPixelsWhenTheImageGoesFirst) {
   ik_release_bitmap_dc(dc);  // now released: TearDown checks the count
 }
 
-TEST_F(Bitmap, TurnedOrientationsSwapTheStoredRaster) {
+TEST_F(IkBitmap, TurnedOrientationsSwapTheStoredRaster) {
   BitmapHandle b{};
   ASSERT_EQ(create(&b, 30, 10, 24, 6), IK_OK);
   EXPECT_EQ(b.width, 30);
@@ -261,7 +261,7 @@ TEST_F(Bitmap, TurnedOrientationsSwapTheStoredRaster) {
   ik_free_bitmap(&b);
 }
 
-TEST_F(Bitmap, InitialPixelsAndPalettes) {
+TEST_F(IkBitmap, InitialPixelsAndPalettes) {
   const uint32_t px[6] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080};
   ZorColour table[16];
   for (int i = 0; i < 16; ++i) table[i] = ZOR_RGB(i * 16, i, 255 - i);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class Memory : public ::testing::Test {
+class IkMemory : public ::testing::Test {
  protected:
   void SetUp() override {
     blocks_ = ik_debug_blocks();
@@ -23,7 +23,7 @@ class Memory : public ::testing::Test {
   uint64_t bytes_ = 0;
 };
 
-TEST_F(Memory, AccountingFollowsEveryBlock) {
+TEST_F(IkMemory, AccountingFollowsEveryBlock) {
   void* a = ik_alloc(100);
   void* b = ik_alloc(28);
   void* z = ik_alloc(0);  // still a real block
@@ -41,7 +41,7 @@ TEST_F(Memory, AccountingFollowsEveryBlock) {
   ik_free(nullptr);
 }
 
-TEST_F(Memory, ReallocKeepsContentsUpToTheSmallerSize) {
+TEST_F(IkMemory, ReallocKeepsContentsUpToTheSmallerSize) {
   auto* p = static_cast<unsigned char*>(ik_alloc(28));
   ASSERT_TRUE(p);
   for (int i = 0; i < 28; ++i) p[i] = static_cast<unsigned char>(i + 1);
@@ -58,7 +58,7 @@ TEST_F(Memory, ReallocKeepsContentsUpToTheSmallerSize) {
   ik_free(fresh);
 }
 
-TEST_F(Memory, FailedReallocLeavesTheOldBlockValidAndUnchanged) {
+TEST_F(IkMemory, FailedReallocLeavesTheOldBlockValidAndUnchanged) {
   auto* p = static_cast<unsigned char*>(ik_alloc(56));
   ASSERT_TRUE(p);
   for (int i = 0; i < 56; ++i) p[i] = static_cast<unsigned char>(200 - i);
@@ -74,7 +74,7 @@ TEST_F(Memory, FailedReallocLeavesTheOldBlockValidAndUnchanged) {
   ik_free(q);
 }
 
-TEST_F(Memory, FailureInjectionHitsExactlyTheNthAllocation) {
+TEST_F(IkMemory, FailureInjectionHitsExactlyTheNthAllocation) {
   ik_debug_fail_nth(3);
   void* a = ik_alloc(4);
   void* b = ik_alloc(4);
@@ -102,7 +102,7 @@ TEST_F(Memory, FailureInjectionHitsExactlyTheNthAllocation) {
   ik_free(g);
 }
 
-TEST_F(Memory, ForeignAndRepeatedFreesAreRefused) {
+TEST_F(IkMemory, ForeignAndRepeatedFreesAreRefused) {
   uint32_t bad = ik_debug_bad_frees();
   int local = 0;
   ik_free(&local);
