@@ -35,7 +35,7 @@ TEST(FrameOwners, BlocksAreReleasedUnlessHandedOn) {
   EXPECT_EQ(ik_debug_blocks(), blocks);
   // A size beyond 32 bits is refused without an allocation.
   const uint32_t allocations = ik_debug_alloc_count();
-  EXPECT_FALSE(IkBlock<Point3>::allocate(SIZE_MAX / 64));
+  EXPECT_FALSE(IkBlock<Point3>::allocate(size_t(UINT32_MAX / sizeof(Point3)) + 1));
   EXPECT_EQ(ik_debug_alloc_count(), allocations);
   // Handed on: the new owner releases it.
   Point3* handed = IkBlock<Point3>::allocate(2).release();
