@@ -8,7 +8,8 @@
 //     read_integer_field) and a control's 32-bit data (set/get_control_data);
 //   - the help protocol (HelpContext) and the end-code mapping of the run pattern
 //     (result_of_end_code); the working copy itself is in kernel/working_copy.h,
-//     running a template by id (run_dialog) in resources/templates.h.
+//     running a template by id (run_dialog) in resources/templates.h, owners of
+//     ik blocks, object blocks and bitmap images in kernel/owners.h.
 //
 // A dialog procedure typically starts:
 //
