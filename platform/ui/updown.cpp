@@ -115,13 +115,11 @@ void write_buddy(const UpDownState* s) {
   set_text(s->buddy, format_pos(s, s->pos));
 }
 
-void notify(ZorWnd w, int32_t code, UpDownNotify* n) {
+// Tells the parent; answers the parent's answer (nonzero refuses a step).
+LResult notify(ZorWnd w, int32_t code, UpDownNotify* n) {
   ZorWnd parent = get_parent(w);
   n->hdr = {w, get_id(w), code};
-  if (parent) {
-    LResult r = send(parent, kMsgNotify, get_id(w), reinterpret_cast<LParam>(n));
-    if (code == kUdnDeltaPos && r) n->delta = 0, n->hdr.code = 0;  // refused
-  }
+  return parent ? send(parent, kMsgNotify, get_id(w), reinterpret_cast<LParam>(n)) : 0;
 }
 
 // One step of the up arrow (dir +1) or the down arrow (dir -1).
@@ -135,9 +133,9 @@ void step(ZorWnd w, int dir) {
   UpDownNotify n{};
   n.pos = pos;
   n.delta = delta;
-  notify(w, kUdnDeltaPos, &n);
+  LResult refused = notify(w, kUdnDeltaPos, &n);
   s = state_of(w);
-  if (!s || n.hdr.code == 0) return;
+  if (!s || refused) return;
   int64_t next = static_cast<int64_t>(pos) + n.delta;
   if (next < lo || next > hi) {
     if (s->style & kUdsWrap)

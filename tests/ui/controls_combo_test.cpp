@@ -255,6 +255,7 @@ struct SpinCase {
   const char16_t* start;
   enum Action { kUpArrow, kDownArrow, kUpKey, kDownKey } action;
   const char16_t* expected;
+  bool refuse = false;  // the dialog refuses the step
 };
 
 struct SpinLog {
@@ -271,6 +272,7 @@ intptr_t spin_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
     case ui::kMsgNotify: {
       auto* n = reinterpret_cast<const ui::UpDownNotify*>(lp);
       if (n->hdr.id == kSpin) g_spin.notes.push_back(*n);
+      if (n->hdr.code == ui::kUdnDeltaPos && g_spin.c.refuse) ui::set_msg_result(dlg, 1);
       return 1;
     }
     case ui::kMsgCommand:
@@ -327,7 +329,12 @@ TEST_P(SpinBehaviour, ArrowsStepTowardsTheUpperOrLowerLimit) {
     robot::click(dlg, ui::kIdOk);
   });
   EXPECT_EQ(ui::dialog_box(spin_dialog(), 0, spin_proc), 1);
-  // The step was announced before and after.
+  // The step was announced before and after (a refused one only before).
+  if (GetParam().refuse) {
+    ASSERT_EQ(g_spin.notes.size(), 1u);
+    EXPECT_EQ(g_spin.notes[0].hdr.code, ui::kUdnDeltaPos);
+    return;
+  }
   ASSERT_GE(g_spin.notes.size(), 2u);
   EXPECT_EQ(g_spin.notes[0].hdr.code, ui::kUdnDeltaPos);
   EXPECT_EQ(g_spin.notes.back().hdr.code, ui::kUdnPosChanged);
@@ -346,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"DownKeyInTheBuddy", 0x7FFF0000, u"1", SpinCase::kDownKey, u"2"},
         SpinCase{"StepsTowardsTwo", 0x00FF0002, u"10", SpinCase::kUpArrow, u"9"},
         SpinCase{"NormalRangeUpIncreases", 0x000100FF, u"254", SpinCase::kUpArrow, u"255"},
-        SpinCase{"NormalRangeHoldsAtTheTop", 0x000100FF, u"255", SpinCase::kUpArrow, u"255"}),
+        SpinCase{"NormalRangeHoldsAtTheTop", 0x000100FF, u"255", SpinCase::kUpArrow, u"255"},
+        SpinCase{"RefusedByTheDialog", 0x7FFF0000, u"5", SpinCase::kUpArrow, u"5", true}),
     [](const ::testing::TestParamInfo<SpinCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ControlsTest, HoldingAnArrowRepeatsTheStep) {

@@ -234,6 +234,26 @@ TEST_F(ControlsTest, SheetHelpReachesThePageShownWhenItHasHelp) {
   EXPECT_EQ(count_code(0, ui::kPsnHelp) + count_code(2, ui::kPsnHelp), 0);
 }
 
+TEST_F(ControlsTest, SheetApplyButtonAppliesWithoutClosing) {
+  reset_log();
+  Sheet sheet;
+  sheet.hdr.flags = ui::kPshPropSheetPage;  // plain title, Apply button, no Help button
+  robot::expect_dialog(u"Rectangle", [](ZorWnd s) {
+    EXPECT_TRUE(robot::visible(s, ui::kSheetApplyId));
+    EXPECT_FALSE(robot::visible(s, ui::kSheetHelpId));
+    EXPECT_FALSE(robot::enabled(s, ui::kSheetApplyId));
+    ui::sheet_changed(s, ui::sheet_current_page(s));  // a page reports a change
+    EXPECT_TRUE(robot::enabled(s, ui::kSheetApplyId));
+    g_sheet.notes.clear();
+    robot::click(s, ui::kSheetApplyId);
+    EXPECT_TRUE(ui::is_window(s));
+    EXPECT_FALSE(robot::enabled(s, ui::kSheetApplyId));
+    EXPECT_EQ(g_sheet.notes, (std::vector<Note>{{0, ui::kPsnKillActive}, {0, ui::kPsnApply}}));
+    robot::click(s, ui::kIdCancel);
+  });
+  EXPECT_EQ(sheet.run(), 0);
+}
+
 // A page that hosts a child dialog of its own and passes the sheet's apply on to it.
 struct Hosted {
   ZorWnd sub = 0;
