@@ -1,6 +1,7 @@
 // Drawing files: a round trip keeps everything, the format is the same in both
 // builds, and damaged files are refused without touching the drawing.
 #include <gtest/gtest.h>
+#include <zor/gfx.h>
 #include <zor/vk.h>
 
 #include <cstdio>
@@ -158,6 +159,49 @@ TEST(Files, MissingFilesAndFoldersAreFileErrors) {
   EXPECT_EQ(vk_save_drawing(&s.d, temp("no_such_folder/x.zvk").c_str()), RC_FILE_ERROR);
   EXPECT_EQ(vk_save_drawing(&s.d, nullptr), RC_INVALID_PARAMETER);
   EXPECT_EQ(vk_load_drawing(&s.d, ""), RC_INVALID_PARAMETER);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Files, ScrambledContentIsRefusedOrLoadedButNeverReadPastItsEnd) {
+  Drawing s;
+  const std::string path = temp("vk_scrambled.zvk");
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+  const std::vector<uint8_t> good = read_file(path);
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  int refused = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::vector<uint8_t> bytes = good;
+    const int flips = 1 + int(next() % 4);
+    for (int k = 0; k < flips; ++k) {
+      const size_t at = 16 + next() % (bytes.size() - 20);
+      bytes[at] = uint8_t(next());
+    }
+    reseal(bytes);
+    write_file(path, bytes);
+    Drawing target(false);
+    const int32_t rc = vk_load_drawing(&target.d, path.c_str());
+    EXPECT_TRUE(rc == RC_SUCCESS || rc == RC_BAD_FILE) << rc;
+    if (rc == RC_SUCCESS) {
+      // whatever loaded is a sound drawing: it can be copied and painted through
+      Drawing copy(false);
+      EXPECT_EQ(vk_copy_drawing(&copy.d, &target.d, 0), RC_SUCCESS);
+      gfx::Surface surface(120, 90);
+      ZorDC dc = gfx::create_dc(&surface);
+      EXPECT_EQ(vk_paint(dc, &copy.d, 1), RC_SUCCESS);
+      gfx::delete_dc(dc);
+    } else {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  std::remove(path.c_str());
 }
 
 }  // namespace

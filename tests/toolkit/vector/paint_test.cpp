@@ -281,3 +281,34 @@ TEST(Clones, DrawTheirGroupPlacedScaledRotatedAndNested) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Painting, FollowsTheDeviceContextsOrigin) {
+  Sample s;
+  ASSERT_EQ(vk_set_viewport(&s.d, 0, 0, 300, 250), RC_SUCCESS);
+  ASSERT_EQ(vk_set_polygon_mode(&s.d, VK_POLYGON_FILLED_RASTERS), RC_SUCCESS);
+  gfx::Surface plain(340, 290, ZOR_RGB(192, 192, 192)), shifted(340, 290, ZOR_RGB(192, 192, 192));
+  ZorDC a = gfx::create_dc(&plain);
+  ASSERT_EQ(vk_paint(a, &s.d, 1), RC_SUCCESS);
+  gfx::delete_dc(a);
+  ZorDC b = gfx::create_dc(&shifted);
+  gfx::set_origin(b, ZorPoint{25, 17});
+  ASSERT_EQ(vk_paint(b, &s.d, 1), RC_SUCCESS);
+  gfx::delete_dc(b);
+  for (int y = 0; y < 250; ++y)
+    for (int x = 0; x < 300; ++x)
+      ASSERT_EQ(shifted.pixel(x + 25, y + 17), plain.pixel(x, y)) << x << "," << y;
+}
+
+TEST(Painting, AFlatAttachModeNeverUsesLights) {
+  Sample s;
+  ASSERT_EQ(vk_set_viewport(&s.d, 2, 2, 437, 361), RC_SUCCESS);
+  const gfx::Surface unlit = paint(s.d);
+  ASSERT_EQ(vk_set_use_lights(&s.d, 1), RC_SUCCESS);
+  EXPECT_FALSE(paint(s.d).same_pixels(unlit));
+  ASSERT_EQ(vk_attach_window(9, &s.d, VK_ATTACH_2D, 1), RC_SUCCESS);
+  EXPECT_TRUE(paint(s.d).same_pixels(unlit));
+}
+
+}  // namespace
