@@ -153,6 +153,8 @@ TEST_F(FrameWindow, DialogFontGoesToEveryChildAtAnyDepth) {
   ui::DialogTemplate page;
   page.id = 9201;
   page.style = uint32_t(ui::kWsChild) | ui::kWsVisible | ui::kDsControl;
+  page.x = 100;
+  page.y = 40;
   page.cx = 80;
   page.cy = 40;
   page.items = {{301, ui::kClassEdit, u"", 4, 4, 60, 14, ui::kWsBorder | ui::kWsTabStop}};
@@ -182,6 +184,8 @@ TEST_F(FrameWindow, DialogFontGoesToEveryChildAtAnyDepth) {
     ASSERT_EQ(all.size(), 4u) << "box, label, the page and its field";
     for (ZorWnd w : all) EXPECT_EQ(ui::get_font(w), expected) << ui::class_name(w);
     EXPECT_EQ(ui::get_font(dlg), own) << "the dialog itself keeps its font";
+    robot::screenshot(
+        dlg, testing::TempDir() + (caller ? "frame_font_caller.png" : "frame_font_default.png"));
   }
   EXPECT_EQ(g_redraw_flags, (std::vector<ui::LParam>{1, 1})) << "sent with the redraw flag";
   Zor_VecDlgSetFont(nullptr);
