@@ -553,19 +553,52 @@ TEST_F(SdlBackend, DoubleAndTripleClicks) {
             (std::vector<uint32_t>{ui::kStnClicked, ui::kStnDblClk, ui::kStnClicked}));
 }
 
-// Escape from the keyboard is the Cancel command.
-TEST_F(SdlBackend, EscapeKeyCancels) {
+// Keys with modifiers from the keyboard: Shift+Tab goes back from the first
+// control to the last, Alt and a mnemonic letter clicks the check box once (the
+// letter's character, typed with Alt held, is no second mnemonic), Escape is the
+// Cancel command.
+TEST_F(SdlBackend, KeysWithModifiers) {
   ASSERT_NO_FATAL_FAILURE(start_sdl());
   Script script;
+  uint32_t focus_first = 0, focus_back = 0, focus_mnemonic = 0;
+  int check = -1;
+  int stage = 0, ticks = 0;
   script.step = [&](ZorWnd dlg) {
     const std::string id = std::to_string(ui::sdl_native_window(dlg));
-    const ZorPoint p = in_window(dlg, 100);
-    // Keys go to the window under the pointer (no window manager gives focus).
-    EXPECT_TRUE(xdotool(
-        {"mousemove", "--window", id, std::to_string(p.x), std::to_string(p.y), "key", "Escape"}));
-    return true;
+    const uint32_t focus = ui::get_id(ui::get_focus());
+    ++ticks;
+    switch (stage) {
+      case 0: {
+        focus_first = focus;
+        const ZorPoint p = in_window(dlg, 100);
+        // Keys go to the window under the pointer (no window manager gives focus).
+        EXPECT_TRUE(xdotool({"mousemove", "--window", id, std::to_string(p.x), std::to_string(p.y),
+                             "key", "shift+Tab"}));
+        ++stage;
+        return false;
+      }
+      case 1:
+        if (focus == focus_first && ticks < 50) return false;
+        focus_back = focus;
+        EXPECT_TRUE(xdotool({"key", "alt+r"}));
+        ++stage;
+        return false;
+      case 2:
+        if (focus == focus_back && ticks < 100) return false;
+        ++stage;
+        return false;  // one more round for anything that would follow
+      default:
+        focus_mnemonic = focus;
+        check = ui::is_dlg_button_checked(dlg, kIdCheck);
+        EXPECT_TRUE(xdotool({"key", "Escape"}));
+        return true;
+    }
   };
   EXPECT_EQ(run_dialog(script), ui::kIdCancel);
+  EXPECT_EQ(focus_first, kIdCheck);
+  EXPECT_EQ(focus_back, static_cast<uint32_t>(ui::kIdCancel));
+  EXPECT_EQ(focus_mnemonic, kIdCheck);
+  EXPECT_EQ(check, ui::kChecked);
 }
 
 // A message box opened from the dialog runs its own modal loop in a window of its

@@ -486,7 +486,7 @@ class SdlBackend final : public Backend {
         InputEvent ev;
         ev.kind = InputEvent::kMouseMove;
         ev.pos = e.motion.state ? global_pointer() : to_screen(*win, e.motion.x, e.motion.y);
-        ev.modifiers = map_modifiers(SDL_GetModState());
+        ev.modifiers = mods_;
         queue(ev);
         break;
       }
@@ -515,7 +515,7 @@ class SdlBackend final : public Backend {
                                                                                               : 1;
         ev.pos = e.type == SDL_MOUSEBUTTONUP ? global_pointer()
                                              : to_screen(*win, e.button.x, e.button.y);
-        ev.modifiers = map_modifiers(SDL_GetModState());
+        ev.modifiers = mods_;
         queue(ev);
         break;
       }
@@ -528,28 +528,28 @@ class SdlBackend final : public Backend {
         ev.kind = InputEvent::kMouseWheel;
         ev.wheel = dy * 120;
         ev.pos = global_pointer();
-        ev.modifiers = map_modifiers(SDL_GetModState());
+        ev.modifiers = mods_;
         queue(ev);
         break;
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        mods_ = map_modifiers(e.key.keysym.mod);
         const uint32_t key = map_key(e.key.keysym.sym, e.key.keysym.mod);
         if (!key) break;
         InputEvent ev;
         ev.kind = e.type == SDL_KEYDOWN ? InputEvent::kKeyDown : InputEvent::kKeyUp;
         ev.key = key;
-        ev.modifiers = map_modifiers(e.key.keysym.mod);
+        ev.modifiers = mods_;
         queue(ev);
         break;
       }
       case SDL_TEXTINPUT: {
-        const uint32_t mods = map_modifiers(SDL_GetModState());
         for (uint32_t unit : utf16_units(e.text.text)) {
           InputEvent ev;
           ev.kind = InputEvent::kChar;
           ev.ch = unit;
-          ev.modifiers = mods;
+          ev.modifiers = mods_;
           queue(ev);
         }
         break;
@@ -580,6 +580,10 @@ class SdlBackend final : public Backend {
           SDL_UpdateWindowSurface(win->sdl);
           win->pushed_exposed = true;
         }
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // Keys may have been pressed or released while another window had them.
+        mods_ = map_modifiers(SDL_GetModState());
         break;
       case SDL_WINDOWEVENT_HIDDEN:
         win->exposed = false;
@@ -636,6 +640,10 @@ class SdlBackend final : public Backend {
   std::unordered_map<ZorWnd, Win> wins_;
   std::unordered_map<uint32_t, ZorWnd> by_sdl_id_;
   std::deque<InputEvent> pending_;
+  // Modifiers as of the last key event read. SDL's own state is the one after
+  // everything it has pumped, which may be past a release not yet read: text typed
+  // with Alt held would arrive as plain characters.
+  uint32_t mods_ = 0;
   int beeps_ = 0;
 };
 
