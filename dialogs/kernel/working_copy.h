@@ -2,10 +2,14 @@
 // dialogs over a whole drawing share (transform, camera, render, view mode and the
 // two list dialogs).
 //
+//   const ViewState view = read_view_state(drawing);  // before the copy is made
 //   DrawingHandle& working = state.working;  // lives in the dialog's state record
 //   return run_with_working_copy(
 //       drawing, &working,
-//       [&] { /* put the initial settings into the working copy */ },
+//       [&] {  // preview dialogs: the caller's origin pair, then the settings
+//         vk_set_origin(&working, view.origin_x, view.origin_y);
+//         /* put the initial settings into the working copy */
+//       },
 //       [&] { return run_dialog(28015, parent, proc, &state); },
 //       [&] { return commit_bound_copy(drawing, &working, view); });
 #pragma once
