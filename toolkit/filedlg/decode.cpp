@@ -83,7 +83,7 @@ void png_run(PngState* st, PngSource* src, Decoded* d) {
   png_infop info = st->info;
   if (setjmp(png_jmpbuf(png))) return;  // st->result still says why
   png_set_read_fn(png, src, png_read_mem);
-  png_set_user_limits(png, IK_MAX_SIDE, IK_MAX_SIDE);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);  // our own check below says why
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colour = 0, interlace = 0;

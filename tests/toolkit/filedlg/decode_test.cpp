@@ -241,15 +241,21 @@ TEST_F(FdDecode, HugeDimensionsAreRefusedBeforeAllocating) {
     EXPECT_EQ(decode(b), FD_ERR_TOO_LARGE) << w;
     EXPECT_EQ(ik_debug_alloc_count(), allocs);
   }
-  // PNG: IHDR of 40000 x 40000 with its checksum put right.
-  Bytes png = testimg::png(testimg::quadrants(2, 2), testimg::PngKind::Rgb8);
-  const uint8_t side[4] = {0, 0, 0x9C, 0x40};
-  std::memcpy(&png[16], side, 4);
-  std::memcpy(&png[20], side, 4);
-  uint32_t crc = testimg::crc32(&png[12], 17);
-  const uint8_t be[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
-  std::memcpy(&png[29], be, 4);
-  EXPECT_EQ(decode(png), FD_ERR_TOO_LARGE);
+  // PNG: IHDR of 40000 x 40000, and 100000 x 1, with its checksum put right.
+  for (uint32_t w : {40000u, 100000u}) {
+    Bytes png = testimg::png(testimg::quadrants(2, 2), testimg::PngKind::Rgb8);
+    uint32_t h = w == 40000u ? w : 1;
+    const uint8_t bw[4] = {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w)};
+    const uint8_t bh[4] = {uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
+    std::memcpy(&png[16], bw, 4);
+    std::memcpy(&png[20], bh, 4);
+    uint32_t crc = testimg::crc32(&png[12], 17);
+    const uint8_t be[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
+    std::memcpy(&png[29], be, 4);
+    uint32_t allocs = ik_debug_alloc_count();
+    EXPECT_EQ(decode(png), FD_ERR_TOO_LARGE) << w;
+    EXPECT_EQ(ik_debug_alloc_count(), allocs);
+  }
   // JPEG: the frame header says 65000 x 65000.
   Bytes jpg = testimg::jpeg(testimg::quadrants(8, 8));
   for (size_t i = 2; i + 9 < jpg.size(); ++i)
