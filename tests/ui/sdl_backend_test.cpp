@@ -415,6 +415,7 @@ TEST_F(SdlBackend, XScreenshotEqualsHeadlessRendering) {
     shot = x_screenshot(ui::sdl_native_window(dlg));
     rect = ui::get_window_rect(dlg);
     ui::sdl_read_back(dlg, &read_back);
+    EXPECT_TRUE(ui::sdl_screenshot(dlg, out_path("read_back")));
     // The display may still be taking the first picture in: look again a few times.
     if (++attempts < 10 && difference(shot.pixels, headless) != "") return false;
     ui::end_dialog(dlg, 100);
@@ -425,9 +426,30 @@ TEST_F(SdlBackend, XScreenshotEqualsHeadlessRendering) {
   ASSERT_TRUE(gfx::write_png(shot.pixels, out_path("x_screenshot")));
   EXPECT_EQ(difference(shot.pixels, headless), "");
   EXPECT_EQ(difference(read_back, headless), "");
+  gfx::Surface png;
+  ASSERT_TRUE(gfx::read_png(out_path("read_back"), &png));
+  EXPECT_EQ(difference(png, headless), "");
   // Borderless, where the window layer put it.
   EXPECT_EQ(shot.x, rect.left);
   EXPECT_EQ(shot.y, rect.top);
+}
+
+// Without a display there is no backend, and SDL says why; while one backend
+// lives, no second one is made (SDL's video and event queue are one per process).
+TEST_F(SdlBackend, RefusedWithoutADisplayOrWhenOneExists) {
+  const std::string display = std::getenv("DISPLAY");
+  setenv("DISPLAY", ":65000", 1);  // no server there
+  std::string error;
+  EXPECT_EQ(ui::make_sdl_backend(&error), nullptr);
+  EXPECT_NE(error, "");
+  setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_FALSE(ui::sdl_backend_active());
+
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
+  error.clear();
+  EXPECT_EQ(ui::make_sdl_backend(&error), nullptr);
+  EXPECT_NE(error, "");
+  EXPECT_TRUE(ui::sdl_backend_active());
 }
 
 // A modeless dialog that is up before the on-screen backend comes appears on the
