@@ -28,6 +28,7 @@ struct ListBoxState {
   bool tracking = false;
   bool thumb_drag = false;
   int thumb_grab = 0;
+  bool measure_pending = false;  // created before the parent's dialog procedure was in place
 };
 
 ListBoxState* state_of(ZorWnd w) {
@@ -208,6 +209,10 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     st->owner_draw = (st->style & kLbsOwnerDrawFixed) != 0;
     st->has_strings = !st->owner_draw || (st->style & kLbsHasStrings);
     set_class_state(w, st);
+    // The owner answers measure requests through its dialog procedure; a dialog
+    // being built from its template has none yet, so they wait until it has.
+    ZorWnd parent = get_parent(w);
+    st->measure_pending = st->owner_draw && is_dialog(parent) && !get_dialog_proc(parent);
     measure(w, st);
     return 0;
   }
@@ -217,6 +222,11 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     return default_window_proc(w, msg, wp, lp);
   }
   if (!s) return default_window_proc(w, msg, wp, lp);
+  if (s->measure_pending && get_dialog_proc(get_parent(w))) {
+    s->measure_pending = false;
+    measure(w, s);
+    if (!(s = state_of(w))) return 0;
+  }
   int n = static_cast<int>(s->items.size());
   int idx = static_cast<int>(static_cast<intptr_t>(wp));
   bool valid = idx >= 0 && idx < n;

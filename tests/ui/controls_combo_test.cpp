@@ -357,6 +357,26 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"RefusedByTheDialog", 0x7FFF0000, u"5", SpinCase::kUpArrow, u"5", true}),
     [](const ::testing::TestParamInfo<SpinCase>& i) { return std::string(i.param.name); });
 
+TEST_F(ControlsTest, UpDownPlacedAtTheBuddysLeftEdge) {
+  ZorWnd top = ui::create_window(ui::kClassDialog, u"", ui::kWsPopup, 0, 0, 0, 300, 100, 0, 0);
+  ZorWnd edit = ui::create_window(ui::kClassEdit, u"7", ui::kWsChild | ui::kWsVisible, 0, 20, 10,
+                                  60, 20, top, kEdit);
+  ZorWnd spin = ui::create_window(
+      ui::kClassUpDown, u"",
+      ui::kWsChild | ui::kWsVisible | ui::kUdsAutoBuddy | ui::kUdsSetBuddyInt | ui::kUdsAlignLeft,
+      0, 90, 10, 12, 20, top, kSpin);
+  ASSERT_TRUE(spin);
+  EXPECT_EQ(ui::get_window_rect_in_parent(spin).left, 20);
+  EXPECT_EQ(ui::get_window_rect_in_parent(edit).left, 32);
+  EXPECT_EQ(ui::get_window_rect_in_parent(edit).right, 80);
+  // The position comes from the buddy's text; setting it writes the text.
+  ui::updown_set_range(spin, 0, 100);
+  EXPECT_EQ(ui::updown_get_pos(spin), 7);
+  ui::updown_set_pos(spin, 250);  // kept inside the range
+  EXPECT_EQ(ui::get_text(edit), u"100");
+  ui::destroy_window(top);
+}
+
 TEST_F(ControlsTest, HoldingAnArrowRepeatsTheStep) {
   g_spin = {{"hold", 0x7FFF0000, u"100", SpinCase::kUpArrow, u""}, {}};
   robot::expect_dialog(901, [](ZorWnd dlg) {
