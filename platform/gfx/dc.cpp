@@ -149,8 +149,11 @@ ZorRect get_clip(ZorDC dc) {
   if (!dc) return {0, 0, 0, 0};
   IRect c = dc->clip();
   if (c.empty()) return {0, 0, 0, 0};
-  return {c.l - dc->st.origin.x, c.t - dc->st.origin.y, c.r - dc->st.origin.x,
-          c.b - dc->st.origin.y};
+  auto lg = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  int64_t ox = dc->st.origin.x, oy = dc->st.origin.y;
+  return {lg(c.l - ox), lg(c.t - oy), lg(c.r - ox), lg(c.b - oy)};
 }
 
 }  // namespace gfx

@@ -17,7 +17,7 @@ using detail::Spans;
 namespace {
 
 // Device coordinates are kept within a range the fixed-point code handles.
-constexpr int64_t kLimit = 1 << 22;
+constexpr int64_t kLimit = 1 << 21;
 inline int clampc(int64_t v) {
   return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
@@ -202,12 +202,13 @@ void polygon(ZorDC dc, std::span<const ZorPoint> pts) {
 
 namespace {
 
-// A one-pixel frame of [l, r) x [t, b) as disjoint spans.
-void frame_spans(int l, int t, int r, int b, Spans* out) {
+// A one-pixel frame of [l, r) x [t, b) as disjoint spans, in the rows of the clip.
+void frame_spans(int l, int t, int r, int b, const IRect& clip, Spans* out) {
   if (r <= l || b <= t) return;
-  out->push_back({t, l, r});
-  if (b - 1 > t) out->push_back({b - 1, l, r});
-  for (int y = t + 1; y < b - 1; ++y) {
+  auto row = [&](int y) { return y >= clip.t && y < clip.b; };
+  if (row(t)) out->push_back({t, l, r});
+  if (b - 1 > t && row(b - 1)) out->push_back({b - 1, l, r});
+  for (int y = std::max(t + 1, clip.t); y < std::min(b - 1, clip.b); ++y) {
     out->push_back({y, l, l + 1});
     if (r - 1 > l) out->push_back({y, r - 1, r});
   }
@@ -222,7 +223,7 @@ void rect_outline(ZorDC dc, int l, int t, int r, int b) {
       return;
     }
     dc->scratch.spans.clear();
-    frame_spans(l, t, r, b, &dc->scratch.spans);
+    frame_spans(l, t, r, b, dc->clip(), &dc->scratch.spans);
     paint_spans(dc, dc->scratch.spans, pen_paint(dc));
     return;
   }
@@ -284,19 +285,25 @@ void round_rect(ZorDC dc, int left, int top, int right, int bottom, int ew, int 
     return;
   }
   PenBox pb = pen_box(dc, l, t, r, b);
+  IRect clip = dc->clip();
   // Shape of the rounded box [L, R) x [T, B) from the spans of its corner ellipse.
   auto shape = [&](int L, int T, int R, int B, int ring, Spans* out) {
     int w = R - L, h = B - T;
     int cw = std::min(ew, w), ch = std::min(eh, h);
     if (w <= 0 || h <= 0) return;
     Spans e;
-    IRect all{INT32_MIN / 4, INT32_MIN / 4, INT32_MAX / 4, INT32_MAX / 4};
-    if (ring > 0)
-      detail::scan_ellipse_ring(L, T, L + cw, T + ch, ring, all, {}, &e);
-    else
-      detail::scan_ellipse(L, T, L + cw, T + ch, all, {}, &e);
     int hx = L + cw / 2, hy = T + ch / 2;
     int sx = w - cw, sy = h - ch;
+    // The corner ellipse's upper rows stay, its lower rows move down by sy: scan
+    // only the rows that land in the clip.
+    IRect top_rows{INT32_MIN / 4, std::max(T, clip.t), INT32_MAX / 4, std::min(hy, clip.b)};
+    IRect low_rows{INT32_MIN / 4, std::max(hy, clip.t - sy), INT32_MAX / 4, clip.b - sy};
+    for (const IRect& rows : {top_rows, low_rows}) {
+      if (ring > 0)
+        detail::scan_ellipse_ring(L, T, L + cw, T + ch, ring, rows, {}, &e);
+      else
+        detail::scan_ellipse(L, T, L + cw, T + ch, rows, {}, &e);
+    }
     for (Span s : e) {
       int y = s.y < hy ? s.y : s.y + sy;
       if (s.x1 <= hx)
@@ -306,7 +313,7 @@ void round_rect(ZorDC dc, int left, int top, int right, int bottom, int ew, int 
       else
         out->push_back({y, s.x0, s.x1 + sx});
     }
-    for (int y = hy; y < hy + sy; ++y) {
+    for (int y = std::max(hy, clip.t); y < std::min(hy + sy, clip.b); ++y) {
       if (ring > 0) {
         out->push_back({y, L, std::min(L + ring, R)});
         out->push_back({y, std::max(R - ring, L), R});
@@ -468,22 +475,7 @@ void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int x
   auto line = [&](ZorPoint a, ZorPoint z) {
     if (w == 1) {
       // Collected as spans so the pixels join the outline's union.
-      int ddx = std::abs(z.x - a.x), ddy = std::abs(z.y - a.y);
-      int sxs = z.x > a.x ? 1 : -1, sys = z.y > a.y ? 1 : -1;
-      int x = a.x, y = a.y, n = std::max(ddx, ddy);
-      int err = ddx >= ddy ? 2 * ddy - ddx : 2 * ddx - ddy;
-      for (int i = 0; i <= n; ++i) {
-        dc->scratch.spans.push_back({y, x, x + 1});
-        if (ddx >= ddy) {
-          if (err > 0) y += sys, err -= 2 * ddx;
-          err += 2 * ddy;
-          x += sxs;
-        } else {
-          if (err > 0) x += sxs, err -= 2 * ddy;
-          err += 2 * ddx;
-          y += sys;
-        }
-      }
+      detail::line_spans(a.x, a.y, z.x, z.y, clip, &dc->scratch.spans);
     } else {
       std::vector<FPoint> f{fp(a.x, a.y), fp(z.x, z.y)};
       detail::stroke_wide(f, false, w, LineCap::Round, LineJoin::Round, clip, &dc->scratch.spans,
@@ -578,7 +570,7 @@ void frame_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
   if (!dc || br.style == BrushStyle::Null) return;
   int l = dx(dc, rc.left), t = dy(dc, rc.top), r = dx(dc, rc.right), b = dy(dc, rc.bottom);
   dc->scratch.spans.clear();
-  frame_spans(l, t, r, b, &dc->scratch.spans);
+  frame_spans(l, t, r, b, dc->clip(), &dc->scratch.spans);
   paint_spans(dc, dc->scratch.spans,
               detail::brush_paint(br, dc->st.bk, dc->st.bk_mode == BkMode::Opaque, dc->st.origin.x,
                                   dc->st.origin.y, Rop2::CopyPen));
@@ -598,7 +590,7 @@ void draw_focus_rect(ZorDC dc, const ZorRect& rc) {
   int l = dx(dc, rc.left), t = dy(dc, rc.top), r = dx(dc, rc.right), b = dy(dc, rc.bottom);
   if (r <= l || b <= t) return;
   dc->scratch.spans.clear();
-  frame_spans(l, t, r, b, &dc->scratch.spans);
+  frame_spans(l, t, r, b, dc->clip(), &dc->scratch.spans);
   IRect clip = dc->clip();
   Paint p;
   p.rop = Rop2::Not;

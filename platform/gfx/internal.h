@@ -122,6 +122,13 @@ struct DashState {
     index = 0;
     left = pattern ? pattern[0] : 0;
   }
+  // Moves on by n pixels (those of a line outside the clip).
+  void skip(int64_t n) {
+    if (!pattern || n <= 0) return;
+    int period = 0;
+    for (int i = 0; i < count; ++i) period += pattern[i];
+    for (n %= period; n > 0; --n) next();
+  }
   // Answers whether the next pixel is on, and advances.
   bool next() {
     bool on = (index & 1) == 0;
@@ -134,6 +141,9 @@ struct DashState {
 };
 void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
               DashState* dash, const Paint* gap);
+
+// The pixels of a one-pixel line, end point included, within the clip.
+void line_spans(int x0, int y0, int x1, int y1, const IRect& clip, Spans* out);
 
 int64_t isqrt64(uint64_t v);
 // Unit circle in 64 counter-clockwise steps (y up), in 1/16384.

@@ -353,12 +353,14 @@ struct LineRun {
   bool gap;
 };
 
+// Answers the step it stopped at.
 template <int T>
-void walk(LineRun& L) {
+int64_t walk(LineRun& L) {
   const IRect& c = L.clip;
   int64_t maj = L.maj, mn = L.mn, err = L.err;
-  for (int64_t j = L.j0; j < L.j1; ++j) {
-    if (!L.styled && (L.smin > 0 ? mn >= L.min_hi : mn < L.min_lo)) break;  // left for good
+  int64_t j = L.j0;
+  for (; j < L.j1; ++j) {
+    if (L.smin > 0 ? mn >= L.min_hi : mn < L.min_lo) break;  // left the clip for good
     int x = static_cast<int>(L.xmajor ? maj : mn), y = static_cast<int>(L.xmajor ? mn : maj);
     uint32_t colour = L.fg;
     bool draw = true;
@@ -378,45 +380,30 @@ void walk(LineRun& L) {
     err += 2 * L.dmin;
     maj += L.smaj;
   }
+  return j;
 }
 
-using WalkFn = void (*)(LineRun&);
+using WalkFn = int64_t (*)(LineRun&);
 constexpr WalkFn kWalks[16] = {walk<0>,  walk<1>,  walk<2>,  walk<3>, walk<4>,  walk<5>,
                                walk<6>,  walk<7>,  walk<8>,  walk<9>, walk<10>, walk<11>,
                                walk<12>, walk<13>, walk<14>, walk<15>};
 
 }  // namespace
 
-void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
-              DashState* dash, const Paint* gap) {
+namespace {
+
+// Sets up the Bresenham walk of a line (end excluded). An unstyled line starts at
+// its first step inside the clip: after j steps the minor offset is
+// floor((2 j dmin + dmaj - 1) / (2 dmaj)). Answers false when nothing is visible.
+bool setup_line(int x0, int y0, int x1, int y1, const IRect& clip, bool styled, LineRun* out) {
+  // A dashed line jumps too; its caller moves the dash pattern on by the steps skipped.
+  LineRun& L = *out;
   int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
   int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
   int n = std::max(dx, dy);
-  if (n == 0) return;
-  bool styled = dash && dash->pattern;
-  if (!styled) {
-    // Whole line outside the clip: nothing to do.
-    if (std::max(x0, x1) < clip.l || std::min(x0, x1) >= clip.r || std::max(y0, y1) < clip.t ||
-        std::min(y0, y1) >= clip.b)
-      return;
-    if (dy == 0) {
-      if (sx > 0)
-        paint_span(s, clip, y0, x0, x1, p);
-      else
-        paint_span(s, clip, y0, x1 + 1, x0 + 1, p);
-      return;
-    }
-  }
-  // Bresenham along the major axis. An unstyled line starts at its first step inside
-  // the clip: after j steps the minor offset is floor((2 j dmin + dmaj - 1) / (2 dmaj)).
-  LineRun L;
-  L.s = &s;
+  if (n == 0) return false;
   L.clip = clip;
   L.styled = styled;
-  L.dash = dash;
-  L.fg = p.fg;
-  L.bg = gap ? gap->fg : 0;
-  L.gap = gap != nullptr;
   L.xmajor = dx >= dy;
   L.dmaj = L.xmajor ? dx : dy;
   L.dmin = L.xmajor ? dy : dx;
@@ -424,7 +411,7 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
   L.smin = L.xmajor ? sy : sx;
   int64_t maj0 = L.xmajor ? x0 : y0, min0 = L.xmajor ? y0 : x0;
   int64_t j0 = 0, j1 = n;
-  if (!styled) {
+  {
     int64_t lo = L.xmajor ? clip.l : clip.t, hi = L.xmajor ? clip.r : clip.b;
     if (L.smaj > 0) {
       j0 = std::max<int64_t>(j0, lo - maj0);
@@ -433,7 +420,7 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
       j0 = std::max<int64_t>(j0, maj0 - (hi - 1));
       j1 = std::min<int64_t>(j1, maj0 - lo + 1);
     }
-    if (j0 >= j1) return;
+    if (j0 >= j1) return false;
   }
   int64_t k = (2 * j0 * L.dmin + L.dmaj - 1) / (2 * L.dmaj);
   L.j0 = j0;
@@ -443,26 +430,73 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
   L.mn = min0 + L.smin * k;
   L.min_lo = L.xmajor ? clip.t : clip.l;
   L.min_hi = L.xmajor ? clip.b : clip.r;
-  if (p.kind == Paint::Solid && (!gap || gap->kind == Paint::Solid)) {
-    kWalks[rop_index(p.rop)](L);
+  return true;
+}
+
+}  // namespace
+
+void line_spans(int x0, int y0, int x1, int y1, const IRect& clip, Spans* out) {
+  if (x1 >= clip.l && x1 < clip.r && y1 >= clip.t && y1 < clip.b) out->push_back({y1, x1, x1 + 1});
+  LineRun L;
+  if (!setup_line(x0, y0, x1, y1, clip, false, &L)) return;
+  int64_t maj = L.maj, mn = L.mn, err = L.err;
+  for (int64_t j = L.j0; j < L.j1; ++j) {
+    if (L.smin > 0 ? mn >= L.min_hi : mn < L.min_lo) break;
+    int x = static_cast<int>(L.xmajor ? maj : mn), y = static_cast<int>(L.xmajor ? mn : maj);
+    if (x >= clip.l && x < clip.r && y >= clip.t && y < clip.b) out->push_back({y, x, x + 1});
+    if (err > 0) {
+      mn += L.smin;
+      err -= 2 * L.dmaj;
+    }
+    err += 2 * L.dmin;
+    maj += L.smaj;
+  }
+}
+
+void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
+              DashState* dash, const Paint* gap) {
+  bool styled = dash && dash->pattern;
+  int64_t n = std::max(std::abs(int64_t(x1) - x0), std::abs(int64_t(y1) - y0));
+  if (!styled && y0 == y1) {
+    if (x1 > x0)
+      paint_span(s, clip, y0, x0, x1, p);
+    else
+      paint_span(s, clip, y0, x1 + 1, x0 + 1, p);
     return;
   }
-  // Patterned ink (not made by pens): pixel by pixel through the span painter.
-  for (int64_t j = j0; j < j1; ++j) {
-    int x = static_cast<int>(L.xmajor ? L.maj : L.mn),
-        y = static_cast<int>(L.xmajor ? L.mn : L.maj);
-    bool on = !styled || dash->next();
-    if (on)
-      paint_pixel(s, clip, x, y, p);
-    else if (gap)
-      paint_pixel(s, clip, x, y, *gap);
-    if (L.err > 0) {
-      L.mn += L.smin;
-      L.err -= 2 * L.dmaj;
-    }
-    L.err += 2 * L.dmin;
-    L.maj += L.smaj;
+  LineRun L;
+  if (!setup_line(x0, y0, x1, y1, clip, styled, &L)) {
+    if (styled) dash->skip(n);
+    return;
   }
+  L.s = &s;
+  L.dash = dash;
+  L.fg = p.fg;
+  L.bg = gap ? gap->fg : 0;
+  L.gap = gap != nullptr;
+  if (styled) dash->skip(L.j0);
+  int64_t end = L.j0;
+  if (p.kind == Paint::Solid && (!gap || gap->kind == Paint::Solid)) {
+    end = kWalks[rop_index(p.rop)](L);
+  } else {
+    // Patterned ink (not made by pens): pixel by pixel through the span painter.
+    for (; end < L.j1; ++end) {
+      int x = static_cast<int>(L.xmajor ? L.maj : L.mn),
+          y = static_cast<int>(L.xmajor ? L.mn : L.maj);
+      bool on = !styled || dash->next();
+      if (on)
+        paint_pixel(s, clip, x, y, p);
+      else if (gap)
+        paint_pixel(s, clip, x, y, *gap);
+      if (L.err > 0) {
+        L.mn += L.smin;
+        L.err -= 2 * L.dmaj;
+      }
+      L.err += 2 * L.dmin;
+      L.maj += L.smaj;
+    }
+  }
+  if (styled) dash->skip(n - end);
 }
 
 // ---- Ellipses -----------------------------------------------------------------

@@ -340,6 +340,12 @@ ZorFont stock_font() {
 
 namespace {
 
+// Device positions are kept where the pixel arithmetic cannot overflow.
+constexpr int64_t kFar = 1 << 22;
+int dev(int64_t v) {
+  return static_cast<int>(std::clamp(v, -kFar, kFar));
+}
+
 // The DC's own copy of its font, so a handle deleted while selected is harmless.
 ZorFont dc_font(ZorDC dc) {
   return dc->st.font ? &dc->st.font_copy : stock_font();
@@ -438,8 +444,8 @@ void ext_text_out(ZorDC dc, int x, int y, const ZorRect* rc, bool opaque,
   if (!dc) return;
   IRect clip = dc->clip();
   if (rc) {
-    IRect r{rc->left + dc->st.origin.x, rc->top + dc->st.origin.y, rc->right + dc->st.origin.x,
-            rc->bottom + dc->st.origin.y};
+    int64_t ox = dc->st.origin.x, oy = dc->st.origin.y;
+    IRect r{dev(rc->left + ox), dev(rc->top + oy), dev(rc->right + ox), dev(rc->bottom + oy)};
     clip = detail::intersect(clip, r);
     if (opaque) {
       Paint bg;
@@ -521,7 +527,7 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
   std::unique_lock<std::mutex> lock(L.mu);
   Realized& R = *f->r;
   bool tabs = (flags & kDtExpandTabs) != 0;
-  int box_w = rc->right - rc->left;
+  int box_w = static_cast<int>(std::clamp<int64_t>(int64_t(rc->right) - rc->left, -kFar, kFar));
 
   // Split into paragraphs, then wrap words when asked.
   std::vector<std::u16string> paras;
@@ -583,8 +589,8 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
   if (flags & kDtCalcRect) {
     int maxw = 0;
     for (const auto& l : lines) maxw = std::max(maxw, l.width);
-    rc->right = rc->left + maxw;
-    rc->bottom = rc->top + total;
+    rc->right = static_cast<int32_t>(std::min<int64_t>(int64_t(rc->left) + maxw, INT32_MAX));
+    rc->bottom = static_cast<int32_t>(std::min<int64_t>(int64_t(rc->top) + total, INT32_MAX));
     return total;
   }
   // End ellipsis: cut the line until it and "..." fit.
@@ -598,27 +604,29 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
       l.width = line_width(R, l.text, tabs);
     }
   }
-  int top = rc->top;
+  int64_t top = rc->top;
   if (flags & kDtSingleLine) {
     if (flags & kDtVCenter)
-      top = rc->top + (rc->bottom - rc->top - lh) / 2;
+      top = rc->top + (int64_t(rc->bottom) - rc->top - lh) / 2;
     else if (flags & kDtBottom)
-      top = rc->bottom - lh;
+      top = int64_t(rc->bottom) - lh;
   }
   IRect clip = dc->clip();
-  int ox = dc->st.origin.x, oy = dc->st.origin.y;
+  int64_t ox = dc->st.origin.x, oy = dc->st.origin.y;
   if (!(flags & kDtNoClip))
-    clip = detail::intersect(clip, {rc->left + ox, rc->top + oy, rc->right + ox, rc->bottom + oy});
+    clip = detail::intersect(
+        clip, {dev(rc->left + ox), dev(rc->top + oy), dev(rc->right + ox), dev(rc->bottom + oy)});
   bool opaque = dc->st.bk_mode == BkMode::Opaque;
-  int y = top;
+  int64_t y = top;
   for (const auto& l : lines) {
-    int x = rc->left;
+    int64_t x = rc->left;
     if (flags & kDtCenter)
-      x = rc->left + (box_w - l.width) / 2;
+      x = rc->left + (int64_t(box_w) - l.width) / 2;
     else if (flags & kDtRight)
-      x = rc->right - l.width;
+      x = int64_t(rc->right) - l.width;
+    int X = dev(x + ox), Y = dev(y + oy);
     if (!tabs || l.text.find(u'\t') == std::u16string::npos) {
-      draw_run(dc, R, f->lf, x + ox, y + oy, l.text, clip, opaque, l.underline);
+      draw_run(dc, R, f->lf, X, Y, l.text, clip, opaque, l.underline);
     } else {
       // Tab stops every eight average characters from the line's start.
       int tw = tab_width(R), pen = 0;
@@ -629,8 +637,8 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
         int ul = (l.underline >= static_cast<int>(i) && l.underline < static_cast<int>(e))
                      ? l.underline - static_cast<int>(i)
                      : -1;
-        pen += draw_run(dc, R, f->lf, x + ox + pen, y + oy,
-                        std::u16string_view(l.text).substr(i, e - i), clip, opaque, ul);
+        pen += draw_run(dc, R, f->lf, X + pen, Y, std::u16string_view(l.text).substr(i, e - i),
+                        clip, opaque, ul);
         if (tab == std::u16string::npos) break;
         pen = (pen / tw + 1) * tw;
         i = tab + 1;

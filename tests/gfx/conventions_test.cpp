@@ -110,41 +110,57 @@ TEST(GfxConventions, LinesExcludeTheirEndPoint) {
   EXPECT_EQ(c.count(kBlack), 16);
 }
 
+// Steps a one-pixel line the plain way (end excluded), for reference pictures.
+template <class F>
+void bresenham(int x0, int y0, int x1, int y1, F plot) {
+  int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+  int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+  bool xmaj = dx >= dy;
+  int major = xmaj ? dx : dy, minor = xmaj ? dy : dx;
+  int err = 2 * minor - major;
+  for (int i = 0; i < major; ++i) {
+    plot(x0, y0);
+    if (err > 0) {
+      (xmaj ? y0 : x0) += xmaj ? sy : sx;
+      err -= 2 * major;
+    }
+    err += 2 * minor;
+    (xmaj ? x0 : y0) += xmaj ? sx : sy;
+  }
+}
+
 TEST(GfxConventions, LongLinesThroughASmallClipKeepTheirPixels) {
   // The rasteriser jumps to where a line enters the clip; the pixels inside must be
-  // those of stepping the whole line.
+  // those of stepping the whole line, and a dash pattern must carry on as if every
+  // unseen pixel had been walked.
   struct Case {
     int x0, y0, x1, y1;
   } cases[] = {{-3000, -1000, 5000, 1700},
                {4000, 1540, -2500, -940},
                {-100, -5000, 250, 9000},
                {30, 6000, 10, -7000}};
-  for (const Case& k : cases) {
-    Canvas c(48, 40);
-    set_clip(c.dc, {3, 2, 45, 37});
-    move_to(c.dc, k.x0, k.y0);
-    line_to(c.dc, k.x1, k.y1);
-    Surface want(48, 40);
-    int dx = std::abs(k.x1 - k.x0), dy = std::abs(k.y1 - k.y0);
-    int sx = k.x1 > k.x0 ? 1 : -1, sy = k.y1 > k.y0 ? 1 : -1;
-    int x = k.x0, y = k.y0;
-    bool xmaj = dx >= dy;
-    int err = xmaj ? 2 * dy - dx : 2 * dx - dy;
-    for (int i = 0; i < std::max(dx, dy); ++i) {
-      if (x >= 3 && x < 45 && y >= 2 && y < 37) want.set_pixel(x, y, kBlack);
-      if (err > 0) {
-        if (xmaj)
-          y += sy, err -= 2 * dx;
-        else
-          x += sx, err -= 2 * dy;
-      }
-      if (xmaj)
-        err += 2 * dy, x += sx;
-      else
-        err += 2 * dx, y += sy;
+  for (bool dashed : {false, true}) {
+    for (const Case& k : cases) {
+      Canvas c(48, 40);
+      set_clip(c.dc, {3, 2, 45, 37});
+      set_bk_mode(c.dc, BkMode::Transparent);
+      if (dashed) select_pen(c.dc, pen(kBlack, 1, PenStyle::Dash));
+      move_to(c.dc, k.x0, k.y0);
+      line_to(c.dc, k.x1, k.y1);  // mostly unseen
+      line_to(c.dc, 20, 20);
+
+      Surface want(48, 40);
+      long step = 0;  // pixels walked, for the dash of 18 on and 6 off
+      auto plot = [&](int x, int y) {
+        bool on = !dashed || (step++ % 24) < 18;
+        if (on && x >= 3 && x < 45 && y >= 2 && y < 37) want.set_pixel(x, y, kBlack);
+      };
+      bresenham(k.x0, k.y0, k.x1, k.y1, plot);
+      bresenham(k.x1, k.y1, 20, 20, plot);
+      EXPECT_GT(c.count(kBlack), 10);
+      EXPECT_TRUE(c.s.same_pixels(want))
+          << (dashed ? "dashed " : "") << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1;
     }
-    EXPECT_GT(c.count(kBlack), 10);
-    EXPECT_TRUE(c.s.same_pixels(want)) << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1;
   }
 }
 
@@ -488,4 +504,52 @@ TEST(GfxSurface, CopiesOwnTheirPixelsAndPngRoundTrips) {
   EXPECT_EQ(r.pixel(2, 1), kRed);
   EXPECT_EQ(r.pixel(3, 1), kBlack);
   EXPECT_EQ(r.pixel(0, 2), kBlack);
+}
+
+// Projected drawings can hand extreme coordinates to the primitives: they must be
+// clipped safely (the sanitizer build checks for overflow) and still draw what is
+// visible.
+TEST(GfxConventions, ExtremeCoordinatesAreSafe) {
+  const int M = INT32_MAX, m = INT32_MIN;
+  for (int w : {1, 7, 100000}) {
+    Canvas c(32, 32);
+    select_pen(c.dc, pen(kBlack, w));
+    select_brush(c.dc, {BrushStyle::Hatched, kRed, Hatch::DiagCross});
+    set_origin(c.dc, {5, -7});
+    move_to(c.dc, m, m);
+    line_to(c.dc, M, M);
+    ZorPoint pts[] = {{m, 0}, {M, 3}, {0, M}, {-5, m}, {M, M}};
+    polyline(c.dc, pts);
+    polygon(c.dc, pts);
+    ZorPoint bz[] = {{m, m}, {M, 0}, {0, M}, {M, M}};
+    poly_bezier(c.dc, bz);
+    rectangle(c.dc, m, m, M, M);
+    round_rect(c.dc, m, m, M, M, M, M);
+    ellipse(c.dc, m, m, M, M);
+    arc(c.dc, m, m, M, M, M, 0, m, 0);
+    pie(c.dc, m, m, M, M, 0, m, 0, M);
+    chord(c.dc, -40, -40, 70, 70, M, M, m, m);
+    fill_rect(c.dc, {m, m, M, M}, solid(kRed));
+    invert_rect(c.dc, {m, 10, M, 12});
+    draw_focus_rect(c.dc, {m, m, M, M});
+    stretch_blt(c.dc, {m, m, M, M}, c.s, {0, 0, 32, 32});
+    set_text_align(c.dc, kTaUpdateCp);
+    move_to(c.dc, M - 5, m + 5);
+    text_out(c.dc, 0, 0, u"Far away");
+    ZorRect r{m, m, M, M};
+    draw_text(c.dc, u"Far", &r, kDtCenter | kDtVCenter | kDtSingleLine);
+    EXPECT_NE(c.count(kBlack) + c.count(kRed), 0) << w;
+  }
+  // An origin at the ends of the range.
+  Canvas c(8, 8);
+  set_origin(c.dc, {m, M});
+  ZorRect lc = get_clip(c.dc);
+  EXPECT_EQ(lc.left, M);
+  EXPECT_EQ(lc.top, -M);
+  set_pixel(c.dc, 0, 0, kRed);
+  EXPECT_EQ(get_pixel(c.dc, 0, 0), kInvalidColour);
+  intersect_clip(c.dc, {m, m, M, M});
+  ext_text_out(c.dc, M, m, &lc, true, u"x");
+  bit_blt(c.dc, M, m, c.s, {0, 0, 8, 8});
+  EXPECT_EQ(c.count(kWhite), 64);
 }
