@@ -59,6 +59,14 @@ inline uint32_t rop3(uint32_t t, uint32_t P, uint32_t S, uint32_t D) {
   return r & 0xFFFFFF;
 }
 
+// The source index under the centre of destination index i when n source pixels
+// are spread over d destination pixels. Huge extents go through long double, which
+// is the same x87 format in both builds.
+inline int64_t nearest(int64_t i, int64_t n, int64_t d) {
+  if (i < (int64_t(1) << 30) && n < (int64_t(1) << 30)) return ((2 * i + 1) * n) / (2 * d);
+  return static_cast<int64_t>((static_cast<long double>(2 * i + 1) * n) / (2.0L * d));
+}
+
 inline bool uses_pattern(uint32_t t) {
   return ((t >> 4) & 0x0F) != (t & 0x0F);
 }
@@ -127,7 +135,7 @@ void stretch_blt(ZorDC dc, const ZorRect& dst_rect, const Surface& src, const Zo
   std::vector<int64_t> cols(static_cast<size_t>(x1 - x0));
   for (int64_t x = x0; x < x1; ++x) {
     int64_t i = x - dl;
-    int64_t j = need_src ? ((2 * i + 1) * sw) / (2 * dw) : 0;
+    int64_t j = need_src ? nearest(i, sw, dw) : 0;
     cols[x - x0] = flip_x ? sl + sw - 1 - j : sl + j;
   }
   bool same_size = need_src && sw == dw && sh == dh && !flip_x && !flip_y;
@@ -136,7 +144,7 @@ void stretch_blt(ZorDC dc, const ZorRect& dst_rect, const Surface& src, const Zo
     const uint32_t* srow = nullptr;
     if (need_src) {
       int64_t i = y - dt;
-      int64_t j = ((2 * i + 1) * sh) / (2 * dh);
+      int64_t j = nearest(i, sh, dh);
       int64_t sy = flip_y ? st + sh - 1 - j : st + j;
       if (sy < 0 || sy >= from->height()) continue;
       srow = from->row(static_cast<int>(sy));

@@ -533,6 +533,8 @@ TEST(GfxConventions, ExtremeCoordinatesAreSafe) {
     invert_rect(c.dc, {m, 10, M, 12});
     draw_focus_rect(c.dc, {m, m, M, M});
     stretch_blt(c.dc, {m, m, M, M}, c.s, {0, 0, 32, 32});
+    stretch_blt(c.dc, {m, m, M, M}, c.s, {m, m, M, M});
+    stretch_blt(c.dc, {M, M, m, m}, c.s, {M, 0, m, 9}, kSrcInvert);
     set_text_align(c.dc, kTaUpdateCp);
     move_to(c.dc, M - 5, m + 5);
     text_out(c.dc, 0, 0, u"Far away");
