@@ -151,8 +151,12 @@ bool read_png(const std::string& path, Surface* out, std::string* error) {
     png_image_free(&img);
     return false;
   }
-  if (img.width == 0 || img.height == 0 || img.width > 32768 || img.height > 32768) {
-    set_error(error, "cannot read " + path + ": unsupported image size");
+  // The header's size is checked before anything is allocated for it: at most 32768
+  // on a side and 64 Mi pixels in all.
+  if (img.width == 0 || img.height == 0 || img.width > 32768 || img.height > 32768 ||
+      uint64_t(img.width) * img.height > (uint64_t(1) << 26)) {
+    set_error(error, "cannot read " + path + ": image too large (" + std::to_string(img.width) +
+                         " x " + std::to_string(img.height) + ")");
     png_image_free(&img);
     return false;
   }

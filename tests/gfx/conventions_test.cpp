@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zor/gfx.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -498,6 +499,38 @@ TEST(GfxSurface, CopiesOwnTheirPixelsAndPngRoundTrips) {
   EXPECT_FALSE(err.empty());
   EXPECT_TRUE(back.same_pixels(w));  // untouched on failure
   EXPECT_FALSE(write_png(Surface(), path, &err));
+
+  // A header claiming a huge picture is refused before anything is allocated.
+  {
+    auto be32 = [](std::string& o, uint32_t v) {
+      for (int sh = 24; sh >= 0; sh -= 8) o += static_cast<char>((v >> sh) & 0xFF);
+    };
+    auto chunk = [&](std::string& o, const char* type, const std::string& data) {
+      be32(o, static_cast<uint32_t>(data.size()));
+      std::string td = std::string(type) + data;
+      o += td;
+      uint32_t crc = 0xFFFFFFFFu;  // CRC-32 of type and data
+      for (unsigned char ch : td) {
+        crc ^= ch;
+        for (int b = 0; b < 8; ++b) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+      }
+      be32(o, crc ^ 0xFFFFFFFFu);
+    };
+    std::string png = "\x89PNG\r\n\x1a\n", ihdr;
+    be32(ihdr, 30000);
+    be32(ihdr, 30000);
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));
+    chunk(png, "IEND", "");
+    std::string big = ::testing::TempDir() + "gfx_huge.png";
+    FILE* f = std::fopen(big.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+    EXPECT_FALSE(read_png(big, &back, &err));
+    EXPECT_NE(err.find("too large"), std::string::npos) << err;
+  }
 
   Surface r(3, 2, kRed);
   r.resize(4, 3, kBlack);
