@@ -258,6 +258,10 @@ struct SpinCase {
   bool refuse = false;  // the dialog refuses the step
 };
 
+void PrintTo(const SpinCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 struct SpinLog {
   SpinCase c;
   std::vector<ui::UpDownNotify> notes;

@@ -3,6 +3,9 @@
 #include "controls_support.h"
 #include "golden.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 using namespace ctltest;
@@ -149,20 +152,47 @@ gfx::Surface with_popup(ZorWnd dlg, ZorWnd popup) {
   return pic;
 }
 
+// The part of a dialog's picture round some windows (screen rectangles), so that
+// the pictures show the controls and not the frame around them.
+gfx::Surface crop(const gfx::Surface& pic, ZorWnd dlg, std::vector<ZorWnd> windows) {
+  ZorRect d = ui::get_window_rect(dlg);
+  ZorRect u{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (ZorWnd w : windows) {
+    ZorRect r = ui::get_window_rect(w);
+    u = {std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+         std::max(u.bottom, r.bottom)};
+  }
+  u = {u.left - d.left - 3, u.top - d.top - 3, u.right - d.left + 3, u.bottom - d.top + 3};
+  gfx::Surface out(u.right - u.left, u.bottom - u.top);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) out.set_pixel(x, y, pic.pixel(u.left + x, u.top + y));
+  return out;
+}
+
+std::vector<ZorWnd> controls(ZorWnd dlg, std::initializer_list<uint32_t> ids) {
+  std::vector<ZorWnd> out;
+  for (uint32_t id : ids) out.push_back(robot::control(dlg, id));
+  return out;
+}
+
 TEST_F(ControlsTest, ListControlsLookClassic) {
   robot::expect_dialog(930, [](ZorWnd dlg) {
-    // The combo box with the focus shows its field highlighted.
+    auto shot = [&](std::initializer_list<uint32_t> ids, const char* name) {
+      expect_matches_golden(crop(robot::picture(dlg), dlg, controls(dlg, ids)), golden(name));
+    };
+    // Combo boxes: plain, with the focus (the field highlighted), disabled, owner-drawn.
     robot::focus(dlg, kComboB);
-    expect_matches_golden(robot::picture(dlg), golden("controls_combo_focus"));
-    // The list box and the list view with the focus.
+    shot({kComboA, kComboB, kComboC, kComboOwner}, "controls_combo_states");
+    // List boxes with the focus and disabled; list views the same; up-downs.
     robot::focus(dlg, kListA);
+    shot({kListA, kListB}, "controls_listbox_states");
+    shot({kViewA, kViewB}, "controls_listview_unfocused");
+    shot({kEditA, kSpinA, kEditB, kSpinB}, "controls_updown_states");
     robot::focus(dlg, kViewA);
-    expect_matches_golden(robot::picture(dlg), golden("controls_listview_focus"));
-    robot::focus(dlg, kListA);
-    expect_matches_golden(robot::picture(dlg), golden("controls_listbox_focus"));
+    shot({kViewA, kViewB}, "controls_listview_states");
     // The tabs with the focus.
     robot::focus(dlg, kTabs);
-    expect_matches_golden(robot::picture(dlg), golden("controls_tab_focus"));
+    shot({kTabs}, "controls_tab_focus");
     // An open list, the pointer over its third row.
     robot::click(dlg, kComboA);
     ZorWnd c = robot::control(dlg, kComboA);
@@ -172,12 +202,15 @@ TEST_F(ControlsTest, ListControlsLookClassic) {
     ui::send(c, ui::kMsgComboGetListItemRect, 2, reinterpret_cast<ui::LParam>(&r));
     robot::move_mouse(
         ui::client_to_screen(popup, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-    expect_matches_golden(with_popup(dlg, popup), golden("controls_combo_open"));
+    expect_matches_golden(crop(with_popup(dlg, popup), dlg, {c, popup}),
+                          golden("controls_combo_open"));
     robot::escape();
+    c = robot::control(dlg, kComboOwner);
     robot::click(dlg, kComboOwner);
-    popup = ui::combo_list_window(robot::control(dlg, kComboOwner));
+    popup = ui::combo_list_window(c);
     ASSERT_TRUE(popup);
-    expect_matches_golden(with_popup(dlg, popup), golden("controls_combo_owner_open"));
+    expect_matches_golden(crop(with_popup(dlg, popup), dlg, {c, popup}),
+                          golden("controls_combo_owner_open"));
     robot::escape();
     robot::click(dlg, ui::kIdOk);
   });
