@@ -1,12 +1,16 @@
 // The colour picker driven as a person does: basic colours, the channel and hex
 // fields, OK and Cancel, with the record the dialog library passes.
 #include <gtest/gtest.h>
+#include <golden.h>
 #include <zor/cd.h>
 #include <zor/robot.h>
 #include <zor/ui.h>
 
 #include <cstring>
+#include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -19,6 +23,26 @@ ColourRecord record(ZorColour c) {
   r.options = 0x80;
   r.extra = 0x1FFFE;
   return r;
+}
+
+std::string golden(const char* name) {
+  return std::string(ZOR_TEST_DATA) + "/golden/" + name + ".png";
+}
+
+// The part of a dialog's picture that its controls first..last cover.
+gfx::Surface crop_controls(ZorWnd dlg, uint32_t first, uint32_t last) {
+  gfx::Surface all = robot::picture(dlg);
+  ZorRect d = ui::get_window_rect(dlg), u{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (uint32_t id = first; id <= last; ++id) {
+    ZorRect r = ui::get_window_rect(robot::control(dlg, id));
+    u = {std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+         std::max(u.bottom, r.bottom)};
+  }
+  gfx::Surface out(u.right - u.left, u.bottom - u.top);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x)
+      out.row(y)[x] = all.row(u.top - d.top + y)[u.left - d.left + x];
+  return out;
 }
 
 class CdColourDialog : public ::testing::Test {
@@ -51,6 +75,11 @@ TEST_F(CdColourDialog, ChoosingABasicColourThenTuningAChannel) {
     EXPECT_EQ(robot::text(dlg, CD_ID_HEX), u"#FF0000");
     robot::set_edit_text(dlg, CD_ID_GREEN, u"128");
     EXPECT_EQ(robot::text(dlg, CD_ID_HEX), u"#FF8000");
+    // The grid marks the colour in use (orange, fourth row); the swatch shows it.
+    expect_matches_golden(crop_controls(dlg, CD_ID_BASIC_FIRST, CD_ID_BASIC_FIRST + 47),
+                          golden("colour_grid"));
+    expect_matches_golden(robot::picture(robot::control(dlg, CD_ID_SWATCH)),
+                          golden("colour_swatch"));
     auto dir = std::filesystem::path(ZOR_SOURCE_DIR) / "build" / "pictures";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(robot::screenshot(dlg, (dir / "colour_dialog.png").string()));

@@ -1,6 +1,7 @@
 // The font chooser as the text page opens it: on a working description with the
 // options 0x40141, chosen and cancelled.
 #include <gtest/gtest.h>
+#include <golden.h>
 #include <zor/robot.h>
 #include <zor/ui.h>
 #include <zor/ui_fontdlg.h>
@@ -64,6 +65,8 @@ TEST_F(UiFontChooser, ChoosingFaceStyleSizeAndEffects) {
     EXPECT_EQ(robot::text(dlg, ui::kFontIdSize), u"12");
     robot::click(dlg, ui::kFontIdUnderline);
     robot::choose_item(dlg, ui::kFontIdColour, u"Red");
+    expect_matches_golden(robot::picture(robot::control(dlg, ui::kFontIdSample)),
+                          std::string(ZOR_TEST_DATA) + "/golden/font_sample.png");
     auto dir = std::filesystem::path(ZOR_SOURCE_DIR) / "build" / "pictures";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(robot::screenshot(dlg, (dir / "font_chooser.png").string()));

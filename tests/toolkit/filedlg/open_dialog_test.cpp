@@ -1,6 +1,7 @@
 // The "Open a File" dialog driven as a person does, with the records filled the
 // way the dialog library fills them, over a real folder of image files.
 #include <gtest/gtest.h>
+#include <golden.h>
 #include <zor/fd.h>
 #include <zor/ik.h>
 #include <zor/robot.h>
@@ -157,6 +158,9 @@ TEST_F(FdOpenDialog, ChoosingAFileLoadsItAndReportsItInTheRecords) {
     robot::choose_item(dlg, FD_ID_LIST, u"q.png");
     EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"q.png");
     EXPECT_EQ(robot::text(dlg, FD_ID_INFO), u"PNG, 24 x 12, 8-bit RGB");
+    // The preview: the picture fitted to the frame, keeping its shape.
+    expect_matches_golden(robot::picture(robot::control(dlg, FD_ID_PICTURE)),
+                          std::string(ZOR_TEST_DATA) + "/golden/open_preview.png");
     shot(dlg, "open_dialog.png");
     robot::click(dlg, FD_ID_OPEN);
   });
