@@ -60,6 +60,8 @@ struct Library {
   FT_Library ft = nullptr;
   FcConfig* config = nullptr;
   std::map<std::string, std::unique_ptr<Realized>> realized;
+  // Face file and index by (family, weight, slant): matching is the slow part.
+  std::map<std::string, std::pair<std::string, int>> matches;
   bool warned = false;
 };
 
@@ -238,24 +240,32 @@ ZorFont create_font(const ZorLogFont& lf) {
     name += c;
   }
   std::string family = name.empty() ? std::string("sans-serif") : utf8(name);
-  FcPattern* pat = FcPatternCreate();
-  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   int weight = lf.weight <= 0 ? 400 : lf.weight;
-  FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
-  FcPatternAddInteger(pat, FC_SLANT, lf.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(L.config, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult res;
-  FcPattern* match = FcFontMatch(L.config, pat, &res);
-  FcPatternDestroy(pat);
-  if (!match) return nullptr;
-  FcChar8* file = nullptr;
-  int index = 0;
+  std::string key = family + "|" + std::to_string(weight) + "|" + (lf.italic ? "i" : "r");
   std::string path;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-    path = reinterpret_cast<const char*>(file);
-  FcPatternGetInteger(match, FC_INDEX, 0, &index);
-  FcPatternDestroy(match);
+  int index = 0;
+  auto known = L.matches.find(key);
+  if (known != L.matches.end()) {
+    path = known->second.first;
+    index = known->second.second;
+  } else {
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pat, FC_SLANT, lf.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(L.config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(L.config, pat, &res);
+    FcPatternDestroy(pat);
+    if (!match) return nullptr;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      path = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternDestroy(match);
+    if (L.matches.size() < 4096) L.matches.emplace(key, std::make_pair(path, index));
+  }
   if (path.empty()) return nullptr;
 
   // Pixel size: a negative height is the character (em) height, a positive one the
