@@ -48,6 +48,7 @@ class Surface {
   void set_pixel(int x, int y, ZorColour c);
   void fill(ZorColour c);
   // New size; the content is kept where it overlaps, the rest filled with `fill`.
+  // A wrapped surface becomes an owned copy (the outside pixels are left alone).
   void resize(int width, int height, ZorColour fill = ZOR_RGB(255, 255, 255));
   bool same_pixels(const Surface& other) const;
 

@@ -1,5 +1,5 @@
 // The rasterisers: span painting with raster operations, polygon scan conversion,
-// one-pixel lines, ellipses, discs and wide strokes. Integer arithmetic only.
+// one-pixel lines, ellipses and wide strokes. Integer arithmetic only.
 #include <cmath>
 #include <cstdlib>
 
@@ -286,11 +286,11 @@ void scan_polygons(std::span<const std::vector<FPoint>> contours, bool winding, 
   for (; y < yend; ++y) {
     while (next < t_edges.size() && t_edges[next].ystart <= y) t_active.push_back(&t_edges[next++]);
     t_cross.clear();
-    size_t k = 0;
+    size_t kept = 0;
     for (size_t i = 0; i < t_active.size(); ++i) {
       Edge* e = t_active[i];
       if (e->yend <= y) continue;
-      t_active[k++] = e;
+      t_active[kept++] = e;
       t_cross.push_back({e->q, e->dir});
       // Advance to the next row.
       e->q += e->stepq;
@@ -300,7 +300,7 @@ void scan_polygons(std::span<const std::vector<FPoint>> contours, bool winding, 
         e->q += 1;
       }
     }
-    t_active.resize(k);
+    t_active.resize(kept);
     if (t_cross.size() < 2) continue;
     // Insertion sort: the lists are short and nearly sorted.
     for (size_t i = 1; i < t_cross.size(); ++i) {
