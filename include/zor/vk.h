@@ -731,6 +731,16 @@ ZOR_EXPORT ZorColour ZOR_CALL vk_get_background_colour(const DrawingHandle* d);
  * (visible ones only), objects in their layer's order. */
 ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle* d, int32_t erase);
 
+/* The object painted last (the topmost) under the point (x, y) of the viewport's
+ * device context, as vk_paint shows the drawing: within the hit-test distance of
+ * its outline, or inside a closed figure with HITTEST_CLOSED_FIGURES, inside an
+ * image, at a text's anchor or, with TEXT_HIT_WHOLE_RECT, inside its box. Selected
+ * objects are passed over with HITTEST_IGNORE_SELECTED; a clone is hit through
+ * the objects it draws. RC_OBJECT_NOT_FOUND when nothing is there,
+ * RC_INVALID_PARAMETER without a viewport. */
+ZOR_EXPORT int32_t ZOR_CALL vk_hit_test(const DrawingHandle* d, int32_t x, int32_t y,
+                                        ObjectRef* hit);
+
 /* The bounding box of the drawing's geometry: layer null for every layer (hidden
  * ones included), else that layer; flags 0 for the stored coordinates,
  * VK_BOUNDS_TRANSFORMED for the coordinates after rotation, scale and translation.

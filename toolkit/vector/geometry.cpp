@@ -528,7 +528,10 @@ void Walker::walk(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t 
     if (layerId && l.id != layerId) continue;
     if (visibleOnly && !l.visible) continue;
     sink.begin_layer(l);
-    for (const Obj& o : l.objs) walk_object(sink, o, xf, 0, nullptr, ppu);
+    for (const Obj& o : l.objs) {
+      top_ = &o;
+      walk_object(sink, o, xf, 0, nullptr, ppu);
+    }
     sink.end_layer(l);
   }
 }

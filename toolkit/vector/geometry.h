@@ -64,6 +64,9 @@ class Walker {
   // During ShapeSink::shape: the object whose image the brush uses (the clone's
   // when it lends its brush to its group).
   const Obj* image_owner() const { return imageOwner_; }
+  // During ShapeSink::shape: the layer's object being walked (the clone itself
+  // while its group is drawn).
+  const Obj* top_object() const { return top_; }
 
  private:
   void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth, const Obj* outer,
@@ -77,6 +80,7 @@ class Walker {
   std::vector<std::pair<uint32_t, std::vector<const Obj*>>> members_;
   Shape scratch_;
   const Obj* imageOwner_ = nullptr;
+  const Obj* top_ = nullptr;
 };
 
 inline constexpr int kMaxCloneDepth = 8;

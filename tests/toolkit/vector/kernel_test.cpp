@@ -767,3 +767,72 @@ TEST(Points, InitCopyEqual) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HitTest, FindsTheTopmostObjectUnderAPoint) {
+  Drawing s(false);
+  ASSERT_EQ(vk_set_viewport(&s.d, 0, 0, 400, 300), RC_SUCCESS);
+  ASSERT_EQ(vk_set_view_mode(&s.d, VK_VIEW_SNAP),
+            RC_SUCCESS);  // (x, y) shows at (200 + x, 150 - y)
+  auto square = [&](double half, uint32_t flags) {
+    alignas(8) ObjectRecord r;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(OBJECT_RECTANGLE);
+    r.header.kind = OBJECT_RECTANGLE;
+    r.header.flags = flags;
+    r.rectangle.start = Point3{-half, -half, 0, 0};
+    r.rectangle.end = Point3{half, half, 0, 0};
+    r.rectangle.brush.kind = BRUSH_STANDARD;
+    ObjectRef ref{};
+    EXPECT_EQ(vk_add_object(&s.d, VK_PLACE_TOP, OBJECT_RECTANGLE, &r, &ref), RC_SUCCESS);
+    return ref;
+  };
+  const ObjectRef big = square(50, 0), small = square(20, OBJF_SELECTED);
+  auto hit = [&](int x, int y, uint32_t flags) -> uint32_t {
+    HitTestOptions o{0, 3, flags};
+    EXPECT_EQ(vk_set_hit_test_options(&s.d, &o), RC_SUCCESS);
+    ObjectRef ref{};
+    const int32_t rc = vk_hit_test(&s.d, x, y, &ref);
+    if (rc == RC_OBJECT_NOT_FOUND) return 0;
+    EXPECT_EQ(rc, RC_SUCCESS);
+    return ref.id;
+  };
+  EXPECT_EQ(hit(250, 150, 0), big.id);  // on the big square's edge
+  EXPECT_EQ(hit(252, 151, 0), big.id);  // within the distance
+  EXPECT_EQ(hit(235, 150, 0), 0u);      // inside, but only outlines count
+  EXPECT_EQ(hit(235, 150, HITTEST_CLOSED_FIGURES), big.id);
+  EXPECT_EQ(hit(200, 150, HITTEST_CLOSED_FIGURES), small.id);  // the topmost
+  EXPECT_EQ(hit(200, 150, HITTEST_CLOSED_FIGURES | HITTEST_IGNORE_SELECTED), big.id);
+  EXPECT_EQ(hit(220, 150, 0), small.id);
+  EXPECT_EQ(hit(390, 20, HITTEST_CLOSED_FIGURES), 0u);
+  // Hidden layers are not hit.
+  LayerHandle layer;
+  ASSERT_EQ(vk_layer_at(&s.d, 0, &layer), RC_SUCCESS);
+  alignas(8) LayerInfo li;
+  ASSERT_EQ(vk_get_layer_info(&s.d, &layer, &li), RC_SUCCESS);
+  li.visible = 0;
+  ASSERT_EQ(vk_set_layer_info(&s.d, &layer, &li), RC_SUCCESS);
+  EXPECT_EQ(hit(250, 150, 0), 0u);
+}
+
+TEST(HitTest, AClonesGroupHitsTheClone) {
+  Drawing s;
+  ASSERT_EQ(vk_set_viewport(&s.d, 2, 2, 437, 361), RC_SUCCESS);
+  HitTestOptions o{0, 2, HITTEST_CLOSED_FIGURES};
+  ASSERT_EQ(vk_set_hit_test_options(&s.d, &o), RC_SUCCESS);
+  // Somewhere a clone of the tree is painted: scan for a pixel that hits it.
+  int clones = 0;
+  for (int y = 2; y < 361; y += 15)
+    for (int x = 2; x < 437; x += 15) {
+      ObjectRef ref{};
+      if (vk_hit_test(&s.d, x, y, &ref) == RC_SUCCESS && ref.kind == OBJECT_CLONE) ++clones;
+    }
+  EXPECT_GT(clones, 2);
+  ObjectRef ref;
+  EXPECT_EQ(vk_hit_test(&s.d, 0, 0, nullptr), RC_INVALID_PARAMETER);
+  ASSERT_EQ(vk_set_viewport(&s.d, 0, 0, 0, 0), RC_SUCCESS);
+  EXPECT_EQ(vk_hit_test(&s.d, 5, 5, &ref), RC_INVALID_PARAMETER);
+}
+
+}  // namespace
