@@ -40,6 +40,8 @@ bool sdl_backend_active();
 // The native window of a top-level window (the X11 window id), 0 when it has none
 // (not presented yet, destroyed, or not on X11).
 uint64_t sdl_native_window(ZorWnd top_level);
+// The SDL window id of a top-level window (SDL_GetWindowID), 0 when it has none.
+uint32_t sdl_window_id(ZorWnd top_level);
 // Whether the window's latest surface is on the screen: the SDL window is shown,
 // has been exposed by the display, and the surface was pushed after that.
 bool sdl_presented(ZorWnd top_level);

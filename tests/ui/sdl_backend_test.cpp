@@ -269,6 +269,8 @@ std::string out_path(const std::string& name) {
 constexpr uint32_t kTemplateId = 4242;
 constexpr uint32_t kIdCheck = 101, kIdEdit = 102, kIdAsk = 103;
 constexpr intptr_t kTimedOut = -99;
+// A timer that only ends the dialog (kTimedOut), for scripts that stop their own.
+constexpr uintptr_t kWatchdogTimer = 2;
 
 ui::DialogTemplate smoke_template(bool sizable = false) {
   using namespace ui;
@@ -302,6 +304,7 @@ struct Script {
   std::string answer_of_ask;           // the message box's answer, as text
   std::vector<ZorSize> sizes;          // client sizes of the size messages
   std::vector<uint32_t> static_codes;  // notifications of the static text
+  uint64_t closed_ms = 0;              // when the close message came (ui::now_ms)
 };
 
 intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
@@ -312,6 +315,10 @@ intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
       if (lp) ui::set_timer(dlg, 1, 20);
       return 1;
     case ui::kMsgTimer:
+      if (wp == kWatchdogTimer) {
+        ui::end_dialog(dlg, kTimedOut);
+        return 1;
+      }
       if (!s || s->in_step) return 1;
       if (Clock::now() > s->deadline) {
         ui::end_dialog(dlg, kTimedOut);
@@ -321,6 +328,9 @@ intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
         s->in_step = false;
       }
       return 1;
+    case ui::kMsgClose:
+      if (s) s->closed_ms = ui::now_ms();
+      return 0;
     case ui::kMsgSize:
       if (s) s->sizes.push_back({ui::lo_int16(lp), ui::hi_int16(lp)});
       return 0;
@@ -621,6 +631,31 @@ TEST_F(SdlBackend, KeysWithModifiers) {
   EXPECT_EQ(focus_back, static_cast<uint32_t>(ui::kIdCancel));
   EXPECT_EQ(focus_mnemonic, kIdCheck);
   EXPECT_EQ(check, ui::kChecked);
+}
+
+// The desktop closes the window (its close button, Alt+F4 in the window manager):
+// the dialog gets the close message at once, though no input and no timer wakes
+// its loop (else only the watchdog would, seconds later), and Cancel ends it.
+TEST_F(SdlBackend, DesktopCloseReachesAnIdleDialog) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
+  Script script;
+  uint64_t pushed_ms = 0;
+  script.step = [&](ZorWnd dlg) {
+    ui::kill_timer(dlg, 1);
+    ui::set_timer(dlg, kWatchdogTimer, 10000);
+    pushed_ms = ui::now_ms();
+    // What SDL makes of the window manager's request to close the window.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = ui::sdl_window_id(dlg);
+    EXPECT_NE(e.window.windowID, 0u);
+    EXPECT_EQ(SDL_PushEvent(&e), 1);
+    return true;
+  };
+  EXPECT_EQ(run_dialog(script), ui::kIdCancel);
+  ASSERT_NE(script.closed_ms, 0u);
+  EXPECT_LT(script.closed_ms - pushed_ms, 5000u);
 }
 
 // A message box opened from the dialog runs its own modal loop in a window of its

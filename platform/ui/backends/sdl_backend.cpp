@@ -240,6 +240,14 @@ class SdlBackend final : public Backend {
         continue;
       }
       translate(e);
+      // A window event changed the window layer (the desktop moved, sized or
+      // closed a window): an empty event brings its loop round to dispatch what was
+      // posted and paint before it waits again.
+      if (pending_.empty() && layer_changed_) {
+        layer_changed_ = false;
+        *event = InputEvent{};
+        return true;
+      }
     }
   }
 
@@ -598,6 +606,7 @@ class SdlBackend final : public Backend {
         if (consume(win->asked_pos, [&](ZorPoint a) { return a.x == p.x && a.y == p.y; })) break;
         // The desktop moved it: the window layer follows.
         win->rect = rect_at(win->rect, p);
+        layer_changed_ = true;
         set_window_pos(w, p.x, p.y, 0, 0, kPosNoSize | kPosNoZOrder | kPosNoActivate);
         break;
       }
@@ -613,13 +622,17 @@ class SdlBackend final : public Backend {
         // sizes it, it repaints and is presented again); the window layer may also
         // keep it within its limits, and a window that is not sizable keeps its
         // size. Either way the SDL window ends as the window layer has it.
+        layer_changed_ = true;
         if (get_style(w) & kWsSizeBox)
           set_window_pos(w, 0, 0, s.cx, s.cy, kPosNoMove | kPosNoZOrder | kPosNoActivate);
         if (Win* again = from_sdl(e.windowID)) resync(*again);
         break;
       }
       case SDL_WINDOWEVENT_CLOSE:
-        if (is_enabled(w)) post(w, kMsgClose);
+        if (is_enabled(w)) {
+          post(w, kMsgClose);
+          layer_changed_ = true;
+        }
         break;
       default:
         break;
@@ -644,6 +657,7 @@ class SdlBackend final : public Backend {
   // everything it has pumped, which may be past a release not yet read: text typed
   // with Alt held would arrive as plain characters.
   uint32_t mods_ = 0;
+  bool layer_changed_ = false;
   int beeps_ = 0;
 };
 
@@ -677,6 +691,12 @@ uint64_t sdl_native_window(ZorWnd top) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(win->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
   return static_cast<uint64_t>(info.info.x11.window);
+}
+
+uint32_t sdl_window_id(ZorWnd top) {
+  SdlBackend* b = active();
+  const auto* win = b ? b->find(top) : nullptr;
+  return win ? SDL_GetWindowID(win->sdl) : 0;
 }
 
 bool sdl_presented(ZorWnd top) {
