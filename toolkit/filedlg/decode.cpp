@@ -3,6 +3,7 @@
 // dimensions before it allocates anything, and on any error releases all it made.
 #include "decode.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -255,6 +256,13 @@ void jpeg_run(JpegState* st, const uint8_t* data, size_t size, Decoded* d) {
                 : cmyk                  ? "CMYK"
                                         : "colour");
   d->description = desc;
+  if (d->preview_side > 0) {
+    const unsigned side = std::max(ci->image_width, ci->image_height);
+    unsigned denom = 1;
+    while (denom < 8 && side / (denom * 2) >= unsigned(d->preview_side)) denom *= 2;
+    ci->scale_num = 1;
+    ci->scale_denom = denom;
+  }
   jpeg_start_decompress(ci);
   const int w = int(ci->output_width), h = int(ci->output_height);
   st->result = FD_ERR_NO_MEMORY;

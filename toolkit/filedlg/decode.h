@@ -19,6 +19,9 @@ struct Decoded {
   BitmapHandle image{};
   BitmapHandle alpha{};  // only when want_alpha and the file has transparency
   bool want_alpha = false;
+  // For previews: an image may come out smaller, down to this many pixels on its
+  // longer side, when the format can decode at a reduced size (JPEG). 0: full size.
+  int preview_side = 0;
   bool has_alpha = false;
   uint32_t format = 0;
   uint32_t file_bpp = 0;

@@ -40,6 +40,8 @@ namespace {
 
 // Files above this size are not previewed (they still open).
 constexpr uint64_t kMaxPreviewBytes = 64ull << 20;
+// Previews need no more than this many pixels a side (large photos decode faster).
+constexpr int kPreviewSide = 256;
 // How far a caller's filter list is read at most, in UTF-16 units.
 constexpr size_t kMaxFilterUnits = 8192;
 
@@ -257,6 +259,7 @@ void update_preview(ZorWnd dlg, State& s, const fs::path& file) {
   if (ec || size > kMaxPreviewBytes) return;
   std::vector<uint8_t> bytes;
   Decoded d;
+  d.preview_side = kPreviewSide;
   if (read_file(file.string(), &bytes) == FD_LOADED &&
       decode(bytes.data(), bytes.size(), &d) == FD_LOADED) {
     s.preview = d.image;

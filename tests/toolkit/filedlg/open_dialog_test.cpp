@@ -294,6 +294,25 @@ TEST_F(FdOpenDialog, NamesAreOrderedAsPeopleCount) {
   EXPECT_EQ(c_.run(), FD_CANCELLED);
 }
 
+TEST_F(FdOpenDialog, ALargePhotoIsPreviewedSmallAndOpenedWhole) {
+  fs::create_directories(root_ / "photos");
+  testimg::write_file((root_ / "photos" / "big.jpg").string(),
+                      testimg::jpeg(testimg::quadrants(1024, 512)));
+  set_name(u16(root_ / "photos" / "big.jpg"));
+  robot::expect_dialog(u"Open a File", [](ZorWnd dlg) {
+    EXPECT_EQ(robot::text(dlg, FD_ID_INFO), u"JPEG, 1024 x 512, colour");
+    gfx::Surface p = robot::picture(robot::control(dlg, FD_ID_PICTURE));
+    // Red over blue on the left, fitted to the frame's width.
+    auto near_red = [](ZorColour c) { return ZOR_RED(c) > 200 && ZOR_GREEN(c) < 60; };
+    EXPECT_TRUE(near_red(p.pixel(p.width() / 4, p.height() / 2 - 5)));
+    robot::enter();
+  });
+  ASSERT_EQ(c_.run(), FD_LOADED);
+  BitmapHandle* image = c_.loaded.entries[0].image;
+  EXPECT_EQ(image->width, 1024);
+  EXPECT_EQ(image->height, 512);
+}
+
 TEST_F(FdOpenDialog, ATransparentImageComesWithItsAlpha) {
   fs::create_directories(root_ / "alpha");
   auto p = testimg::quadrants(4, 2);
