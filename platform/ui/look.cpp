@@ -257,6 +257,12 @@ void draw_frame_part(ZorDC dc, const ZorRect& rect, FramePart part, uint32_t sta
         r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
       }
       if (pushed && (part == kPartPushButton || (state & kPartDefault))) {
+        // Pressed: a black outline (the default frame, when there is one) and a
+        // shadow line inside it.
+        if (!(state & kPartDefault)) {
+          gfx::frame_rect(dc, r, sys_brush(kColourWindowFrame));
+          r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        }
         gfx::frame_rect(dc, r, sys_brush(kColourBtnShadow));
         fill_sys(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kColourBtnFace);
       } else if (state & kPartFlat) {

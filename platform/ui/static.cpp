@@ -28,7 +28,7 @@ void paint(ZorWnd w, ZorDC dc) {
   }
   switch (k) {
     case kSsBlackRect:
-      fill_sys(dc, r, kColour3dDkShadow);
+      fill_sys(dc, r, kColourWindowFrame);
       return;
     case kSsGrayRect:
       fill_sys(dc, r, kColourBtnShadow);
@@ -37,7 +37,7 @@ void paint(ZorWnd w, ZorDC dc) {
       fill_sys(dc, r, kColourBtnHighlight);
       return;
     case kSsBlackFrame:
-      gfx::frame_rect(dc, r, sys_brush(kColour3dDkShadow));
+      gfx::frame_rect(dc, r, sys_brush(kColourWindowFrame));
       return;
     case kSsGrayFrame:
       gfx::frame_rect(dc, r, sys_brush(kColourBtnShadow));
