@@ -45,7 +45,6 @@ enum : int32_t {
   kNmDblClk = -21,  // ListViewNotify
   kNmReturn = -22,  // Enter pressed in the control
   kNmRClick = -23,
-  kNmRDblClk = -24,
   kNmSetFocus = -25,
   kNmKillFocus = -26,
 };
@@ -148,7 +147,6 @@ enum : uint32_t {
   kLbsOwnerDrawFixed = 0x10,
   kLbsHasStrings = 0x40,
   kLbsNoIntegralHeight = 0x100,
-  kLbsWantKeyboardInput = 0x400,
   kLbsDisableNoScroll = 0x1000,
   kLbsStandard = kLbsNotify | kLbsSort,
 };
@@ -428,7 +426,7 @@ enum : uint32_t {
   kMsgUpDownGetRange,                    // answer (lower << 16) | (upper & 0xFFFF)
   kMsgUpDownSetRange32,                  // wp = lower, lp = upper
   kMsgUpDownGetRange32,                  // wp = int32_t* lower, lp = int32_t* upper
-  kMsgUpDownSetPos,                      // lp = position; answer the previous
+  kMsgUpDownSetPos,                      // lp = position (kept in the range); answer the previous
   kMsgUpDownGetPos,                      // answer the position (read from the buddy first);
                                          // *(bool*)wp = false when the buddy text is no number
   kMsgUpDownSetBuddy,                    // wp = buddy; answer the previous

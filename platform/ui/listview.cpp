@@ -611,6 +611,16 @@ LResult insert_item(ZorWnd w, ListViewState* s, const ListViewItem* it) {
   if (it->mask & kLvifState) r.state = it->state & it->state_mask & (kLvisSelected | kLvisFocused);
   int n = static_cast<int>(s->rows.size());
   int at = (it->item < 0 || it->item > n) ? n : it->item;
+  if (s->style & (kLvsSortAscending | kLvsSortDescending)) {
+    // Sorted lists place each new row by its label, ignoring case.
+    bool down = (s->style & kLvsSortDescending) != 0;
+    at = 0;
+    while (at < n) {
+      int c = lists::compare_nocase(s->rows[at].cells[0], r.cells[0]);
+      if (down ? c < 0 : c > 0) break;
+      ++at;
+    }
+  }
   s->rows.insert(s->rows.begin() + at, std::move(r));
   if (s->caret >= at) ++s->caret;
   if (s->edit_row >= at) ++s->edit_row;

@@ -198,7 +198,13 @@ LResult tab_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       default_window_proc(w, msg, wp, lp);
       invalidate(w, nullptr, true);
       return 0;
-    case kMsgKeyDown:
+    case kMsgKeyDown: {
+      ListViewKeyDown kd{
+          {w, get_id(w), kTcnKeyDown}, static_cast<uint32_t>(wp), static_cast<uint32_t>(lp)};
+      if (ZorWnd parent = get_parent(w))
+        send(parent, kMsgNotify, get_id(w), reinterpret_cast<LParam>(&kd));
+      if (!(s = state_of(w))) return 0;
+      n = static_cast<int>(s->tabs.size());
       if (wp == kKeyLeft || wp == kKeyUp) {
         choose(w, std::max(0, s->sel - 1));
         return 0;
@@ -216,6 +222,7 @@ LResult tab_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
         return 0;
       }
       return default_window_proc(w, msg, wp, lp);
+    }
     case kMsgLButtonDown:
     case kMsgLButtonDblClk: {
       ZorPoint p = lists::point_of(lp);

@@ -194,4 +194,17 @@ TEST_F(ControlsTest, ListViewDoubleClickReportsTheCell) {
   EXPECT_EQ(ui::dialog_box(list_dialog(), 0, list_proc), 1);
 }
 
+TEST_F(ControlsTest, SortedListViewPlacesRowsByLabel) {
+  ZorWnd top = ui::create_window(ui::kClassDialog, u"", ui::kWsPopup, 0, 0, 0, 300, 200, 0, 0);
+  ZorWnd lv = ui::create_window(ui::kClassListView, u"",
+                                ui::kWsChild | ui::kLvsReport | ui::kLvsSortAscending, 0, 0, 0, 200,
+                                100, top, kList);
+  ui::listview_insert_column(lv, 0, u"Name", 100);
+  for (const char16_t* t : {u"roads", u"Bridges", u"canals"}) ui::listview_insert_item(lv, 0, t);
+  EXPECT_EQ(ui::listview_get_item_text(lv, 0, 0), u"Bridges");
+  EXPECT_EQ(ui::listview_get_item_text(lv, 1, 0), u"canals");
+  EXPECT_EQ(ui::listview_get_item_text(lv, 2, 0), u"roads");
+  ui::destroy_window(top);
+}
+
 }  // namespace
