@@ -23,7 +23,9 @@ ZOR_BEGIN_C
 #define FD_FORMAT_JPEG 2
 #define FD_FORMAT_BMP 3
 
-/* LoadedImagesRecord.options bits. */
+/* LoadedImagesRecord.options bits (0x00200360 is the usual set). The dialog
+ * behaves this way whether or not they are given: it opens only existing files in
+ * existing folders, never changes the working folder, and loads one image. */
 #define FD_OPT_FILE_MUST_EXIST 0x00000020u /* a typed name must name an existing file */
 #define FD_OPT_PATH_MUST_EXIST 0x00000040u /* a typed folder must exist */
 #define FD_OPT_HIDE_READ_ONLY 0x00000100u  /* (accepted; the dialog has no read-only box) */
