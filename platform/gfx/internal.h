@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <climits>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -163,7 +164,7 @@ struct Realized;  // a face at one pixel size, with its glyph cache (text.cpp)
 // A logical font: its description and the realised face it resolved to.
 struct ZorFontObj {
   ZorLogFont lf{};
-  gfx::detail::Realized* r = nullptr;
+  std::shared_ptr<gfx::detail::Realized> r;
 };
 
 // The device context record behind ZorDC.

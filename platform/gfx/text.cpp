@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
+#include FT_SIZES_H
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +34,11 @@ struct Glyph {
   std::vector<GlyphRun> runs;
 };
 
-// A face at one pixel size, shared by every logical font that resolves to it.
+// A face at one pixel size, shared by every logical font that resolves to it. The
+// face itself is shared by all its sizes; each size is a FreeType size object.
 struct Realized {
-  FT_Face face = nullptr;
+  FT_Face face = nullptr;  // owned by the library's face table
+  FT_Size size = nullptr;
   int ppem = 0;
   FontMetrics m;
   int underline_pos = 0, underline_thick = 1;  // below the baseline
@@ -43,6 +46,12 @@ struct Realized {
   Glyph ascii[128];
   bool ascii_done[128] = {};
   std::unordered_map<char32_t, Glyph> other;
+  Realized() = default;
+  Realized(const Realized&) = delete;
+  Realized& operator=(const Realized&) = delete;
+  ~Realized() {
+    if (size) FT_Done_Size(size);
+  }
 };
 
 }  // namespace detail
@@ -59,7 +68,9 @@ struct Library {
   std::mutex mu;
   FT_Library ft = nullptr;
   FcConfig* config = nullptr;
-  std::map<std::string, std::unique_ptr<Realized>> realized;
+  std::map<std::string, FT_Face> faces;  // by file and index, open for good
+  // Sizes in use, and a few more: unused ones are dropped past kKeepSizes.
+  std::map<std::string, std::shared_ptr<Realized>> realized;
   // Face file and index by (family, weight, slant): matching is the slow part.
   std::map<std::string, std::pair<std::string, int>> matches;
   bool warned = false;
@@ -164,6 +175,7 @@ const Glyph& glyph(Realized& R, char32_t c) {
     if (it != R.other.end()) return it->second;
     g = &R.other[c];
   }
+  FT_Activate_Size(R.size);
   FT_UInt gi = FT_Get_Char_Index(R.face, c);
   if (FT_Load_Glyph(R.face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
     return *g;
@@ -188,17 +200,29 @@ const Glyph& glyph(Realized& R, char32_t c) {
 }
 
 // xppem, when not 0, is a horizontal size of its own (a font of a given width).
-Realized* realize(const std::string& file, int index, int ppem, int xppem = 0) {
+constexpr size_t kKeepSizes = 48;
+
+std::shared_ptr<Realized> realize(const std::string& file, int index, int ppem, int xppem = 0) {
   Library& L = lib();
-  std::string key =
-      file + "#" + std::to_string(index) + "@" + std::to_string(ppem) + "x" + std::to_string(xppem);
-  auto it = L.realized.find(key);
-  if (it != L.realized.end()) return it->second.get();
-  if (!L.ft) return nullptr;
-  auto R = std::make_unique<Realized>();
-  if (FT_New_Face(L.ft, file.c_str(), index, &R->face) != 0) return nullptr;
   ppem = std::clamp(ppem, 1, 1000);
   xppem = xppem > 0 ? std::clamp(xppem, 1, 4000) : 0;
+  std::string face_key = file + "#" + std::to_string(index);
+  std::string key = face_key + "@" + std::to_string(ppem) + "x" + std::to_string(xppem);
+  auto it = L.realized.find(key);
+  if (it != L.realized.end()) return it->second;
+  if (!L.ft) return nullptr;
+  FT_Face face = nullptr;
+  auto fit = L.faces.find(face_key);
+  if (fit != L.faces.end()) {
+    face = fit->second;
+  } else {
+    if (FT_New_Face(L.ft, file.c_str(), index, &face) != 0) return nullptr;
+    L.faces.emplace(face_key, face);
+  }
+  auto R = std::make_shared<Realized>();
+  R->face = face;
+  if (FT_New_Size(face, &R->size) != 0) return nullptr;
+  FT_Activate_Size(R->size);
   FT_Set_Pixel_Sizes(R->face, static_cast<FT_UInt>(xppem), static_cast<FT_UInt>(ppem));
   R->ppem = ppem;
   int upem = R->face->units_per_EM ? R->face->units_per_EM : 2048;
@@ -223,9 +247,13 @@ Realized* realize(const std::string& file, int index, int ppem, int xppem = 0) {
   int sum = 0;
   for (char c = 'a'; c <= 'z'; ++c) sum += glyph(*R, static_cast<char32_t>(c)).advance;
   m.avg_char_width = (sum + 13) / 26;
-  Realized* out = R.get();
-  L.realized.emplace(key, std::move(R));
-  return out;
+  // Drop sizes nobody holds any more once there are many (zoomed drawings ask for
+  // a new size at every scale).
+  if (L.realized.size() >= kKeepSizes)
+    for (auto e = L.realized.begin(); e != L.realized.end();)
+      e = e->second.use_count() == 1 ? L.realized.erase(e) : std::next(e);
+  L.realized.emplace(key, R);
+  return R;
 }
 
 }  // namespace
@@ -274,26 +302,27 @@ ZorFont create_font(const ZorLogFont& lf) {
   if (lf.height < 0) {
     ppem = lf.height == INT32_MIN ? 1000 : -lf.height;
   } else if (lf.height > 0) {
-    Realized* probe = realize(path, index, 100);
+    std::shared_ptr<Realized> probe = realize(path, index, 100);
     if (!probe) return nullptr;
     int cell = std::max(1, probe->m.height);
     ppem = static_cast<int>((int64_t(lf.height) * 100 + cell / 2) / cell);
     ppem = std::max(1, ppem);
     // The cell of the chosen size must not exceed the asked height.
     while (ppem > 1) {
-      Realized* r = realize(path, index, ppem);
+      std::shared_ptr<Realized> r = realize(path, index, ppem);
       if (!r || r->m.height <= lf.height) break;
       --ppem;
     }
   }
-  Realized* r = realize(path, index, std::min(ppem, 1000));
+  std::shared_ptr<Realized> r = realize(path, index, std::min(ppem, 1000));
   if (!r) return nullptr;
   // A width asks for that average character width: the face is scaled horizontally.
   if (lf.width > 0 && r->m.avg_char_width > 0 && lf.width != r->m.avg_char_width) {
     int64_t x = (int64_t(std::min(ppem, 1000)) * lf.width * 2 + r->m.avg_char_width) /
                 (2 * int64_t(r->m.avg_char_width));
-    Realized* wide = realize(path, index, std::min(ppem, 1000),
-                             static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(x, 4000))));
+    std::shared_ptr<Realized> wide =
+        realize(path, index, std::min(ppem, 1000),
+                static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(x, 4000))));
     if (wide) r = wide;
   }
   auto* f = new ZorFontObj;

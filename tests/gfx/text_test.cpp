@@ -4,8 +4,10 @@
 #include <zor/gfx.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace gfx;
 
@@ -253,4 +255,33 @@ TEST(GfxText, DeletingASelectedFontIsHarmless) {
   EXPECT_TRUE(s.same_pixels(before));
   EXPECT_EQ(measure_text(dc, u"Bold").cx, width);
   delete_dc(dc);
+}
+
+// A zoomed drawing asks for a new size at every scale: sizes share one open face,
+// and sizes nobody holds are dropped, so many sizes cost no files and little memory.
+TEST(GfxFonts, ManySizesShareTheirFace) {
+  auto open_files = [] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+      n += !e.is_directory();
+    return n;
+  };
+  ZorFont warm = create_font(logfont(u"Arial", -9));
+  delete_font(warm);
+  int before = open_files();
+  for (int round = 0; round < 2; ++round) {
+    std::vector<ZorFont> fonts;
+    for (int h = 5; h < 205; ++h) fonts.push_back(create_font(logfont(u"Arial", -h)));
+    for (size_t i = 0; i < fonts.size(); i += 37) {
+      ASSERT_NE(fonts[i], nullptr);
+      EXPECT_EQ(measure_text(fonts[i], u"x").cy, font_metrics(fonts[i]).height);
+    }
+    for (ZorFont f : fonts) delete_font(f);
+  }
+  EXPECT_LE(open_files(), before + 1);
+  // A font still works after many others came and went.
+  Font f(logfont(u"Arial", -17));
+  Surface s = render(f.f, u"Still here");
+  for (int h = 30; h < 130; ++h) delete_font(create_font(logfont(u"Arial", -h)));
+  EXPECT_TRUE(render(f.f, u"Still here").same_pixels(s));
 }
