@@ -758,7 +758,8 @@ ZOR_EXPORT int32_t ZOR_CALL vk_get_bounds(const DrawingHandle* d, const LayerHan
  * incremental 1: one step is applied to the geometry of every object (selection
  *   VK_SCOPE_SELECTED: of the selected ones only): points move; radii, character
  *   sizes and clone scales follow the scale factors (round shapes stay parallel to
- *   XY, their radii scaled by the X and Y factors); clone rotations add the step.
+ *   XY, their radii scaled by the X and Y factors; rectangles and rasters, being
+ *   two corners, keep their sides along the axes); clone rotations add the step.
  *   The settings do not change.
  * `scope` is VK_SCOPE_ALL (0) or, for steps, VK_SCOPE_SELECTED. Values must be
  * finite. */

@@ -678,7 +678,9 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_object(DrawingHandle* d, const O
   }
   return guarded([&] {
     int32_t rc = store_object(c, li, pos, true, record, kind, 0, nullptr);
+    if (rc == RC_SUCCESS) maybe_compact(c);
     if (rc != RC_SUCCESS || target == li) return rc;
+    if (!find_object(c, ref->id, &li, &pos)) return RC_OBJECT_NOT_FOUND;
     // Move to the end of the other layer.
     Obj o = c.layers[li].objs[pos];
     c.layers[target].objs.reserve(c.layers[target].objs.size() + 1);

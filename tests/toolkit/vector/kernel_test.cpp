@@ -836,3 +836,36 @@ TEST(HitTest, AClonesGroupHitsTheClone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Objects, ManyEditsAndDeletionsKeepTheDrawingSound) {
+  Drawing s, before(false);
+  Drawing::copy(before, s);
+  const ObjectRef poly = first_of_kind(s.d, OBJECT_POLYLINE);
+  alignas(8) ObjectRecord original;
+  ASSERT_EQ(vk_get_object(&s.d, &poly, OBJECT_POLYLINE, &original), RC_SUCCESS);
+  // Growing point lists leave old space behind until the kernel compacts.
+  for (int round = 1; round <= 60; ++round) {
+    std::vector<Point3> pts(size_t(round) * 500, Point3{double(round), 1, 2, 0});
+    alignas(8) ObjectRecord r = original;
+    r.polyline.points = pts.data();
+    r.polyline.count = int32_t(pts.size());
+    ASSERT_EQ(vk_set_object(&s.d, &poly, OBJECT_POLYLINE, &r), RC_SUCCESS);
+    ObjectRecord line = line_record(round, 0, round, 5);
+    ObjectRef added;
+    ASSERT_EQ(vk_add_object(&s.d, VK_PLACE_TOP, OBJECT_LINE, &line, &added), RC_SUCCESS);
+    ASSERT_EQ(vk_delete_object(&s.d, &added), RC_SUCCESS);
+  }
+  alignas(8) ObjectRecord last;
+  ASSERT_EQ(vk_get_object(&s.d, &poly, OBJECT_POLYLINE, &last), RC_SUCCESS);
+  ASSERT_EQ(last.polyline.count, 30000);
+  EXPECT_EQ(+last.polyline.points[29999].x, 60);
+  vk_free_object(OBJECT_POLYLINE, &last);
+  ASSERT_EQ(vk_set_object(&s.d, &poly, OBJECT_POLYLINE, &original), RC_SUCCESS);
+  EXPECT_EQ(vk_drawings_equal(&s.d, &before.d), 1);
+  EXPECT_LT(vk_storage_bytes(&s.d), vk_storage_bytes(&before.d) + (4u << 20));
+  vk_free_object(OBJECT_POLYLINE, &original);
+}
+
+}  // namespace
