@@ -664,6 +664,8 @@ TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
   ASSERT_NO_FATAL_FAILURE(start_sdl());
   Script script;
   uint64_t outer = 0, inner = 0;
+  XShot box_shot;
+  gfx::Surface box_surface;
   int stage = 0;
   // The dialog's timer goes on firing inside the message box's loop, so one script
   // drives both windows.
@@ -681,6 +683,9 @@ TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
       if (!ui::sdl_presented(box)) return false;
       ++stage;
       inner = ui::sdl_native_window(box);
+      // The box on the screen is the box the window layer drew.
+      box_shot = x_screenshot(inner);
+      if (const gfx::Surface* sf = ui::window_surface(box)) box_surface = *sf;
       const ZorPoint yes = in_window(box, ui::kIdYes);
       EXPECT_TRUE(xdotool({"mousemove", "--window", std::to_string(inner), std::to_string(yes.x),
                            std::to_string(yes.y), "click", "1"}));
@@ -694,6 +699,9 @@ TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
   EXPECT_EQ(script.answer_of_ask, std::to_string(ui::kIdYes));
   EXPECT_NE(inner, 0u);
   EXPECT_NE(inner, outer);
+  ASSERT_EQ(box_shot.error, "");
+  ASSERT_TRUE(gfx::write_png(box_shot.pixels, out_path("message_box")));
+  EXPECT_EQ(difference(box_shot.pixels, box_surface), "");
 }
 
 // Dragging the caption moves the X window with the dialog; dragging the corner
