@@ -188,6 +188,85 @@ ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllGroups(ZorWnd parentWindow, Drawing
 
 /* ---- End of the layers and groups section ---------------------------------------- */
 
+/* ---- Render options, view mode and hit test options ---------------------------------
+ * (Section of the display option dialogs.)
+ *
+ * Render options and view mode work on a working copy of `drawing` shown in a live
+ * preview (DLGF_SHOW_PREVIEW starts with the Preview box checked); their optional
+ * pointers start the dialog (else the drawing's settings are used) and receive the
+ * final settings on OK only. With DLGF_APPLY, OK sends a before-notice (any answer
+ * but RC_SUCCESS is returned and nothing is committed, the pointers still being
+ * written), copies the working copy into `drawing` (keeping the drawing's attached
+ * window, viewport and origin) and sends the after-notice. Cancel answers
+ * RC_USER_ABORT and changes nothing. */
+
+/* Use of lights (0 off, 1 on), ambient colour (picked with the colour dialog) and
+ * polygon mode (0 points, 1 lines, 2 filled, 3 filled and always draw rasters).
+ * Notices: CHANGE_RENDER_OPTIONS with detail 2. A drawing whose attach mode is 0
+ * has the light controls disabled. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgRender(ZorWnd parentWindow, DrawingHandle* drawing,
+                                             int32_t* useLights, ZorColour* ambientColour,
+                                             int32_t* polygonMode, uint32_t flags,
+                                             HelpCallback helpCallback, void* userData);
+/* View mode: 0 Fit, 1 Snap. Notices: CHANGE_VIEW_MODE. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgViewMode(ZorWnd parentWindow, DrawingHandle* drawing,
+                                               int32_t* viewMode, uint32_t flags,
+                                               HelpCallback helpCallback, void* userData);
+/* Hit distance and the HITTEST_ bits of a HitTestOptions record: starts from
+ * `hitTestOptions`, else from the drawing's options. OK writes the record back
+ * (`reserved` as it came, hitFlags holding only the two known bits) and, with
+ * DLGF_APPLY, answers vk_set_hit_test_options. A distance field holding no number
+ * beeps and keeps the dialog open. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgHitTest(ZorWnd parentWindow, DrawingHandle* drawing,
+                                              HitTestOptions* hitTestOptions, uint32_t flags,
+                                              HelpCallback helpCallback, void* userData);
+
+/* ---- End of the display option dialogs section ----------------------------------- */
+
+/* ---- Transform and camera -----------------------------------------------------------
+ * (Section of the transform and camera dialogs.)
+ *
+ * One resizable dialog with a live preview of a working copy of `drawing`: per axis
+ * a plus and a minus step button (held down: one step every 100 ms) and an amount
+ * field (applied with Enter or when the field is left; out-of-range values are
+ * clamped with a beep), Reset, the Preview box (checked at the start with
+ * DLGF_SHOW_PREVIEW) and Help (DLGF_HELP, which needs `helpCallback`). Cancel
+ * answers RC_USER_ABORT and leaves the drawing and `amount` (`camera`) as they were.
+ *
+ * Set mode (the default): the amount is the drawing's setting (rotation in degrees,
+ * scale factors, translation in drawing units), starting from `amount` when given,
+ * else from the drawing; OK hands the final setting back in `amount` and, with
+ * DLGF_APPLY, sets it in the drawing (a refusal of the kernel is returned).
+ * Step mode (DLGF_INCREMENTAL): each tick applies one increment to the working
+ * copy's geometry (rotate +-10 degrees, scale by 1.1 or 0.9, translate +-1% of the
+ * drawing's extent); the fields and Reset are hidden; OK with DLGF_APPLY copies the
+ * working copy into the drawing, keeping the drawing's attached window, viewport
+ * and origin pair, and answers the copy's result.
+ * Limits: rotate 0 .. 360, scale 0.1 .. 100 (the "All" box, checked at the start,
+ * makes the axes equal), translate -0.5 .. +0.5 times the drawing's extent on each
+ * axis. `reference` (optional) is the centre of rotation or scaling. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgRotate(ZorWnd parentWindow, DrawingHandle* drawing,
+                                             Point3* amount, const Point3* reference,
+                                             uint32_t flags, HelpCallback helpCallback,
+                                             void* userData);
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgScale(ZorWnd parentWindow, DrawingHandle* drawing,
+                                            Point3* amount, const Point3* reference, uint32_t flags,
+                                            HelpCallback helpCallback, void* userData);
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgTranslate(ZorWnd parentWindow, DrawingHandle* drawing,
+                                                Point3* amount, uint32_t flags,
+                                                HelpCallback helpCallback, void* userData);
+/* The camera: theta and phi (0 .. 360 degrees, steps of 10), distance (0 ..
+ * 1000000, steps of 1) and the "Perspective" box, on `camera` when given, else on
+ * the drawing's camera; Reset puts the kernel's default angles and distance back,
+ * keeping perspective. OK hands the camera back in `camera` and, with DLGF_APPLY,
+ * sets it in the drawing (nothing else of the drawing changes). DLGF_INCREMENTAL
+ * is ignored. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgCamera(ZorWnd parentWindow, DrawingHandle* drawing,
+                                             CameraInfo* camera, uint32_t flags,
+                                             HelpCallback helpCallback, void* userData);
+
+/* ---- End of the transform and camera section ------------------------------------ */
+
 ZOR_END_C
 
 #endif

@@ -1,0 +1,11 @@
+# Tests of the display option dialogs: one program each for the render options,
+# view mode and hit test dialogs, over the real vector kernel and the robot.
+# Pictures of the dialogs are written into the test's working directory.
+foreach(area render viewmode hittest)
+  file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}_*.cpp)
+  if(area_sources)
+    zor_add_test(dialogs_${area} SOURCES ${area_sources} LIBS zorvecdlg)
+    target_include_directories(dialogs_${area} PRIVATE ${PROJECT_SOURCE_DIR}/dialogs
+                                                       ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+endforeach()
