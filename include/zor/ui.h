@@ -1011,6 +1011,16 @@ inline constexpr uint32_t kMessageBoxTextId = 0xFFFF;
 int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view caption,
                 uint32_t style);
 
+// ---- Failure injection (tests) ------------------------------------------------
+
+// Makes operations fail as if the system had refused them, so that the callers'
+// failure paths can be exercised: after `skip` successful calls, the next `count`
+// calls of the operation fail (set_timer answers 0, set_window_proc null,
+// create_window 0, get_dc and get_window_dc null). robot::start() clears them.
+enum class FailPoint : int { kSetTimer = 0, kSetWindowProc, kCreateWindow, kGetDC, kCount };
+void inject_failure(FailPoint point, int count = 1, int skip = 0);
+void clear_injected_failures();
+
 // ---- Utilities ------------------------------------------------------------------
 
 // UTF-8 <-> UTF-16 for diagnostics and tests.

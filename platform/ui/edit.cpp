@@ -264,8 +264,12 @@ void delete_range(ZorWnd w, EditState* s, size_t a, size_t b) {
   changed(w);
 }
 
-bool high_surrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool low_surrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+bool high_surrogate(char16_t c) {
+  return c >= 0xD800 && c < 0xDC00;
+}
+bool low_surrogate(char16_t c) {
+  return c >= 0xDC00 && c < 0xE000;
+}
 // Line breaks (CR LF) and surrogate pairs are single steps of the caret.
 size_t prev_pos(const EditState* s, size_t p) {
   if (p == 0) return 0;

@@ -118,6 +118,8 @@ struct Core {
 };
 
 Core& core();
+// True when an injected failure of `point` is due (consumes it).
+bool injected_failure(FailPoint point);
 Window* get(ZorWnd id);
 // The registered class record, or null.
 const ClassRec* find_class(const char* name);
@@ -142,6 +144,8 @@ int frame_hit_test(ZorWnd w, ZorPoint screen);
 void invalidate_all(Window* w, bool erase);
 void invalidate_parent_area(Window* w);
 void ensure_surface(Window* w);
+// A window DC for the frame, not subject to injected failures.
+ZorDC window_dc_unchecked(ZorWnd w);
 bool paint_pending();
 
 // Input (loop.cpp).

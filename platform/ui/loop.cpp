@@ -478,6 +478,7 @@ ZorWnd current_modal() {
 uintptr_t set_timer(ZorWnd w, uintptr_t timer_id, uint32_t period_ms, TimerProc proc) {
   if (w && !get(w)) return 0;
   if (!w && !proc) return 0;  // nothing would receive it
+  if (injected_failure(FailPoint::kSetTimer)) return 0;
   Core& c = core();
   if (period_ms == 0) period_ms = 1;
   if (timer_id == 0) {
@@ -609,7 +610,7 @@ LResult default_window_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return 0;
     }
     case kMsgNcPaint: {
-      ZorDC dc = get_window_dc(w);
+      ZorDC dc = window_dc_unchecked(w);
       if (dc) {
         paint_frame(w, dc);
         release_dc(w, dc);

@@ -427,14 +427,23 @@ void end_paint(ZorWnd wnd, const PaintInfo& info) {
   if (info.dc) gfx::delete_dc(info.dc);
 }
 
+namespace detail {
+ZorDC window_dc_unchecked(ZorWnd wnd) {
+  Window* w = get(wnd);
+  return w ? make_dc(w, false) : nullptr;
+}
+}  // namespace detail
+
 ZorDC get_dc(ZorWnd wnd) {
   Window* w = get(wnd);
-  return w ? make_dc(w, true) : nullptr;
+  if (!w || injected_failure(FailPoint::kGetDC)) return nullptr;
+  return make_dc(w, true);
 }
 
 ZorDC get_window_dc(ZorWnd wnd) {
   Window* w = get(wnd);
-  return w ? make_dc(w, false) : nullptr;
+  if (!w || injected_failure(FailPoint::kGetDC)) return nullptr;
+  return make_dc(w, false);
 }
 
 void release_dc(ZorWnd wnd, ZorDC dc) {

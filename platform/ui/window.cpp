@@ -13,6 +13,25 @@ Core& core() {
   return *c;
 }
 
+namespace {
+struct Injection {
+  int skip = 0;
+  int count = 0;
+};
+Injection g_injections[static_cast<int>(FailPoint::kCount)];
+}  // namespace
+
+bool injected_failure(FailPoint point) {
+  Injection& in = g_injections[static_cast<int>(point)];
+  if (in.count <= 0) return false;
+  if (in.skip > 0) {
+    --in.skip;
+    return false;
+  }
+  --in.count;
+  return true;
+}
+
 Window* get(ZorWnd id) {
   if (id == 0) return nullptr;
   uint32_t index = (id & 0xFFFFu);
@@ -79,6 +98,18 @@ ZorPoint window_origin_on_screen(const Window* w) {
 
 using namespace detail;
 
+// ---- Failure injection ----------------------------------------------------------
+
+void inject_failure(FailPoint point, int count, int skip) {
+  int i = static_cast<int>(point);
+  if (i < 0 || i >= static_cast<int>(FailPoint::kCount)) return;
+  g_injections[i] = {skip > 0 ? skip : 0, count > 0 ? count : 0};
+}
+
+void clear_injected_failures() {
+  for (Injection& in : g_injections) in = {};
+}
+
 // ---- Classes ----------------------------------------------------------------------
 
 bool register_class(const ClassInfo& info) {
@@ -138,6 +169,7 @@ ZorWnd create_window(const char* class_name, std::u16string_view text, uint32_t 
                      uint32_t id, LParam param) {
   const ClassRec* cls = find_class(class_name);
   if (!cls) return 0;
+  if (injected_failure(FailPoint::kCreateWindow)) return 0;
   Window* pw = get(parent);
   if (parent && !pw) return 0;
   if ((style & kWsChild) && !pw) return 0;
@@ -289,6 +321,7 @@ bool post(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
 WndProc set_window_proc(ZorWnd w, WndProc proc) {
   Window* p = get(w);
   if (!p || !proc) return nullptr;
+  if (injected_failure(FailPoint::kSetWindowProc)) return nullptr;
   WndProc old = p->proc;
   p->proc = proc;
   return old;

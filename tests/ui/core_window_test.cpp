@@ -281,3 +281,37 @@ TEST_F(RobotTest, SystemColoursTableCanBeReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::RobotTest;
+
+TEST_F(RobotTest, InjectedFailuresLetCallersTestTheirFailurePaths) {
+  ZorWnd w = ui::create_window(ui::kClassEdit, u"", ui::kWsPopup, 0, 0, 0, 50, 20, 0, 0);
+  ASSERT_NE(w, 0u);
+  ui::inject_failure(ui::FailPoint::kSetTimer, 1, 1);
+  EXPECT_EQ(ui::set_timer(w, 1, 100), 1u) << "skipped";
+  EXPECT_EQ(ui::set_timer(w, 2, 100), 0u) << "refused";
+  EXPECT_EQ(ui::set_timer(w, 2, 100), 2u) << "only once";
+  ui::inject_failure(ui::FailPoint::kSetWindowProc);
+  EXPECT_EQ(ui::set_window_proc(w, ui::default_window_proc), nullptr);
+  EXPECT_EQ(ui::get_window_proc(w), ui::class_proc(ui::kClassEdit)) << "nothing replaced";
+  ui::inject_failure(ui::FailPoint::kGetDC);
+  EXPECT_EQ(ui::get_dc(w), nullptr);
+  ZorDC dc = ui::get_dc(w);
+  EXPECT_NE(dc, nullptr);
+  ui::release_dc(w, dc);
+  // A dialog whose window cannot be made answers -1.
+  ui::inject_failure(ui::FailPoint::kCreateWindow);
+  ui::DialogTemplate t = uitest::dialog(720, u"Never", 100, 40, {});
+  EXPECT_EQ(ui::dialog_box(t, 0, nullptr), -1);
+  // The second control of a template cannot be made: no dialog either.
+  ui::inject_failure(ui::FailPoint::kCreateWindow, 1, 2);
+  ui::DialogTemplate two = uitest::dialog(
+      721, u"Half", 100, 40, {uitest::button(1, u"OK", 5, 5), uitest::button(2, u"No", 5, 20)});
+  EXPECT_EQ(ui::dialog_box(two, 0, nullptr), -1);
+  EXPECT_EQ(ui::top_level_windows(), std::vector<ZorWnd>{w});
+  ui::destroy_window(w);
+}
+
+}  // namespace

@@ -188,6 +188,10 @@ void start(uint64_t start_ms) {
   c.track = {};
   c.context_help = 0;
   c.quit = false;
+  ui::clear_injected_failures();
+  ui::set_pixels_per_inch(0);
+  ui::reset_sys_colours();
+  ui::set_caption_gradient(true);
   h->clear_events();
   h->set_now(start_ms);
   h->reset_beeps();
