@@ -301,10 +301,12 @@ struct Script {
   Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
   bool done = false;
   bool in_step = false;
-  std::string answer_of_ask;           // the message box's answer, as text
-  std::vector<ZorSize> sizes;          // client sizes of the size messages
-  std::vector<uint32_t> static_codes;  // notifications of the static text
-  uint64_t closed_ms = 0;              // when the close message came (ui::now_ms)
+  std::string answer_of_ask;            // the message box's answer, as text
+  std::vector<ZorSize> sizes;           // client sizes of the size messages
+  std::vector<uint32_t> static_codes;   // notifications of the static text
+  uint64_t closed_ms = 0;               // when the close message came (ui::now_ms)
+  std::vector<ZorPoint> context_menus;  // screen points of the context-menu requests
+  std::vector<int> wheel;               // wheel deltas
 };
 
 intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
@@ -327,6 +329,12 @@ intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
         s->done = s->step(dlg);
         s->in_step = false;
       }
+      return 1;
+    case ui::kMsgContextMenu:
+      if (s) s->context_menus.push_back({ui::lo_int16(lp), ui::hi_int16(lp)});
+      return 1;
+    case ui::kMsgMouseWheel:
+      if (s) s->wheel.push_back(static_cast<int16_t>(ui::hi_word(wp)));
       return 1;
     case ui::kMsgClose:
       if (s) s->closed_ms = ui::now_ms();
@@ -583,6 +591,34 @@ TEST_F(SdlBackend, DoubleAndTripleClicks) {
   EXPECT_EQ(run_dialog(script), 100);
   EXPECT_EQ(script.static_codes,
             (std::vector<uint32_t>{ui::kStnClicked, ui::kStnDblClk, ui::kStnClicked}));
+}
+
+// The right button asks for the context menu where it was released; the wheel
+// turns by 120 a notch, up positive.
+TEST_F(SdlBackend, RightButtonAndWheel) {
+  ASSERT_NO_FATAL_FAILURE(start_sdl());
+  Script script;
+  ZorPoint at{};
+  int stage = 0;
+  script.step = [&](ZorWnd dlg) {
+    if (stage++ == 0) {
+      const ZorPoint p = in_window(dlg, 100);
+      const ZorRect r = ui::get_window_rect(dlg);
+      at = {r.left + p.x, r.top + p.y};
+      EXPECT_TRUE(xdotool({"mousemove", "--window", std::to_string(ui::sdl_native_window(dlg)),
+                           std::to_string(p.x), std::to_string(p.y), "click", "3", "click", "4",
+                           "click", "5", "click", "5"}));
+      return false;
+    }
+    if (script.wheel.size() < 3 && stage < 50) return false;
+    ui::end_dialog(dlg, 100);
+    return true;
+  };
+  EXPECT_EQ(run_dialog(script), 100);
+  ASSERT_EQ(script.context_menus.size(), 1u);
+  EXPECT_EQ(script.context_menus[0].x, at.x);
+  EXPECT_EQ(script.context_menus[0].y, at.y);
+  EXPECT_EQ(script.wheel, (std::vector<int>{120, -120, -120}));
 }
 
 // Keys with modifiers from the keyboard: Shift+Tab goes back from the first
