@@ -11,7 +11,7 @@ native=(
   libsdl2-dev
   googletest libgtest-dev libbenchmark-dev libcairo2-dev
   fonts-liberation
-  xvfb x11-apps imagemagick xdotool
+  xvfb x11-apps x11-utils imagemagick xdotool
 )
 i386=(
   libfreetype-dev:i386 libfontconfig-dev:i386 libpng-dev:i386
