@@ -330,7 +330,24 @@ void round_rect(ZorDC dc, int left, int top, int right, int bottom, int ew, int 
       shape(l, t, r, b, 0, &dc->scratch.spans);
     detail::paint_union(*dc->surface, dc->clip(), dc->scratch.spans, fill_paint(dc), dc->scratch);
   }
-  if (has_pen(dc)) {
+  if (has_pen(dc) && styled(dc)) {
+    // Dashed: the pattern runs round the outline, a quarter ellipse at each corner
+    // through the centres of the outermost pixels.
+    std::vector<ZorPoint> path;
+    auto half = [](int64_t v) { return static_cast<int>(v >= 0 ? v / 2 : -((-v + 1) / 2)); };
+    auto rdiv = [](int64_t v) { return v >= 0 ? (v + 8192) / 16384 : -((-v + 8192) / 16384); };
+    const int corner_l[4] = {r - ew, l, l, r - ew}, corner_t[4] = {t, t, b - eh, b - eh};
+    for (int q = 0; q < 4; ++q) {
+      int64_t cxd = 2 * int64_t(corner_l[q]) + ew - 1, cyd = 2 * int64_t(corner_t[q]) + eh - 1;
+      for (int i = 16 * q; i <= 16 * q + 16; ++i) {
+        const int16_t* c = detail::kCircle[i % 64];
+        ZorPoint p{half(cxd + rdiv(int64_t(c[0]) * (ew - 1)) + 1),
+                   half(cyd - rdiv(int64_t(c[1]) * (eh - 1)) + 1)};
+        if (path.empty() || path.back().x != p.x || path.back().y != p.y) path.push_back(p);
+      }
+    }
+    stroke(dc, path, true);
+  } else if (has_pen(dc)) {
     dc->scratch.spans.clear();
     shape(pb.l, pb.t, pb.r, pb.b, pb.w, &dc->scratch.spans);
     detail::paint_union(*dc->surface, dc->clip(), dc->scratch.spans, pen_paint(dc), dc->scratch);

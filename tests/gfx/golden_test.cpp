@@ -60,7 +60,7 @@ ZorLogFont logfont(const std::u16string& face, int height, int weight = 400, boo
 
 TEST(GfxGolden, PenStyles) {
   ASSERT_TRUE(kOwnFonts);
-  Scene sc(160, 150);
+  Scene sc(160, 176);
   set_bk_colour(sc.dc, ZOR_RGB(255, 220, 120));
   const PenStyle styles[] = {PenStyle::Solid,      PenStyle::Dash,       PenStyle::Dot,
                              PenStyle::DashDot,    PenStyle::DashDotDot, PenStyle::Null,
@@ -100,6 +100,10 @@ TEST(GfxGolden, PenStyles) {
   pie(sc.dc, 60, 115, 100, 147, 100, 115, 100, 147);
   select_pen(sc.dc, pen(kBlue, 1, PenStyle::DashDot));
   arc(sc.dc, 106, 115, 156, 147, 106, 131, 156, 131);
+  set_bk_mode(sc.dc, BkMode::Opaque);
+  select_brush(sc.dc, hollow());
+  select_pen(sc.dc, pen(kGreen, 1, PenStyle::Dash));
+  round_rect(sc.dc, 30, 150, 130, 174, 16, 12);
   sc.check("pens");
 }
 
