@@ -704,7 +704,6 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_polygon_mode(const DrawingHandle
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_polygon_mode(DrawingHandle* d, int32_t mode) {
   VK_FAULT("vk_set_polygon_mode");
   VK_MUTABLE(d);
-  if (mode < VK_POLYGON_POINTS || mode > VK_POLYGON_FILLED_RASTERS) return RC_INVALID_PARAMETER;
   s->c.s.polygonMode = mode;
   return RC_SUCCESS;
 }
@@ -716,7 +715,6 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_view_mode(const DrawingHandle* d
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_view_mode(DrawingHandle* d, int32_t mode) {
   VK_FAULT("vk_set_view_mode");
   VK_MUTABLE(d);
-  if (mode != VK_VIEW_FIT && mode != VK_VIEW_SNAP) return RC_INVALID_PARAMETER;
   s->c.s.viewMode = mode;
   return RC_SUCCESS;
 }

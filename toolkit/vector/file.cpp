@@ -219,9 +219,7 @@ int32_t parse(Reader& r, Content& c) {
   r.bytes(&s.origin, sizeof s.origin);
   s.attachMode = r.i32();
   s.background = r.u32() & 0x00FFFFFFu;
-  if (!r.ok || s.polygonMode < 0 || s.polygonMode > 3 || (s.viewMode != 0 && s.viewMode != 1) ||
-      (s.attachMode != 0 && s.attachMode != 1))
-    return RC_BAD_FILE;
+  if (!r.ok || (s.attachMode != 0 && s.attachMode != 1)) return RC_BAD_FILE;
   const uint32_t active = r.u32();
   const uint32_t nextLayer = r.u32(), nextGroup = r.u32(), nextObject = r.u32();
   const uint32_t groups = r.u32();

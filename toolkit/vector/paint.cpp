@@ -176,8 +176,9 @@ class Painter : public ShapeSink {
  public:
   Painter(ZorDC dc, const Content& c, const Projection& proj, const IRect& vp, double ppu)
       : dc_(dc), c_(c), proj_(proj), vp_(vp), ppu_(ppu), ax_(ir(proj.px0)), ay_(ir(proj.py0)) {
-    lights_ =
-        c.s.useLights && c.s.attachMode == VK_ATTACH_3D && c.s.polygonMode >= VK_POLYGON_FILLED;
+    const int m = c.s.polygonMode;
+    mode_ = m >= VK_POLYGON_POINTS && m <= VK_POLYGON_FILLED_RASTERS ? m : VK_POLYGON_FILLED;
+    lights_ = c.s.useLights && c.s.attachMode == VK_ATTACH_3D && mode_ >= VK_POLYGON_FILLED;
     const double lx = -0.4, ly = 0.5, lz = 0.77;
     const double n = std::sqrt(lx * lx + ly * ly + lz * lz);
     light_ = {lx / n, ly / n, lz / n};
@@ -188,7 +189,7 @@ class Painter : public ShapeSink {
 
   void shape(const Shape& s, const Affine& xf, const Obj&, const ObjectRecord* r,
              const PenInfo* pen, const BrushInfo* brush) override {
-    const int mode = c_.s.polygonMode;
+    const int mode = mode_;
     rop_ = (r->header.rasterOp >= 1 && r->header.rasterOp <= 16) ? gfx::Rop2(r->header.rasterOp)
                                                                  : gfx::Rop2::CopyPen;
     gfx::set_rop2(dc_, rop_);
@@ -740,6 +741,7 @@ class Painter : public ShapeSink {
   const Projection& proj_;
   IRect vp_;
   double ppu_;
+  int mode_ = VK_POLYGON_FILLED;
   int ax_, ay_;  // where patterns and hatches are anchored: the picture's centre
   bool lights_ = false;
   V3 light_{0, 0, 1};
@@ -797,7 +799,7 @@ ViewSetup setup_view(const Content& c, const IRect& vp, Walker& walker) {
   const double vw = vp.r - vp.l, vh = vp.b - vp.t;
   proj.px0 = vp.l + vw / 2 + c.s.origin.x;
   proj.py0 = vp.t + vh / 2 - c.s.origin.y;
-  if (c.s.viewMode == VK_VIEW_FIT) {
+  if (c.s.viewMode != VK_VIEW_SNAP) {
     PlaneBoxSink box;
     box.proj = &proj;
     walker.walk(box, v.xf, true, 0, 0);

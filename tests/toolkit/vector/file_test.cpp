@@ -123,9 +123,14 @@ TEST(Files, DamagedFilesAreRefusedAndTheDrawingStays) {
          std::memset(f.data() + 16 + 288, 0, 4);
          reseal(f);
        }},
-      {"a polygon mode of 9", RC_BAD_FILE,
+      {"an attach mode of 9", RC_BAD_FILE,
        [](auto& f) {
-         f[16 + 140 + 8 + 60 + 8] = 9;
+         f[16 + 140 + 8 + 60 + 16 + 12 + 16 + 8] = 9;
+         reseal(f);
+       }},
+      {"a layer id of 0", RC_BAD_FILE,
+       [](auto& f) {
+         std::memset(f.data() + 16 + 472, 0, 4);
          reseal(f);
        }},
       {"a group named like another", RC_BAD_FILE,

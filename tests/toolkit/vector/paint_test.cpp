@@ -312,3 +312,16 @@ TEST(Painting, AFlatAttachModeNeverUsesLights) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Painting, ModesTheKernelDoesNotKnowPaintFilledAndFit) {
+  Sample s;
+  ASSERT_EQ(vk_set_viewport(&s.d, 2, 2, 437, 361), RC_SUCCESS);
+  const gfx::Surface known = paint(s.d);
+  ASSERT_EQ(vk_set_polygon_mode(&s.d, 9), RC_SUCCESS);
+  ASSERT_EQ(vk_set_view_mode(&s.d, 5), RC_SUCCESS);
+  EXPECT_TRUE(paint(s.d).same_pixels(known));
+}
+
+}  // namespace
