@@ -897,11 +897,8 @@ TEST_F(SdlBackend, SmallIconBecomesTheWindowIcon) {
   g_icon = nullptr;
   EXPECT_EQ(size.cx, 16);
   EXPECT_EQ(size.cy, 16);
-  // Width, height, then ARGB pixels: opaque red. (xprop comes with the X utilities;
-  // without it the X side is not looked at.)
-  if (run({"sh", "-c", "command -v xprop"}).status == 0) {
-    EXPECT_NE(xprop.find("_NET_WM_ICON = 16, 16, 4291304990, "), std::string::npos) << xprop;
-  }
+  // Width, height, then ARGB pixels: opaque red.
+  EXPECT_NE(xprop.find("_NET_WM_ICON = 16, 16, 4291304990, "), std::string::npos) << xprop;
 }
 
 }  // namespace
