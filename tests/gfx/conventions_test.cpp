@@ -532,6 +532,27 @@ TEST(GfxSurface, CopiesOwnTheirPixelsAndPngRoundTrips) {
     EXPECT_NE(err.find("too large"), std::string::npos) << err;
   }
 
+  // Truncated or damaged files fail cleanly.
+  {
+    FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string bytes(4096, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    for (size_t cut : {size_t(8), size_t(30), bytes.size() - 20, bytes.size() - 1}) {
+      std::string damaged = bytes.substr(0, cut);
+      if (cut == bytes.size() - 1) damaged = bytes, damaged[40] ^= 0x5A;  // a corrupt byte
+      std::string p2 = ::testing::TempDir() + "gfx_damaged.png";
+      FILE* out = std::fopen(p2.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(damaged.data(), 1, damaged.size(), out);
+      std::fclose(out);
+      err.clear();
+      EXPECT_FALSE(read_png(p2, &back, &err)) << cut;
+      EXPECT_FALSE(err.empty());
+    }
+  }
+
   Surface r(3, 2, kRed);
   r.resize(4, 3, kBlack);
   EXPECT_EQ(r.pixel(2, 1), kRed);
