@@ -789,7 +789,8 @@ ZOR_EXPORT int32_t ZOR_CALL vk_set_camera(DrawingHandle* d, const CameraInfo* ca
 /* Render settings. The getters answer the value (lights 0 or 1), or for a bad
  * drawing 0 (lights, colour) or RC_INVALID_PARAMETER (modes). Any mode value is
  * stored and read back as given; painting takes a polygon mode other than 0-3 as
- * filled (2) and a view mode other than 0-1 as fit (0). The ambient
+ * filled (2) and a view mode other than 0-1 as fit (0). Colours are stored as
+ * given; painting uses their low 24 bits. The ambient
  * colour is the light that reaches every face: with lights on a filled face shows
  * fill x (ambient + (1 - ambient) x |cos a|) per channel, a being the angle between
  * the face and a light from the viewer's upper left. */

@@ -406,7 +406,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_background_colour(DrawingHandle*
                                                                   ZorColour colour) {
   VK_FAULT("vk_set_background_colour");
   VK_MUTABLE(d);
-  s->c.s.background = colour & 0x00FFFFFFu;
+  s->c.s.background = colour;
   return RC_SUCCESS;
 }
 
@@ -693,7 +693,7 @@ ZOR_EXTERN_C ZOR_EXPORT ZorColour ZOR_CALL vk_get_ambient_colour(const DrawingHa
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_ambient_colour(DrawingHandle* d, ZorColour colour) {
   VK_FAULT("vk_set_ambient_colour");
   VK_MUTABLE(d);
-  s->c.s.ambient = colour & 0x00FFFFFFu;
+  s->c.s.ambient = colour;
   return RC_SUCCESS;
 }
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_polygon_mode(const DrawingHandle* d) {

@@ -211,14 +211,14 @@ int32_t parse(Reader& r, Content& c) {
   s.hasScaleRef = r.i32() ? 1 : 0;
   r.bytes(&s.camera, sizeof s.camera);
   s.useLights = r.i32() ? 1 : 0;
-  s.ambient = r.u32() & 0x00FFFFFFu;
+  s.ambient = r.u32();
   s.polygonMode = r.i32();
   s.viewMode = r.i32();
   r.bytes(&s.hit, sizeof s.hit);
   r.bytes(&s.viewport, sizeof s.viewport);
   r.bytes(&s.origin, sizeof s.origin);
   s.attachMode = r.i32();
-  s.background = r.u32() & 0x00FFFFFFu;
+  s.background = r.u32();
   if (!r.ok || (s.attachMode != 0 && s.attachMode != 1)) return RC_BAD_FILE;
   const uint32_t active = r.u32();
   const uint32_t nextLayer = r.u32(), nextGroup = r.u32(), nextObject = r.u32();

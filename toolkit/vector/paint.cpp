@@ -941,7 +941,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle*
     gfx::intersect_clip(dc, ZorRect{vp.l, vp.t, vp.r, vp.b});
     if (erase) {
       gfx::Brush bg;
-      bg.colour = c.s.background;
+      bg.colour = c.s.background & 0x00FFFFFFu;
       gfx::fill_rect(dc, ZorRect{vp.l, vp.t, vp.r, vp.b}, bg);
     }
     Walker walker(c);
