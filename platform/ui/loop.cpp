@@ -83,10 +83,6 @@ static bool step() {
     dispatch_input(ev);
     return true;
   }
-  if (paint_pending()) {
-    paint_all();
-    return true;
-  }
   return false;
 }
 
@@ -106,6 +102,16 @@ static void run(ZorWnd modal_dlg) {
   Core& c = core();
   while (!loop_should_stop(modal_dlg)) {
     if (step()) continue;
+    // Idle: paint what is invalid (a window that invalidates itself while it paints
+    // does not keep the loop from waiting).
+    paint_all();
+    if (loop_should_stop(modal_dlg)) break;
+    if (step()) continue;
+    if (modal_dlg) {
+      ZorWnd owner = get_owner(modal_dlg);
+      if (owner) send(owner, kMsgEnterIdle, 0, static_cast<LParam>(modal_dlg));
+      if (loop_should_stop(modal_dlg)) break;
+    }
     uint64_t deadline = next_timer_due();
     InputEvent ev;
     if (c.backend && c.backend->next_event(deadline, &ev)) dispatch_input(ev);
@@ -458,9 +464,19 @@ void quit(intptr_t code) {
 bool process_pending() {
   bool any = false;
   // A program that posts to itself forever must not hang the caller.
+  int paints = 0;
   for (int i = 0; i < 200000; ++i) {
-    if (!step()) return any;
-    any = true;
+    if (step()) {
+      any = true;
+      continue;
+    }
+    if (paint_pending() && paints < 3) {
+      paint_all();
+      ++paints;
+      any = true;
+      continue;
+    }
+    return any;
   }
   return any;
 }

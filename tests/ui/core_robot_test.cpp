@@ -378,3 +378,36 @@ TEST_F(RobotTest, LongMessageIsWrappedInsideTheWorkArea) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::button;
+using uitest::dialog;
+using uitest::RobotTest;
+
+// A control that asks to be painted again every time it paints.
+int g_restless_paints = 0;
+ui::LResult restless(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgPaint) {
+    ++g_restless_paints;
+    ui::PaintInfo pi = ui::begin_paint(w);
+    ui::end_paint(w, pi);
+    ui::invalidate(w, nullptr, false);
+    return 0;
+  }
+  return ui::default_window_proc(w, msg, wp, lp);
+}
+
+TEST_F(RobotTest, WindowThatKeepsInvalidatingItselfDoesNotStopTheDialogWaiting) {
+  static bool reg = ui::register_class({"core-test-restless", restless});
+  (void)reg;
+  g_restless_paints = 0;
+  ui::DialogTemplate t = dialog(
+      730, u"Restless", 100, 40,
+      {{5, "core-test-restless", u"", 5, 5, 20, 20, 0}, button(1, u"OK", 40, 5, ui::kBsDefPush)});
+  robot::on_dialog(730, [](ZorWnd dlg) { robot::click(dlg, 1); });
+  EXPECT_EQ(ui::dialog_box(t, 0, asking_proc), 1);
+  EXPECT_GT(g_restless_paints, 0);
+}
+
+}  // namespace
