@@ -2,6 +2,7 @@
 // builds, and damaged files are refused without touching the drawing.
 #include <gtest/gtest.h>
 #include <zor/gfx.h>
+#include <zor/ik.h>
 #include <zor/vk.h>
 
 #include <cstdio>
@@ -181,6 +182,7 @@ TEST(Files, ScrambledContentIsRefusedOrLoadedButNeverReadPastItsEnd) {
     return seed >> 8;
   };
   int refused = 0;
+  const uint32_t blocks = ik_debug_blocks();
   for (int round = 0; round < 200; ++round) {
     std::vector<uint8_t> bytes = good;
     const int flips = 1 + int(next() % 4);
@@ -206,6 +208,7 @@ TEST(Files, ScrambledContentIsRefusedOrLoadedButNeverReadPastItsEnd) {
     }
   }
   EXPECT_GT(refused, 0);
+  EXPECT_EQ(ik_debug_blocks(), blocks);  // no image of a refused file is left behind
   std::remove(path.c_str());
 }
 
