@@ -5,6 +5,13 @@
 // Conventions: a rectangle excludes its right and bottom edge; a line excludes its
 // end point; ellipses are inscribed in their bounding box. Colours are ZorColour
 // (0x00BBGGRR). Coordinates are logical: device = logical + origin, then clipped.
+// Pens of width 0 or 1 are one pixel (Bresenham); dashed styles apply to those, a
+// wider dashed pen draws solid. A wide pen is centred on the outline (on the
+// outermost pixels of a box), an inside-frame pen stays inside the box. Shapes
+// fill their inside with the brush, then frame it with the pen; raster operations
+// apply to pens and brushes, not to fill_rect, text or blits. Hatches are 8x8,
+// aligned to the origin, over the background colour when the mode is opaque.
+// All rasterisation is integer arithmetic: every build gives the same pixels.
 // gfx knows nothing of windows.
 #pragma once
 
@@ -165,8 +172,12 @@ struct FontMetrics {
 };
 
 // Faces are matched by fontconfig through the project's own configuration (see
-// fonts/fonts.conf), so "Helv", "MS Sans Serif" and "Arial" become Liberation Sans
-// on every machine. Returns null only when no face at all can be found.
+// fonts/fonts.conf; the environment variable ZOR_FONTCONFIG names another), so
+// "Helv", "MS Sans Serif", "Arial" and unknown names become Liberation Sans on every
+// machine. Text is aliased with fixed hinting. A nonzero width scales the face to
+// that average character width; escapement and orientation are not applied.
+// Returns null only when no face at all can be found. A DC keeps what was
+// selected, so deleting a selected font is harmless.
 ZorFont create_font(const ZorLogFont& lf);
 void delete_font(ZorFont f);
 const ZorLogFont& font_description(ZorFont f);
