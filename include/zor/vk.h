@@ -680,9 +680,10 @@ ZOR_EXPORT int32_t ZOR_CALL vk_copy_drawing(DrawingHandle* dst, const DrawingHan
                                             int32_t mode);
 /* Releases the drawing; the record is zeroed. */
 ZOR_EXPORT int32_t ZOR_CALL vk_free_drawing(DrawingHandle* d);
-/* 1 when both drawings hold the same content, settings and view state (ids,
- * names, records, blocks, images, active layer); 0 when not; RC_INVALID_PARAMETER
- * for a record that is not a drawing. */
+/* 1 when both drawings hold the same content, settings, view state and attached
+ * window (ids, names, records, blocks, images, active layer); 0 when not;
+ * RC_INVALID_PARAMETER for a record that is not a drawing. The lock and the
+ * listener are not compared. */
 ZOR_EXPORT int32_t ZOR_CALL vk_drawings_equal(const DrawingHandle* a, const DrawingHandle* b);
 
 /* Lock: while locked, every operation that would change the drawing answers
@@ -915,7 +916,8 @@ ZOR_EXPORT int32_t ZOR_CALL vk_load_drawing(DrawingHandle* d, const char* path);
  * over five layers (one hidden) and two groups, pens of several styles and brushes
  * of all four kinds, seen from a turned camera. objects > the sample's own count
  * adds generated objects of every kind until the drawing holds that many (for
- * benchmarks); 0 gives the sample alone. Answers RC_SUCCESS. */
+ * benchmarks); 0 gives the sample alone. The drawing keeps its viewport, origin
+ * pair, attach mode, window, lock and listener. Answers RC_SUCCESS. */
 ZOR_EXPORT int32_t ZOR_CALL vk_make_sample_drawing(DrawingHandle* d, int32_t objects);
 
 /* Bytes the drawing's content occupies in the kernel (records, points, blocks,
