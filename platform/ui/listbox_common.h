@@ -79,65 +79,76 @@ inline int font_height(ZorWnd w) {
   return m.height > 0 ? m.height : 13;
 }
 
-// A vertical scroll bar over `count` rows of which `page` fit, the first shown
-// being `top`.
+// A scroll bar (vertical unless `horizontal`) over `count` units of which `page`
+// are shown, the first shown being `top`.
 struct VScroll {
   ZorRect rect{0, 0, 0, 0};  // the whole bar, client coordinates
   int count = 0, page = 1, top = 0;
+  bool horizontal = false;
 
   enum Part { kNone = 0, kUp, kDown, kPageUp, kPageDown, kThumb };
 
+  // The bar along its own axis: start, end, and the rectangle between two offsets.
+  int lo() const { return horizontal ? rect.left : rect.top; }
+  int hi() const { return horizontal ? rect.right : rect.bottom; }
+  int along(ZorPoint p) const { return horizontal ? p.x : p.y; }
+  ZorRect span_rect(int a, int b) const {
+    return horizontal ? ZorRect{a, rect.top, b, rect.bottom} : ZorRect{rect.left, a, rect.right, b};
+  }
+
   int max_top() const { return std::max(0, count - std::max(1, page)); }
-  int arrow_h() const {
-    int h = rect.bottom - rect.top;
-    return std::min(kScrollWidth, h / 2);
-  }
+  int arrow_h() const { return std::min(kScrollWidth, (hi() - lo()) / 2); }
   // Track and thumb, in client coordinates.
-  ZorRect track() const {
-    return {rect.left, rect.top + arrow_h(), rect.right, rect.bottom - arrow_h()};
-  }
+  ZorRect track() const { return span_rect(lo() + arrow_h(), hi() - arrow_h()); }
   ZorRect thumb() const {
-    ZorRect t = track();
-    int th = t.bottom - t.top;
+    int t0 = lo() + arrow_h(), th = (hi() - arrow_h()) - t0;
     if (count <= page || th < 8) return {0, 0, 0, 0};
-    int size = std::max(8, th * page / std::max(1, count));
+    int size = std::max(8, static_cast<int>(static_cast<int64_t>(th) * page / std::max(1, count)));
     size = std::min(size, th);
     int span = th - size;
-    int pos = max_top() ? span * top / max_top() : 0;
-    return {t.left, t.top + pos, t.right, t.top + pos + size};
+    int pos = max_top() ? static_cast<int>(static_cast<int64_t>(span) * top / max_top()) : 0;
+    return span_rect(t0 + pos, t0 + pos + size);
+  }
+  int thumb_lo() const {
+    ZorRect t = thumb();
+    return horizontal ? t.left : t.top;
+  }
+  int thumb_hi() const {
+    ZorRect t = thumb();
+    return horizontal ? t.right : t.bottom;
   }
   Part hit(ZorPoint p) const {
     if (p.x < rect.left || p.x >= rect.right || p.y < rect.top || p.y >= rect.bottom) return kNone;
-    if (p.y < rect.top + arrow_h()) return kUp;
-    if (p.y >= rect.bottom - arrow_h()) return kDown;
-    ZorRect th = thumb();
-    if (th.bottom > th.top) {
-      if (p.y < th.top) return kPageUp;
-      if (p.y >= th.bottom) return kPageDown;
+    int a = along(p);
+    if (a < lo() + arrow_h()) return kUp;
+    if (a >= hi() - arrow_h()) return kDown;
+    if (thumb_hi() > thumb_lo()) {
+      if (a < thumb_lo()) return kPageUp;
+      if (a >= thumb_hi()) return kPageDown;
       return kThumb;
     }
     return kNone;
   }
-  // The first row for a thumb whose top is at `y` (dragging).
+  // The first unit shown for a thumb whose start is at `thumb_top` (dragging).
   int top_for_thumb(int thumb_top) const {
-    ZorRect t = track();
-    ZorRect th = thumb();
-    int span = (t.bottom - t.top) - (th.bottom - th.top);
+    int t0 = lo() + arrow_h(), th = (hi() - arrow_h()) - t0;
+    int span = th - (thumb_hi() - thumb_lo());
     if (span <= 0) return 0;
-    int pos = std::clamp(thumb_top - t.top, 0, span);
-    return (pos * max_top() + span / 2) / span;
+    int pos = std::clamp(thumb_top - t0, 0, span);
+    return static_cast<int>((static_cast<int64_t>(pos) * max_top() + span / 2) / span);
   }
   void draw(ZorDC dc, bool enabled, Part pressed = kNone) const {
-    if (rect.right <= rect.left) return;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
     bool active = enabled && count > page;
-    ZorRect up{rect.left, rect.top, rect.right, rect.top + arrow_h()};
-    ZorRect down{rect.left, rect.bottom - arrow_h(), rect.right, rect.bottom};
+    ZorRect up = span_rect(lo(), lo() + arrow_h());
+    ZorRect down = span_rect(hi() - arrow_h(), hi());
     uint32_t st = active ? 0u : uint32_t(kPartInactive);
-    draw_frame_part(dc, up, kPartScrollUp, st | (pressed == kUp ? uint32_t(kPartPushed) : 0u));
-    draw_frame_part(dc, down, kPartScrollDown,
+    draw_frame_part(dc, up, horizontal ? kPartScrollLeft : kPartScrollUp,
+                    st | (pressed == kUp ? uint32_t(kPartPushed) : 0u));
+    draw_frame_part(dc, down, horizontal ? kPartScrollRight : kPartScrollDown,
                     st | (pressed == kDown ? uint32_t(kPartPushed) : 0u));
     ZorRect t = track();
-    if (t.bottom > t.top) {
+    if (t.bottom > t.top && t.right > t.left) {
       // The classic track: a checker of the highlight and face colours.
       gfx::Surface pat(2, 2, sys_colour(kColourBtnHighlight));
       pat.set_pixel(1, 0, sys_colour(kColourBtnFace));
@@ -148,7 +159,7 @@ struct VScroll {
       gfx::fill_rect(dc, t, b);
       if (active) {
         ZorRect th = thumb();
-        if (th.bottom > th.top) {
+        if (th.bottom > th.top && th.right > th.left) {
           fill_sys(dc, th, kColourBtnFace);
           ZorRect e = th;
           draw_edge(dc, &e, kEdgeRaised, kBfRect);

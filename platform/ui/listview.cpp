@@ -37,6 +37,7 @@ struct ListViewState {
   uint32_t style = 0;
   uint32_t ex_style = 0;
   int top = 0;
+  int left = 0;    // horizontal scroll offset in pixels
   int caret = -1;  // the focused row
   bool focused = false;
   // Label editing.
@@ -47,6 +48,7 @@ struct ListViewState {
   bool col_drag = false;
   int drag_col = -1, drag_x = 0, drag_w = 0;
   bool thumb_drag = false;
+  bool hthumb_drag = false;
   int thumb_grab = 0;
 };
 
@@ -79,27 +81,69 @@ int col_left(const ListViewState* s, int k) {
   for (int i = 0; i < k && i < static_cast<int>(s->cols.size()); ++i) x += s->cols[i].width;
   return x;
 }
-int page_rows(ZorWnd w, const ListViewState* s) {
+// Which scroll bars the list shows, and the room left for the rows.
+struct Bars {
+  bool v = false, h = false;
+  int view_w = 0, view_h = 0;  // the rows' area right of 0 and below the header
+};
+Bars bars_of(ZorWnd w, const ListViewState* s) {
+  Bars b;
   ZorRect c = get_client_rect(w);
-  return std::max(1, (c.bottom - header_h(w, s)) / std::max(1, row_h(w)));
+  int hh = header_h(w, s), rh = std::max(1, row_h(w));
+  int n = static_cast<int>(s->rows.size());
+  int total = total_width(s);
+  bool scrolls = !(s->style & kLvsNoScroll);
+  auto fits = [&](int height) { return n <= std::max(1, height / rh); };
+  b.v = scrolls && !fits(c.bottom - hh);
+  b.h = scrolls && total > c.right - (b.v ? lists::kScrollWidth : 0);
+  if (b.h && !b.v) b.v = scrolls && !fits(c.bottom - hh - lists::kScrollWidth);
+  if (b.v && !b.h) b.h = scrolls && total > c.right - lists::kScrollWidth;
+  b.view_w = std::max(0, c.right - (b.v ? lists::kScrollWidth : 0));
+  b.view_h = std::max(0, c.bottom - hh - (b.h ? lists::kScrollWidth : 0));
+  return b;
 }
-bool needs_scroll(ZorWnd w, const ListViewState* s) {
-  return !(s->style & kLvsNoScroll) && static_cast<int>(s->rows.size()) > page_rows(w, s);
+int page_rows(ZorWnd w, const ListViewState* s) {
+  return std::max(1, bars_of(w, s).view_h / std::max(1, row_h(w)));
 }
 VScroll scroll_of(ZorWnd w, const ListViewState* s) {
   VScroll v;
+  Bars b = bars_of(w, s);
   v.count = static_cast<int>(s->rows.size());
   v.page = page_rows(w, s);
   v.top = s->top;
-  if (needs_scroll(w, s)) {
+  if (b.v) {
     ZorRect c = get_client_rect(w);
-    v.rect = {c.right - lists::kScrollWidth, c.top, c.right, c.bottom};
+    v.rect = {c.right - lists::kScrollWidth, c.top, c.right,
+              c.bottom - (b.h ? lists::kScrollWidth : 0)};
+  }
+  return v;
+}
+VScroll hscroll_of(ZorWnd w, const ListViewState* s) {
+  VScroll v;
+  Bars b = bars_of(w, s);
+  v.horizontal = true;
+  v.count = total_width(s);
+  v.page = std::max(1, b.view_w);
+  v.top = s->left;
+  if (b.h) {
+    ZorRect c = get_client_rect(w);
+    v.rect = {c.left, c.bottom - lists::kScrollWidth, c.right - (b.v ? lists::kScrollWidth : 0),
+              c.bottom};
   }
   return v;
 }
 int view_right(ZorWnd w, const ListViewState* s) {
-  ZorRect c = get_client_rect(w);
-  return needs_scroll(w, s) ? c.right - lists::kScrollWidth : c.right;
+  return bars_of(w, s).view_w;
+}
+int view_bottom(ZorWnd w, const ListViewState* s) {
+  return header_h(w, s) + bars_of(w, s).view_h;
+}
+void set_left(ZorWnd w, ListViewState* s, int left) {
+  int l = std::clamp(left, 0, std::max(0, total_width(s) - bars_of(w, s).view_w));
+  if (l != s->left) {
+    s->left = l;
+    invalidate(w, nullptr, false);
+  }
 }
 void set_top(ZorWnd w, ListViewState* s, int top) {
   int n = static_cast<int>(s->rows.size());
@@ -115,7 +159,7 @@ bool valid_row(const ListViewState* s, int r) {
 
 ZorRect cell_rect(ZorWnd w, const ListViewState* s, int row, int col) {
   int y = header_h(w, s) + (row - s->top) * row_h(w);
-  int x = col_left(s, col);
+  int x = col_left(s, col) - s->left;
   int cw = col < static_cast<int>(s->cols.size()) ? s->cols[col].width : 0;
   return {x, y, x + cw, y + row_h(w)};
 }
@@ -146,7 +190,7 @@ ListViewHitTest hit_test(ZorWnd w, const ListViewState* s, ZorPoint p) {
     h.flags = kLvhtAbove;
     return h;
   }
-  if (p.y >= c.bottom) {
+  if (p.y >= c.bottom || p.y >= view_bottom(w, s)) {
     h.flags = kLvhtBelow;
     return h;
   }
@@ -154,14 +198,14 @@ ListViewHitTest hit_test(ZorWnd w, const ListViewState* s, ZorPoint p) {
     h.flags = kLvhtToLeft;
     return h;
   }
-  if (p.x >= total_width(s) || p.x >= view_right(w, s)) {
+  if (p.x + s->left >= total_width(s) || p.x >= view_right(w, s)) {
     h.flags = kLvhtToRight;
     return h;
   }
   int row = s->top + (p.y - hh) / std::max(1, row_h(w));
   if (!valid_row(s, row)) return h;
   int col = 0;
-  int x = 0;
+  int x = -s->left;
   for (int k = 0; k < static_cast<int>(s->cols.size()); ++k) {
     if (p.x >= x && p.x < x + s->cols[k].width) {
       col = k;
@@ -294,6 +338,7 @@ ZorWnd begin_edit(ZorWnd w, int row) {
   s->pending_edit = -1;
   kill_timer(w, kEditTimer);
   ensure_visible(w, s, row);
+  set_left(w, s, 0);  // the label column in sight
   std::u16string label = s->rows[row].cells.empty() ? u"" : s->rows[row].cells[0];
   ListViewDispInfo di{};
   di.hdr = {w, get_id(w), kLvnBeginLabelEdit};
@@ -427,7 +472,7 @@ void paint(ZorWnd w, ListViewState* s) {
   }
   // Header.
   if (hh > 0) {
-    int x = 0;
+    int x = -s->left;
     for (int k = 0; k <= static_cast<int>(s->cols.size()); ++k) {
       bool filler = k == static_cast<int>(s->cols.size());
       int cw = filler ? std::max(0, right - x) : s->cols[k].width;
@@ -444,17 +489,22 @@ void paint(ZorWnd w, ListViewState* s) {
           draw_cell_text(dc, hr, s->cols[k].text, s->cols[k].fmt, 6);
         } else {
           ZorRect tr{hr.left + 6, hr.top, hr.right - 6, hr.bottom};
-          draw_text_disabled(
-              dc, s->cols[k].text, &tr,
-              gfx::kDtLeft | gfx::kDtVCenter | gfx::kDtSingleLine | gfx::kDtNoPrefix);
+          draw_text_disabled(dc, s->cols[k].text, &tr,
+                             gfx::kDtLeft | gfx::kDtVCenter | gfx::kDtSingleLine |
+                                 gfx::kDtNoPrefix | gfx::kDtEndEllipsis);
         }
         gfx::restore_dc(dc, saved);
       }
       x += cw;
       if (x >= right) break;
+      if (x < 0 && filler) break;
     }
   }
   scroll_of(w, s).draw(dc, enabled);
+  VScroll hb = hscroll_of(w, s);
+  hb.draw(dc, enabled);
+  if (hb.rect.right > hb.rect.left && scroll_of(w, s).rect.right > scroll_of(w, s).rect.left)
+    fill_sys(dc, {hb.rect.right, hb.rect.top, c.right, c.bottom}, kColourBtnFace);
   end_paint(w, pi);
 }
 
@@ -462,7 +512,7 @@ void paint(ZorWnd w, ListViewState* s) {
 
 int divider_at(ZorWnd w, const ListViewState* s, ZorPoint p) {
   if (p.y < 0 || p.y >= header_h(w, s)) return -1;
-  int x = 0;
+  int x = -s->left;
   for (int k = 0; k < static_cast<int>(s->cols.size()); ++k) {
     x += s->cols[k].width;
     if (p.x >= x - 3 && p.x <= x + 3) return k;
@@ -478,6 +528,33 @@ void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
   if (!s) return;
   s->pending_edit = -1;
   kill_timer(w, kEditTimer);
+  VScroll hb = hscroll_of(w, s);
+  VScroll::Part hpart = hb.hit(p);
+  if (hpart != VScroll::kNone) {
+    int page = std::max(1, hb.page - 10);
+    switch (hpart) {
+      case VScroll::kUp:
+        set_left(w, s, s->left - 10);
+        break;
+      case VScroll::kDown:
+        set_left(w, s, s->left + 10);
+        break;
+      case VScroll::kPageUp:
+        set_left(w, s, s->left - page);
+        break;
+      case VScroll::kPageDown:
+        set_left(w, s, s->left + page);
+        break;
+      case VScroll::kThumb:
+        s->hthumb_drag = true;
+        s->thumb_grab = p.x - hb.thumb().left;
+        set_capture(w);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
   VScroll v = scroll_of(w, s);
   VScroll::Part part = v.hit(p);
   if (part != VScroll::kNone) {
@@ -517,7 +594,7 @@ void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
   ListViewHitTest h = hit_test(w, s, p);
   if (h.flags & kLvhtOnHeader) {
     if (!(s->style & kLvsNoSortHeader)) {
-      int x = 0;
+      int x = -s->left;
       for (int k = 0; k < static_cast<int>(s->cols.size()); ++k) {
         if (p.x >= x && p.x < x + s->cols[k].width) {
           notify_item(w, kLvnColumnClick, -1, k, p);
@@ -680,6 +757,7 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return 0;
     case kMsgSize:
       set_top(w, s, s->top);
+      set_left(w, s, s->left);
       return 0;
     case kMsgSetFont:
       default_window_proc(w, msg, wp, lp);
@@ -712,16 +790,19 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       ZorPoint p = lists::point_of(lp);
       if (s->col_drag && s->drag_col >= 0 && s->drag_col < static_cast<int>(s->cols.size())) {
         s->cols[s->drag_col].width = std::max(0, s->drag_w + p.x - s->drag_x);
+        set_left(w, s, s->left);
         invalidate(w, nullptr, false);
       } else if (s->thumb_drag) {
         set_top(w, s, scroll_of(w, s).top_for_thumb(p.y - s->thumb_grab));
+      } else if (s->hthumb_drag) {
+        set_left(w, s, hscroll_of(w, s).top_for_thumb(p.x - s->thumb_grab));
       }
       return 0;
     }
     case kMsgLButtonUp:
     case kMsgCaptureChanged:
-      if (s->col_drag || s->thumb_drag) {
-        s->col_drag = s->thumb_drag = false;
+      if (s->col_drag || s->thumb_drag || s->hthumb_drag) {
+        s->col_drag = s->thumb_drag = s->hthumb_drag = false;
         if (msg == kMsgLButtonUp && get_capture() == w) release_capture();
       }
       return 0;
@@ -908,6 +989,7 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     case kMsgListViewSetColumnWidth:
       if (row < 0 || row >= static_cast<int>(s->cols.size())) return 0;
       s->cols[row].width = std::max(0, static_cast<int>(lp));
+      set_left(w, s, s->left);
       invalidate(w, nullptr, false);
       return 1;
     case kMsgListViewGetColumnCount:

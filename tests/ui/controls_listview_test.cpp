@@ -24,7 +24,7 @@ intptr_t list_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
     case ui::kMsgInitDialog: {
       ui::listview_set_extended_style(lv, ui::kLvxFullRowSelect, ui::kLvxFullRowSelect);
       const char16_t* heads[] = {u"Name", u"Active", u"Visible", u"Locked"};
-      for (int k = 0; k < 4; ++k) ui::listview_insert_column(lv, k, heads[k], k == 0 ? 150 : 60);
+      for (int k = 0; k < 4; ++k) ui::listview_insert_column(lv, k, heads[k], k == 0 ? 120 : 50);
       const char16_t* rows[][4] = {{u"Layer 0", u"Yes", u"Yes", u"No"},
                                    {u"Roads", u"No", u"Yes", u"No"},
                                    {u"Rivers", u"No", u"No", u"Yes"}};
@@ -192,6 +192,34 @@ TEST_F(ControlsTest, ListViewDoubleClickReportsTheCell) {
     robot::click(dlg, ui::kIdOk);
   });
   EXPECT_EQ(ui::dialog_box(list_dialog(), 0, list_proc), 1);
+}
+
+TEST_F(ControlsTest, ListViewColumnsWiderThanTheListScrollSideways) {
+  g_list = {};
+  ui::DialogTemplate t = list_dialog();
+  t.items[0].cx = 120;  // narrower than its columns
+  robot::expect_dialog(910, [](ZorWnd dlg) {
+    ZorWnd lv = robot::control(dlg, kList);
+    ZorRect cr = ui::get_client_rect(lv);
+    ZorRect cell{};
+    ASSERT_TRUE(ui::listview_get_sub_item_rect(lv, 0, 1, &cell));
+    EXPECT_EQ(cell.left, 120);
+    // The horizontal bar's right arrow, at the bottom right of the rows.
+    robot::click_at(lv, {cr.right - 8, cr.bottom - 8});
+    ZorRect moved{};
+    ui::listview_get_sub_item_rect(lv, 0, 1, &moved);
+    EXPECT_LT(moved.left, cell.left);
+    // Hit testing follows the scrolled columns.
+    ui::ListViewHitTest h = ui::listview_sub_item_hit_test(lv, {moved.left + 2, moved.top + 2});
+    EXPECT_EQ(h.item, 0);
+    EXPECT_EQ(h.sub_item, 1);
+    // Dragging a header divider resizes the column.
+    ZorPoint from = ui::client_to_screen(lv, {moved.left, 5});
+    robot::drag(from, {from.x + 30, from.y});
+    EXPECT_EQ(ui::listview_get_column_width(lv, 0), 150);
+    robot::click(dlg, ui::kIdOk);
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, list_proc), 1);
 }
 
 TEST_F(ControlsTest, SortedListViewPlacesRowsByLabel) {

@@ -55,9 +55,9 @@ intptr_t look_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
       for (uint32_t id : {kViewA, kViewB}) {
         ZorWnd v = ui::get_dlg_item(dlg, id);
         ui::listview_set_extended_style(v, ui::kLvxFullRowSelect, ui::kLvxFullRowSelect);
-        ui::listview_insert_column(v, 0, u"Name", 80);
-        ui::listview_insert_column(v, 1, u"Active", 44);
-        ui::listview_insert_column(v, 2, u"Visible", 44);
+        ui::listview_insert_column(v, 0, u"Name", 64);
+        ui::listview_insert_column(v, 1, u"Active", 46);
+        ui::listview_insert_column(v, 2, u"Visible", 46);
         const char16_t* rows[][3] = {
             {u"Layer 0", u"Yes", u"Yes"}, {u"Roads", u"No", u"Yes"}, {u"Rivers", u"No", u"No"}};
         for (int r = 0; r < 3; ++r) {
