@@ -8,9 +8,10 @@
 // Pens of width 0 or 1 are one pixel (Bresenham); dashed styles apply to those, a
 // wider dashed pen draws solid. A wide pen is centred on the outline (on the
 // outermost pixels of a box), an inside-frame pen stays inside the box. Shapes
-// fill their inside with the brush, then frame it with the pen; raster operations
-// apply to pens and brushes, not to fill_rect, text or blits. Hatches are 8x8,
-// aligned to the origin, over the background colour when the mode is opaque.
+// fill their inside with the brush, then frame it with the pen; the binary raster
+// operation applies to pens and brushes, not to fill_rect or text (blits take a
+// ternary one of their own). Hatches are 8x8, aligned to the origin, over the
+// background colour when the mode is opaque.
 // All rasterisation is integer arithmetic: every build gives the same pixels.
 // gfx knows nothing of windows.
 #pragma once
