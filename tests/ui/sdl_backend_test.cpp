@@ -267,7 +267,9 @@ std::string out_path(const std::string& name) {
 // ---- The test dialog --------------------------------------------------------------
 
 constexpr uint32_t kTemplateId = 4242;
-constexpr uint32_t kIdCheck = 101, kIdEdit = 102, kIdAsk = 103;
+constexpr uint32_t kIdText = 100, kIdCheck = 101, kIdEdit = 102, kIdAsk = 103;
+// The end code of a dialog whose script is through.
+constexpr intptr_t kDone = 100;
 constexpr intptr_t kTimedOut = -99;
 // A timer that only ends the dialog (kTimedOut), for scripts that stop their own.
 constexpr uintptr_t kWatchdogTimer = 2;
@@ -282,7 +284,7 @@ ui::DialogTemplate smoke_template(bool sizable = false) {
   t.cx = 186;
   t.cy = 78;
   t.items = {
-      {100, kClassStatic, u"The on-screen backend shows this dialog.", 7, 7, 172, 9,
+      {kIdText, kClassStatic, u"The on-screen backend shows this dialog.", 7, 7, 172, 9,
        kSsLeft | kSsNotify},
       {kIdCheck, kClassButton, u"&Remember", 7, 20, 80, 10, kBsAutoCheckBox | kWsTabStop},
       {kIdEdit, kClassEdit, u"", 7, 34, 172, 12, kEsAutoHScroll | kWsTabStop | kWsBorder},
@@ -348,7 +350,7 @@ intptr_t smoke_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
         case ui::kIdCancel:
           ui::end_dialog(dlg, ui::lo_word(wp));
           return 1;
-        case 100:
+        case kIdText:
           if (s) s->static_codes.push_back(ui::hi_word(wp));
           return 1;
         case kIdAsk: {
@@ -436,10 +438,10 @@ TEST_F(SdlBackend, XScreenshotEqualsHeadlessRendering) {
     EXPECT_TRUE(ui::sdl_screenshot(dlg, out_path("read_back")));
     // The display may still be taking the first picture in: look again a few times.
     if (++attempts < 10 && difference(shot.pixels, headless) != "") return false;
-    ui::end_dialog(dlg, 100);
+    ui::end_dialog(dlg, kDone);
     return true;
   };
-  EXPECT_EQ(run_dialog(script), 100);
+  EXPECT_EQ(run_dialog(script), kDone);
   ASSERT_EQ(shot.error, "");
   ASSERT_TRUE(gfx::write_png(shot.pixels, out_path("x_screenshot")));
   EXPECT_EQ(difference(shot.pixels, headless), "");
@@ -563,10 +565,10 @@ TEST_F(SdlBackend, ComposedTextReachesTheEditAsUtf16) {
       return false;
     }
     typed = ui::get_dlg_item_text(dlg, kIdEdit);
-    ui::end_dialog(dlg, 100);
+    ui::end_dialog(dlg, kDone);
     return true;
   };
-  EXPECT_EQ(run_dialog(script), 100);
+  EXPECT_EQ(run_dialog(script), kDone);
   EXPECT_EQ(typed, u"d\u00e9j\u00e0 \u20ac\U0001F600!");
 }
 
@@ -578,17 +580,17 @@ TEST_F(SdlBackend, DoubleAndTripleClicks) {
   int stage = 0;
   script.step = [&](ZorWnd dlg) {
     if (stage++ == 0) {
-      const ZorPoint p = in_window(dlg, 100);
+      const ZorPoint p = in_window(dlg, kIdText);
       EXPECT_TRUE(xdotool({"mousemove", "--window", std::to_string(ui::sdl_native_window(dlg)),
                            std::to_string(p.x), std::to_string(p.y), "click", "--repeat", "3",
                            "--delay", "60", "1"}));
       return false;
     }
     if (script.static_codes.size() < 3 && stage < 50) return false;
-    ui::end_dialog(dlg, 100);
+    ui::end_dialog(dlg, kDone);
     return true;
   };
-  EXPECT_EQ(run_dialog(script), 100);
+  EXPECT_EQ(run_dialog(script), kDone);
   EXPECT_EQ(script.static_codes,
             (std::vector<uint32_t>{ui::kStnClicked, ui::kStnDblClk, ui::kStnClicked}));
 }
@@ -602,7 +604,7 @@ TEST_F(SdlBackend, RightButtonAndWheel) {
   int stage = 0;
   script.step = [&](ZorWnd dlg) {
     if (stage++ == 0) {
-      const ZorPoint p = in_window(dlg, 100);
+      const ZorPoint p = in_window(dlg, kIdText);
       const ZorRect r = ui::get_window_rect(dlg);
       at = {r.left + p.x, r.top + p.y};
       EXPECT_TRUE(xdotool({"mousemove", "--window", std::to_string(ui::sdl_native_window(dlg)),
@@ -611,10 +613,10 @@ TEST_F(SdlBackend, RightButtonAndWheel) {
       return false;
     }
     if (script.wheel.size() < 3 && stage < 50) return false;
-    ui::end_dialog(dlg, 100);
+    ui::end_dialog(dlg, kDone);
     return true;
   };
-  EXPECT_EQ(run_dialog(script), 100);
+  EXPECT_EQ(run_dialog(script), kDone);
   ASSERT_EQ(script.context_menus.size(), 1u);
   EXPECT_EQ(script.context_menus[0].x, at.x);
   EXPECT_EQ(script.context_menus[0].y, at.y);
@@ -638,7 +640,7 @@ TEST_F(SdlBackend, KeysWithModifiers) {
     switch (stage) {
       case 0: {
         focus_first = focus;
-        const ZorPoint p = in_window(dlg, 100);
+        const ZorPoint p = in_window(dlg, kIdText);
         // Keys go to the window under the pointer (no window manager gives focus).
         EXPECT_TRUE(xdotool({"mousemove", "--window", id, std::to_string(p.x), std::to_string(p.y),
                              "key", "shift+Tab"}));
@@ -728,10 +730,10 @@ TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
       return false;
     }
     if (script.answer_of_ask.empty()) return false;
-    ui::end_dialog(dlg, 100);
+    ui::end_dialog(dlg, kDone);
     return true;
   };
-  EXPECT_EQ(run_dialog(script), 100);
+  EXPECT_EQ(run_dialog(script), kDone);
   EXPECT_EQ(script.answer_of_ask, std::to_string(ui::kIdYes));
   EXPECT_NE(inner, 0u);
   EXPECT_NE(inner, outer);
@@ -783,12 +785,12 @@ TEST_F(SdlBackend, CaptionDragMovesAndFrameDragSizes) {
         shot = x_screenshot(ui::sdl_native_window(dlg));
         if (const gfx::Surface* s = ui::window_surface(dlg)) surface = *s;
         if (stage < 30 && difference(shot.pixels, surface) != "") return false;
-        ui::end_dialog(dlg, 100);
+        ui::end_dialog(dlg, kDone);
         return true;
       }
     }
   };
-  EXPECT_EQ(run_dialog(script, true), 100);
+  EXPECT_EQ(run_dialog(script, true), kDone);
   EXPECT_EQ(moved.left, before.left - 40);
   EXPECT_EQ(moved.top, before.top - 20);
   EXPECT_EQ(sized.left, moved.left);
@@ -835,10 +837,10 @@ TEST_F(SdlBackend, DesktopMovesAndSizesTheWindow) {
       shot = x_screenshot(ui::sdl_native_window(dlg));
       if (const gfx::Surface* sf = ui::window_surface(dlg)) surface = *sf;
       if (stage < 50 && difference(shot.pixels, surface) != "") return false;
-      ui::end_dialog(dlg, 100);
+      ui::end_dialog(dlg, kDone);
       return true;
     };
-    EXPECT_EQ(run_dialog(script, sizable), 100);
+    EXPECT_EQ(run_dialog(script, sizable), kDone);
     EXPECT_EQ(after.left, 40);
     EXPECT_EQ(after.top, 30);
     EXPECT_EQ(after.right - after.left, before.right - before.left + (sizable ? 50 : 0));
@@ -889,10 +891,10 @@ TEST_F(SdlBackend, SmallIconBecomesTheWindowIcon) {
     xprop = run({"xprop", "-id", std::to_string(ui::sdl_native_window(dlg)), "-notype", "-f",
                  "_NET_WM_ICON", "32c", " = $0+", "_NET_WM_ICON"})
                 .out;
-    ui::end_dialog(dlg, 100);
+    ui::end_dialog(dlg, kDone);
     return true;
   };
-  EXPECT_EQ(run_dialog(script), 100);
+  EXPECT_EQ(run_dialog(script), kDone);
   ui::sdl_remove_icon_pictures(&test_icon_picture);
   g_icon = nullptr;
   EXPECT_EQ(size.cx, 16);
