@@ -694,9 +694,9 @@ ZOR_EXPORT int32_t ZOR_CALL vk_get_locked(const DrawingHandle* d); /* 1, 0 or an
 
 /* Change notices. The application registers one listener per drawing (null
  * removes it); vk_notify_change answers the listener's answer, RC_SUCCESS without
- * one, RC_INVALID_PARAMETER for a missing notice or one whose size is not
- * sizeof(ChangeNotice). A before-notice answered with anything else vetoes the
- * change. */
+ * one, RC_INVALID_PARAMETER for a missing notice or one whose size is neither
+ * sizeof(ChangeNotice) nor the documented 56. A before-notice answered with anything else vetoes
+ * the change. */
 typedef int32_t(ZOR_CALL* VkChangeListener)(DrawingHandle* d, const ChangeNotice* notice,
                                             void* userData);
 ZOR_EXPORT int32_t ZOR_CALL vk_set_change_listener(DrawingHandle* d, VkChangeListener listener,

@@ -332,7 +332,8 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_notify_change(DrawingHandle* d,
                                                           const ChangeNotice* notice) {
   VK_FAULT("vk_notify_change");
   VK_STATE(d);
-  if (!notice || notice->size != sizeof(ChangeNotice)) return RC_INVALID_PARAMETER;
+  if (!notice || (notice->size != sizeof(ChangeNotice) && notice->size != 56))
+    return RC_INVALID_PARAMETER;
   if (!s->listener) return RC_SUCCESS;
   return s->listener(d, notice, s->listenerData);
 }
