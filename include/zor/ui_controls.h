@@ -352,6 +352,7 @@ enum : uint32_t {
   kMsgListViewGetExtendedStyle,
   kMsgListViewGetStringWidth,  // lp = const char16_t*; answer pixels in the list's font
   kMsgListViewGetHeaderHeight,
+  kMsgListViewScroll,  // wp = pixels sideways, lp = rows down (negative: back)
 };
 
 enum : int32_t {

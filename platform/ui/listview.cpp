@@ -1066,6 +1066,10 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return s->ex_style;
     case kMsgListViewGetStringWidth:
       return gfx::measure_text(effective_font(w), lists::cstr_view(lp)).cx;
+    case kMsgListViewScroll:
+      set_left(w, s, s->left + static_cast<int>(static_cast<intptr_t>(wp)));
+      set_top(w, s, s->top + static_cast<int>(lp));
+      return 1;
     case kMsgListViewGetHeaderHeight:
       return header_h(w, s);
     default:

@@ -217,6 +217,11 @@ TEST_F(ControlsTest, ListViewColumnsWiderThanTheListScrollSideways) {
     ZorPoint from = ui::client_to_screen(lv, {moved.left, 5});
     robot::drag(from, {from.x + 30, from.y});
     EXPECT_EQ(ui::listview_get_column_width(lv, 0), 150);
+    // A cell out of sight is scrolled to before it is clicked.
+    robot::double_click_cell(dlg, kList, 2, 3);
+    ASSERT_FALSE(g_list.clicks.empty());
+    EXPECT_EQ(g_list.clicks.back().item, 2);
+    EXPECT_EQ(g_list.clicks.back().sub_item, 3);
     robot::click(dlg, ui::kIdOk);
   });
   EXPECT_EQ(ui::dialog_box(t, 0, list_proc), 1);

@@ -5,6 +5,7 @@
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
 
+#include <algorithm>
 #include <string>
 
 namespace robot {
@@ -85,6 +86,18 @@ bool cell_point(ZorWnd c, uint32_t id, int row, int column, ZorPoint* p) {
                                       column == 0 ? ui::kLvirLabel : ui::kLvirBounds))
     return false;
   ZorRect cr = ui::get_client_rect(c);
+  int room = cr.right - (ui::listview_item_count(c) >
+                                 static_cast<int>(ui::send(c, ui::kMsgListViewGetCountPerPage))
+                             ? 16
+                             : 0);
+  if (r.left < 0 || r.right > room) {
+    // Out of sight sideways: the list is scrolled to the cell first.
+    int dx = r.left < 0 ? r.left : std::min(r.left, r.right - room);
+    ui::send(c, ui::kMsgListViewScroll, static_cast<ui::WParam>(static_cast<intptr_t>(dx)), 0);
+    settle();
+    ui::listview_get_sub_item_rect(c, row, column, &r,
+                                   column == 0 ? ui::kLvirLabel : ui::kLvirBounds);
+  }
   if (r.left >= cr.right) {
     fail("cell " + std::to_string(row) + ":" + std::to_string(column) + " of list view " +
          std::to_string(id) + " is outside the list");
