@@ -70,7 +70,7 @@ enum : uint32_t {
   kCbsOwnerDrawVariable = 0x20,  // treated as fixed
   kCbsSort = 0x100,
   kCbsHasStrings = 0x200,
-  kCbsNoIntegralHeight = 0x400,
+  kCbsNoIntegralHeight = 0x400,  // accepted: the open list always shows whole rows
 };
 
 enum : uint32_t {
@@ -105,7 +105,6 @@ inline constexpr LResult kCbErr = -1;
 // Combo box notifications (kMsgCommand code).
 enum : uint32_t {
   kCbnSelChange = 1,
-  kCbnDblClk = 2,
   kCbnSetFocus = 3,
   kCbnKillFocus = 4,
   kCbnDropDown = 5,
@@ -146,7 +145,7 @@ enum : uint32_t {
   kLbsNoRedraw = 0x4,
   kLbsOwnerDrawFixed = 0x10,
   kLbsHasStrings = 0x40,
-  kLbsNoIntegralHeight = 0x100,
+  kLbsNoIntegralHeight = 0x100,  // accepted: a list box keeps the height it is given
   kLbsDisableNoScroll = 0x1000,
   kLbsStandard = kLbsNotify | kLbsSort,
 };
@@ -544,8 +543,8 @@ ZorRect tab_adjust_rect(ZorWnd w, bool larger, const ZorRect& rect);
 // Sheet flags (SheetHeader::flags).
 enum : uint32_t {
   kPshDefault = 0x0,
-  kPshPropTitle = 0x1,  // the title is "<caption> Properties"
-  kPshUseIcon = 0x2,
+  kPshPropTitle = 0x1,      // the title is "<caption> Properties"
+  kPshUseIcon = 0x2,        // accepted; the sheet shows no icon
   kPshPropSheetPage = 0x8,  // pages are SheetPage descriptions (the only form)
   kPshNoApplyNow = 0x80,    // no Apply button
   kPshUseCallback = 0x100,  // SheetHeader::callback is called
@@ -554,7 +553,7 @@ enum : uint32_t {
 // Page flags (SheetPage::flags).
 enum : uint32_t {
   kPspDefault = 0x0,
-  kPspUseIcon = 0x2,
+  kPspUseIcon = 0x2,        // accepted; tabs show no icons
   kPspUseTitle = 0x8,       // the tab shows SheetPage::title (else the template caption)
   kPspHasHelp = 0x20,       // the Help button is enabled on this page
   kPspUseRefParent = 0x40,  // *ref_parent counts the page while the sheet holds it
