@@ -704,6 +704,7 @@ TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
   uint64_t outer = 0, inner = 0;
   XShot box_shot;
   gfx::Surface box_surface;
+  std::string transient_for;
   int stage = 0;
   // The dialog's timer goes on firing inside the message box's loop, so one script
   // drives both windows.
@@ -721,6 +722,7 @@ TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
       if (!ui::sdl_presented(box)) return false;
       ++stage;
       inner = ui::sdl_native_window(box);
+      transient_for = run({"xprop", "-id", std::to_string(inner), "WM_TRANSIENT_FOR"}).out;
       // The box on the screen is the box the window layer drew.
       box_shot = x_screenshot(inner);
       if (const gfx::Surface* sf = ui::window_surface(box)) box_surface = *sf;
@@ -737,6 +739,10 @@ TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
   EXPECT_EQ(script.answer_of_ask, std::to_string(ui::kIdYes));
   EXPECT_NE(inner, 0u);
   EXPECT_NE(inner, outer);
+  // The desktop keeps the box above the dialog that owns it.
+  char owner[64];
+  std::snprintf(owner, sizeof owner, "window id # 0x%llx", static_cast<unsigned long long>(outer));
+  EXPECT_NE(transient_for.find(owner), std::string::npos) << transient_for;
   ASSERT_EQ(box_shot.error, "");
   ASSERT_TRUE(gfx::write_png(box_shot.pixels, out_path("message_box")));
   EXPECT_EQ(difference(box_shot.pixels, box_surface), "");

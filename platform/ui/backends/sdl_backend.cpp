@@ -268,6 +268,10 @@ class SdlBackend final : public Backend {
       }
       win.rect = rect;
       by_sdl_id_[SDL_GetWindowID(win.sdl)] = top;
+      // An owned window (a dialog over its owner, a message box over the dialog)
+      // stays above its owner on the desktop.
+      if (const Win* owner = find(get_top_level(get_owner(top))))
+        SDL_SetWindowModalFor(win.sdl, owner->sdl);
     } else {
       place(win, rect, w, h);
       std::string title = to_utf8(get_text(top));
