@@ -267,12 +267,15 @@ struct CreateInfo {
   uint32_t id;
 };
 
-// The header of every kMsgNotify record.
+// The header of every kMsgNotify record: 12 bytes in both builds (control ids are
+// 32-bit), so the fields that follow it keep the same offsets on i386 and x86_64.
 struct NotifyHeader {
   ZorWnd from;   // the control
-  uintptr_t id;  // its control id
+  uint32_t id;   // its control id
   int32_t code;  // notification code (negative codes are the list controls')
 };
+ZOR_I386_SIZE(NotifyHeader, 12);
+static_assert(sizeof(NotifyHeader) == 12, "NotifyHeader is the same in both builds");
 
 // Owner-drawn items: kMsgDrawItem and kMsgMeasureItem.
 inline constexpr uint32_t kOdtMenu = 1;
