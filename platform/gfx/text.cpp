@@ -73,7 +73,6 @@ struct Library {
   std::map<std::string, std::shared_ptr<Realized>> realized;
   // Face file and index by (family, weight, slant): matching is the slow part.
   std::map<std::string, std::pair<std::string, int>> matches;
-  bool warned = false;
 };
 
 Library& lib() {
