@@ -354,8 +354,10 @@ ZorWnd begin_edit(ZorWnd w, int row) {
   ZorRect r = cell_rect(w, s, row, 0);
   int tw = gfx::measure_text(effective_font(w), label).cx + 16;
   int right = std::min(view_right(w, s), r.left + std::max(s->cols[0].width, tw));
-  ZorWnd e = create_window(kClassEdit, label, kWsChild | kWsBorder | kEsAutoHScroll, 0, r.left,
-                           r.top - 1, std::max(8, right - r.left), row_h(w) + 2, w, 1);
+  // The editor's text stands where the label's text stood.
+  int x = r.left + 3;
+  ZorWnd e = create_window(kClassEdit, label, kWsChild | kWsBorder | kEsAutoHScroll, 0, x,
+                           r.top - 1, std::max(8, right - x), row_h(w) + 2, w, 1);
   s = state_of(w);
   if (!e || !s) return 0;
   set_font(e, get_font(w), false);
