@@ -304,8 +304,8 @@ ZorFont create_font(const ZorLogFont& lf) {
     std::shared_ptr<Realized> probe = realize(path, index, 100);
     if (!probe) return nullptr;
     int cell = std::max(1, probe->m.height);
-    ppem = static_cast<int>((int64_t(lf.height) * 100 + cell / 2) / cell);
-    ppem = std::max(1, ppem);
+    ppem = static_cast<int>(
+        std::clamp<int64_t>((int64_t(lf.height) * 100 + cell / 2) / cell, 1, 1000));
     // The cell of the chosen size must not exceed the asked height.
     while (ppem > 1) {
       std::shared_ptr<Realized> r = realize(path, index, ppem);

@@ -104,6 +104,15 @@ TEST(GfxFonts, MetricsFollowTheRequestedHeight) {
     EXPECT_EQ(font_metrics(sized).height, font_metrics(plain.f).height);
     delete_font(sized);
   }
+  // Sizes at the ends of the range are bounded, not refused.
+  for (int32_t h : {INT32_MAX, INT32_MIN, INT32_MIN + 1}) {
+    ZorLogFont lf = logfont(u"Arial", h);
+    lf.width = INT32_MAX;
+    ZorFont big = create_font(lf);
+    ASSERT_NE(big, nullptr) << h;
+    EXPECT_GT(font_metrics(big).height, 900);
+    delete_font(big);
+  }
   // Bold is wider than regular.
   Font bold(logfont(u"Arial", -11, 700));
   EXPECT_GT(measure_text(bold.f, u"Bold text here").cx, measure_text(f.f, u"Bold text here").cx);
