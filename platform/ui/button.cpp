@@ -94,6 +94,17 @@ void clicked(ZorWnd w) {
   notify(w, kBnClicked);
 }
 
+// A group box draws only its frame and title: what lies under it is its parent's,
+// so the parent repaints that area (and the controls inside) with it.
+void redraw(ZorWnd w) {
+  if (kind(w) == kBsGroupBox && get_parent(w)) {
+    ZorRect r = get_window_rect_in_parent(w);
+    invalidate(get_parent(w), &r, true);
+    return;
+  }
+  invalidate(w, nullptr, true);
+}
+
 void set_pushed(ZorWnd w, bool pushed) {
   ButtonState* s = state(w);
   if (!s || s->pushed == pushed) return;
@@ -311,7 +322,7 @@ LResult button_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       if (get_style(w) & kBsNotify) notify(w, kBnKillFocus);
       return 0;
     case kMsgEnable:
-      invalidate(w, nullptr, false);
+      redraw(w);
       return 0;
     case kMsgButtonGetCheck:
       return s ? s->check : 0;
@@ -350,9 +361,10 @@ LResult button_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     case kMsgButtonClick:
       if (s && is_enabled(w)) clicked(w);
       return 0;
-    case kMsgSetText: {
+    case kMsgSetText:
+    case kMsgSetFont: {
       LResult r = default_window_proc(w, msg, wp, lp);
-      invalidate(w, nullptr, true);
+      if (msg == kMsgSetText || lp) redraw(w);
       return r;
     }
     default:

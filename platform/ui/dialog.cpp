@@ -345,7 +345,7 @@ intptr_t dialog_box(const DialogTemplate& tpl, ZorWnd owner, DlgProc proc, LPara
   }
   ZorWnd prev_focus = get_focus();
   intptr_t code = -1;
-  if (init_dialog(dlg, init, (tpl.style & kWsVisible) || true)) {
+  if (init_dialog(dlg, init, true)) {  // a modal dialog is shown whatever its style says
     Window* w = get(dlg);
     if (w && w->dlg && !w->dlg->ended) code = run_modal(dlg, owner_top);
     w = get(dlg);

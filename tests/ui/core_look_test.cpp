@@ -129,3 +129,30 @@ TEST_F(RobotTest, CheckMarkAndRadioDotAppearWithTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::RobotTest;
+
+TEST_F(RobotTest, GroupBoxTitleChangeLeavesNoTraceOfTheOldTitle) {
+  ui::DialogTemplate t = uitest::dialog(
+      802, u"Titles", 150, 60,
+      {{10, ui::kClassButton, u"A rather long group title", 5, 5, 130, 40, ui::kBsGroupBox}});
+  ZorWnd dlg = ui::create_dialog(t, 0, nullptr);
+  ui::show_window(dlg, true);
+  ZorWnd box = robot::control(dlg, 10);
+  auto dark_in_title_tail = [&] {
+    gfx::Surface s = robot::picture(box);
+    int n = 0;
+    // The title strip right of where a two-letter title ends, above the frame line.
+    for (int y = 0; y < 5; ++y)
+      for (int x = 40; x < s.width() - 4; ++x) n += ZOR_RED(s.pixel(x, y)) < 100;
+    return n;
+  };
+  EXPECT_GT(dark_in_title_tail(), 0);
+  ui::set_text(box, u"Hi");
+  EXPECT_EQ(dark_in_title_tail(), 0);
+  ui::destroy_window(dlg);
+}
+
+}  // namespace
