@@ -697,7 +697,8 @@ TEST_F(SdlBackend, DesktopCloseReachesAnIdleDialog) {
 }
 
 // A message box opened from the dialog runs its own modal loop in a window of its
-// own; answering it with a click returns to the dialog, which goes on.
+// own, above the dialog; answering it with a click returns to the dialog, which
+// has the keyboard again.
 TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
   ASSERT_NO_FATAL_FAILURE(start_sdl());
   Script script;
@@ -732,10 +733,11 @@ TEST_F(SdlBackend, NestedMessageBoxInItsOwnWindow) {
       return false;
     }
     if (script.answer_of_ask.empty()) return false;
-    ui::end_dialog(dlg, kDone);
+    // The keyboard is the dialog's again, wherever the pointer is: Escape cancels.
+    EXPECT_TRUE(xdotool({"mousemove", "1020", "760", "key", "Escape"}));
     return true;
   };
-  EXPECT_EQ(run_dialog(script), kDone);
+  EXPECT_EQ(run_dialog(script), ui::kIdCancel);
   EXPECT_EQ(script.answer_of_ask, std::to_string(ui::kIdYes));
   EXPECT_NE(inner, 0u);
   EXPECT_NE(inner, outer);

@@ -172,6 +172,7 @@ class SdlBackend final : public Backend {
  public:
   struct Win {
     ZorWnd wnd = 0;
+    ZorWnd owner = 0;  // the owner's top-level window
     SDL_Window* sdl = nullptr;
     ZorRect rect{0, 0, 0, 0};     // where the window layer has it (screen)
     bool shown = false;           // the window layer shows it
@@ -270,8 +271,8 @@ class SdlBackend final : public Backend {
       by_sdl_id_[SDL_GetWindowID(win.sdl)] = top;
       // An owned window (a dialog over its owner, a message box over the dialog)
       // stays above its owner on the desktop.
-      if (const Win* owner = find(get_top_level(get_owner(top))))
-        SDL_SetWindowModalFor(win.sdl, owner->sdl);
+      win.owner = get_top_level(get_owner(top));
+      if (const Win* owner = find(win.owner)) SDL_SetWindowModalFor(win.sdl, owner->sdl);
     } else {
       place(win, rect, w, h);
       std::string title = to_utf8(get_text(top));
@@ -299,17 +300,21 @@ class SdlBackend final : public Backend {
       SDL_HideWindow(win.sdl);
       win.exposed = false;
       win.pushed_exposed = false;
+      give_back_keyboard(win.owner);
     }
   }
 
   void window_destroyed(ZorWnd top) override {
     auto it = wins_.find(top);
     if (it == wins_.end()) return;
-    if (it->second.sdl) {
+    const ZorWnd owner = it->second.owner;
+    const bool had_window = it->second.sdl != nullptr;
+    if (had_window) {
       by_sdl_id_.erase(SDL_GetWindowID(it->second.sdl));
       SDL_DestroyWindow(it->second.sdl);
     }
     wins_.erase(it);
+    if (had_window) give_back_keyboard(owner);
   }
 
   ZorSize screen_size() override {
@@ -405,9 +410,19 @@ class SdlBackend final : public Backend {
     while (q.size() > 16) q.pop_front();
   }
 
+  // The keyboard goes to the window a person now works in: a window shown, or the
+  // owner of one that went away (not left with the desktop).
+  void give_back_keyboard(ZorWnd owner) {
+    auto it = wins_.find(owner);
+    if (it == wins_.end() || !it->second.sdl || !it->second.shown) return;
+    SDL_RaiseWindow(it->second.sdl);
+    SDL_SetWindowInputFocus(it->second.sdl);
+  }
+
   void show(Win& win) {
     SDL_ShowWindow(win.sdl);
     SDL_RaiseWindow(win.sdl);
+    SDL_SetWindowInputFocus(win.sdl);
     // Push once more: a window that was not mapped kept nothing of what it was sent.
     if (win.drawn) SDL_UpdateWindowSurface(win.sdl);
   }
