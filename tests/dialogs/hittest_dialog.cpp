@@ -3,7 +3,7 @@
 // up-down, what the caller's record and the drawing hold afterwards.
 #include "render_fixture.h"
 
-namespace view_test {
+namespace display_test {
 namespace {
 
 constexpr uint32_t kTpl = 28032, kDistance = 28034, kSpin = 28035, kClosed = 28037, kIgnore = 28038,
@@ -273,4 +273,4 @@ TEST_F(HitTest, Picture) {
 }
 
 }  // namespace
-}  // namespace view_test
+}  // namespace display_test

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace view_test {
+namespace display_test {
 
 inline std::string u8(std::u16string_view s) {
   return ui::to_utf8(s);
@@ -97,4 +97,4 @@ class ViewDialogTest : public ::testing::Test {
   int32_t before_answer = RC_SUCCESS;
 };
 
-}  // namespace view_test
+}  // namespace display_test
