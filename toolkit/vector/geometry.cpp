@@ -431,18 +431,15 @@ void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pp
 
 Walker::Walker(const Content& c) : c_(c) {}
 
-void Walker::members(uint32_t groupId, std::vector<const Obj*>& out) {
+const std::vector<const Obj*>& Walker::members(uint32_t groupId) {
   for (auto& m : members_)
-    if (m.first == groupId) {
-      out = m.second;
-      return;
-    }
+    if (m.first == groupId) return m.second;
   std::vector<const Obj*> list;
   for (const Layer& l : c_.layers)
     for (const Obj& o : l.objs)
       if (record_of(c_, o)->header.groupId == groupId) list.push_back(&o);
-  members_.emplace_back(groupId, list);
-  out = std::move(list);
+  members_.emplace_back(groupId, std::move(list));
+  return members_.back().second;
 }
 
 namespace {
@@ -468,8 +465,7 @@ const Box& Walker::group_box(uint32_t groupId) {
   for (auto& b : boxes_)
     if (b.first == groupId) return b.second;
   BoxSink sink;
-  std::vector<const Obj*> list;
-  members(groupId, list);
+  const std::vector<const Obj*> list = members(groupId);
   stack_.push_back(groupId);
   for (const Obj* o : list) walk_object(sink, *o, Affine{}, int(stack_.size()), nullptr, 0);
   stack_.pop_back();
@@ -508,18 +504,16 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
       if (g == k.group.id) return;  // a group inside itself
     if (find_group_index(c_, k.group.id) < 0) return;
     const Affine m = compose(xf, clone_map(k));
-    std::vector<const Obj*> list;
-    members(k.group.id, list);
+    const std::vector<const Obj*>& list = members(k.group.id);
     stack_.push_back(k.group.id);
     for (const Obj* member : list)
       walk_object(sink, *member, m, depth + 1, outer ? outer : &o, ppu);
     stack_.pop_back();
     return;
   }
-  Shape s;
-  tessellate(c_, o, r, ppu, s);
+  tessellate(c_, o, r, ppu, scratch_);
   imageOwner_ = owner;
-  sink.shape(s, xf, o, r, pen, brush);
+  sink.shape(scratch_, xf, o, r, pen, brush);
 }
 
 void Walker::walk(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,

@@ -5,6 +5,7 @@
 
 #include "state.h"
 
+#include <deque>
 #include <vector>
 
 namespace vk {
@@ -72,12 +73,12 @@ class Walker {
   void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth, const Obj* outer,
                    double ppu);
   const Box& group_box(uint32_t groupId);
-  void members(uint32_t groupId, std::vector<const Obj*>& out);
+  const std::vector<const Obj*>& members(uint32_t groupId);
 
   const Content& c_;
   std::vector<uint32_t> stack_;  // groups being expanded
   std::vector<std::pair<uint32_t, Box>> boxes_;
-  std::vector<std::pair<uint32_t, std::vector<const Obj*>>> members_;
+  std::deque<std::pair<uint32_t, std::vector<const Obj*>>> members_;  // stable references
   Shape scratch_;
   const Obj* imageOwner_ = nullptr;
   const Obj* top_ = nullptr;
