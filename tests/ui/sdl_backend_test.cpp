@@ -891,7 +891,6 @@ TEST_F(SdlBackend, SmallIconBecomesTheWindowIcon) {
   script.step = [&](ZorWnd dlg) {
     if (stage++ == 0) {
       ui::send(dlg, ui::kMsgSetIcon, 0, reinterpret_cast<ui::LParam>(&icon));
-      ui::invalidate(dlg);  // presented again with its icon
       return false;
     }
     size = ui::sdl_window_icon_size(dlg);
