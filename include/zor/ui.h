@@ -353,6 +353,11 @@ struct MinMaxInfo {
   ZorSize max_track;      // largest
 };
 
+ZOR_I386_SIZE(DrawItem, 48);
+ZOR_I386_SIZE(MeasureItem, 24);
+ZOR_I386_SIZE(HelpInfo, 28);
+ZOR_I386_SIZE(MinMaxInfo, 40);
+
 struct PaintInfo {
   ZorDC dc;       // clipped to the invalid part of the client area
   int32_t erase;  // nonzero when the background still has to be erased

@@ -124,8 +124,10 @@ bool unregister_class(const char* name) {
   auto& list = class_list();
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i]->name == name) {
-      // Windows of the class keep a pointer to the record: it is kept alive (leaked on
-      // purpose) rather than freed under them.
+      // Windows of the class keep a pointer to the record: it stays alive rather than
+      // being freed under them.
+      static std::vector<ClassRec*>* retired = new std::vector<ClassRec*>();
+      retired->push_back(list[i]);
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       return true;
     }
