@@ -872,3 +872,47 @@ TEST(Objects, ManyEditsAndDeletionsKeepTheDrawingSound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Transform, AScaleStepScalesSizesAsWellAsPoints) {
+  Drawing s;
+  const ObjectRef circle = first_of_kind(s.d, OBJECT_CIRCLE),
+                  ellipse = first_of_kind(s.d, OBJECT_ELLIPSE),
+                  text = first_of_kind(s.d, OBJECT_TEXT), clone = first_of_kind(s.d, OBJECT_CLONE);
+  auto get = [&](const ObjectRef& ref) {
+    alignas(8) ObjectRecord r;
+    EXPECT_EQ(vk_get_object(&s.d, &ref, ref.kind, &r), RC_SUCCESS);
+    return r;
+  };
+  const ObjectRecord c0 = get(circle), e0 = get(ellipse), k0 = get(clone);
+  ObjectRecord t0 = get(text);
+  const Point3 factors{2, 3, 1, 0}, origin{0, 0, 0, 0};
+  ASSERT_EQ(vk_scale(&s.d, &factors, 0, &origin, 1), RC_SUCCESS);
+  ObjectRecord c1 = get(circle), e1 = get(ellipse), k1 = get(clone), t1 = get(text);
+  EXPECT_DOUBLE_EQ(+c1.circle.radius, c0.circle.radius * std::sqrt(6.0));
+  EXPECT_DOUBLE_EQ(+c1.circle.centre.x, c0.circle.centre.x * 2);
+  EXPECT_DOUBLE_EQ(+c1.circle.centre.y, c0.circle.centre.y * 3);
+  EXPECT_DOUBLE_EQ(+e1.ellipse.radiusX, e0.ellipse.radiusX * 2);
+  EXPECT_DOUBLE_EQ(+e1.ellipse.radiusY, e0.ellipse.radiusY * 3);
+  EXPECT_DOUBLE_EQ(+t1.text.charHeight, t0.text.charHeight * 3);
+  EXPECT_DOUBLE_EQ(+k1.clone.scale.x, k0.clone.scale.x * 2);
+  EXPECT_DOUBLE_EQ(+k1.clone.scale.y, k0.clone.scale.y * 3);
+  // A rotation step turns clones with it.
+  const Point3 turn{0, 0, 30, 0};
+  ASSERT_EQ(vk_rotate(&s.d, &turn, 0, &origin, 1), RC_SUCCESS);
+  ObjectRecord k2 = get(clone);
+  EXPECT_DOUBLE_EQ(+k2.clone.rotation.z, k1.clone.rotation.z + 30);
+  // Only the selected objects move when asked.
+  c1.header.flags |= OBJF_SELECTED;
+  ASSERT_EQ(vk_set_object(&s.d, &circle, OBJECT_CIRCLE, &c1), RC_SUCCESS);
+  const ObjectRecord e2 = get(ellipse), c2 = get(circle);
+  const Point3 move{5, 0, 0, 0};
+  ASSERT_EQ(vk_translate(&s.d, &move, VK_SCOPE_SELECTED, 1), RC_SUCCESS);
+  EXPECT_DOUBLE_EQ(+get(circle).circle.centre.x, c2.circle.centre.x + 5);
+  EXPECT_DOUBLE_EQ(+get(ellipse).ellipse.centre.x, +e2.ellipse.centre.x);
+  vk_free_object(OBJECT_TEXT, &t0);
+  vk_free_object(OBJECT_TEXT, &t1);
+}
+
+}  // namespace
