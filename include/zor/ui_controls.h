@@ -274,17 +274,18 @@ struct ListViewItem {
   int32_t sub_item;     // column (0: the label)
   uint32_t state;       // kLvis*
   uint32_t state_mask;  // states to set or get
-  char16_t* text;       // set: null-terminated text; get: a buffer of text_max units
   int32_t text_max;     // get: capacity in units, terminator included
+  char16_t* text;       // set: null-terminated text; get: a buffer of text_max units
   LParam param;         // the item's data
 };
 struct ListViewColumn {
   uint32_t mask;  // kLvcf*
   uint32_t fmt;   // kLvcfmt*
   int32_t width;  // pixels
-  char16_t* text;
-  int32_t text_max;
   int32_t sub_item;
+  int32_t text_max;
+  uint32_t reserved;  // keeps text on its natural boundary
+  char16_t* text;
 };
 struct ListViewHitTest {
   ZorPoint point;    // client coordinates
@@ -308,6 +309,7 @@ struct ListViewNotify {
 // (null when the edit was cancelled).
 struct ListViewDispInfo {
   NotifyHeader hdr;
+  uint32_t reserved;  // keeps the item's pointers on their natural boundary
   ListViewItem item;
 };
 struct ListViewKeyDown {
@@ -472,9 +474,9 @@ enum : uint32_t { kTcifText = 0x1, kTcifParam = 0x8 };
 
 #pragma pack(push, 1)
 struct TabItem {
-  uint32_t mask;   // kTcif*
-  char16_t* text;  // set: null-terminated; get: buffer of text_max units
+  uint32_t mask;  // kTcif*
   int32_t text_max;
+  char16_t* text;  // set: null-terminated; get: buffer of text_max units
   LParam param;
 };
 struct TabHitTest {
@@ -605,8 +607,9 @@ struct SheetHeader {
 ZOR_I386_SIZE(SheetHeader, 52);
 // The record of every page notification.
 struct SheetNotify {
-  NotifyHeader hdr;  // from = the sheet, id = 0
-  LParam param;      // kPsnApply: 1 when OK was pressed; kPsnReset: 1 from the close box
+  NotifyHeader hdr;   // from = the sheet, id = 0
+  uint32_t reserved;  // keeps param on its natural boundary
+  LParam param;       // kPsnApply: 1 when OK was pressed; kPsnReset: 0
 };
 #pragma pack(pop)
 

@@ -1090,7 +1090,7 @@ int listview_item_count(ZorWnd w) {
 }
 int listview_insert_column(ZorWnd w, int index, std::u16string_view text, int width, uint32_t fmt) {
   std::u16string t(text);
-  ListViewColumn c{kLvcfText | kLvcfWidth | kLvcfFormat, fmt, width, t.data(), 0, index};
+  ListViewColumn c{kLvcfText | kLvcfWidth | kLvcfFormat, fmt, width, index, 0, 0, t.data()};
   return static_cast<int>(
       send(w, kMsgListViewInsertColumn, static_cast<WParam>(index), reinterpret_cast<LParam>(&c)));
 }
@@ -1105,25 +1105,25 @@ bool listview_set_column_width(ZorWnd w, int column, int width) {
 }
 int listview_insert_item(ZorWnd w, int index, std::u16string_view text, LParam param) {
   std::u16string t(text);
-  ListViewItem it{kLvifText | kLvifParam, index, 0, 0, 0, t.data(), 0, param};
+  ListViewItem it{kLvifText | kLvifParam, index, 0, 0, 0, 0, t.data(), param};
   return static_cast<int>(send(w, kMsgListViewInsertItem, 0, reinterpret_cast<LParam>(&it)));
 }
 bool listview_set_item_text(ZorWnd w, int row, int column, std::u16string_view text) {
   std::u16string t(text);
-  ListViewItem it{kLvifText, row, column, 0, 0, t.data(), 0, 0};
+  ListViewItem it{kLvifText, row, column, 0, 0, 0, t.data(), 0};
   return send(w, kMsgListViewSetItemText, static_cast<WParam>(row),
               reinterpret_cast<LParam>(&it)) != 0;
 }
 std::u16string listview_get_item_text(ZorWnd w, int row, int column) {
   std::u16string buf(1024, u'\0');
-  ListViewItem it{kLvifText, row, column, 0, 0, buf.data(), static_cast<int32_t>(buf.size()), 0};
+  ListViewItem it{kLvifText, row, column, 0, 0, static_cast<int32_t>(buf.size()), buf.data(), 0};
   LResult n =
       send(w, kMsgListViewGetItemText, static_cast<WParam>(row), reinterpret_cast<LParam>(&it));
   buf.resize(static_cast<size_t>(std::max<LResult>(0, n)));
   return buf;
 }
 LParam listview_get_item_param(ZorWnd w, int row) {
-  ListViewItem it{kLvifParam, row, 0, 0, 0, nullptr, 0, 0};
+  ListViewItem it{kLvifParam, row, 0, 0, 0, 0, nullptr, 0};
   send(w, kMsgListViewGetItem, 0, reinterpret_cast<LParam>(&it));
   return it.param;
 }
@@ -1134,7 +1134,7 @@ bool listview_delete_all(ZorWnd w) {
   return send(w, kMsgListViewDeleteAllItems) != 0;
 }
 bool listview_set_item_state(ZorWnd w, int row, uint32_t state, uint32_t mask) {
-  ListViewItem it{kLvifState, row, 0, state, mask, nullptr, 0, 0};
+  ListViewItem it{kLvifState, row, 0, state, mask, 0, nullptr, 0};
   return send(w, kMsgListViewSetItemState, static_cast<WParam>(row),
               reinterpret_cast<LParam>(&it)) != 0;
 }

@@ -103,7 +103,7 @@ DialogTemplate child_template(const DialogTemplate& src) {
 LResult notify_page(SheetState* s, int index, int32_t code, LParam param = 0) {
   ZorWnd page = s->wnds[index];
   if (!is_window(page)) return 0;
-  SheetNotify n{{s->sheet, 0, code}, param};
+  SheetNotify n{{s->sheet, 0, code}, 0, param};
   LResult r = send(page, kMsgNotify, 0, reinterpret_cast<LParam>(&n));
   if (!s->closing && is_window(page) && dialog_ended(page)) fail(s);
   return r;
@@ -207,14 +207,14 @@ void press_apply(SheetState* s) {
   if (ZorWnd a = get_dlg_item(s->sheet, kSheetApplyId)) enable_window(a, false);
 }
 
-void press_cancel(SheetState* s, LParam from_close) {
+void press_cancel(SheetState* s) {
   if (s->cur >= 0) {
     LResult r = notify_page(s, s->cur, kPsnQueryCancel);
     if (s->failed || r) return;
   }
   s->closing = true;
   for (int i = 0; i < static_cast<int>(s->wnds.size()); ++i)
-    if (s->wnds[i]) notify_page(s, i, kPsnReset, from_close);
+    if (s->wnds[i]) notify_page(s, i, kPsnReset);
   end_dialog(s->sheet, 0);
 }
 
@@ -332,7 +332,7 @@ intptr_t sheet_proc(ZorWnd dlg, uint32_t msg, WParam wp, LParam lp) {
       if (id == kIdOk)
         press_ok(s);
       else if (id == kIdCancel)
-        press_cancel(s, 0);
+        press_cancel(s);
       else if (id == kSheetApplyId)
         press_apply(s);
       else if (id == kSheetHelpId)
@@ -375,7 +375,7 @@ intptr_t sheet_proc(ZorWnd dlg, uint32_t msg, WParam wp, LParam lp) {
           press_ok(s);
           break;
         case kPsbCancel:
-          press_cancel(s, 0);
+          press_cancel(s);
           break;
         case kPsbApply:
           press_apply(s);
@@ -408,6 +408,14 @@ intptr_t sheet_proc(ZorWnd dlg, uint32_t msg, WParam wp, LParam lp) {
       return 0;
   }
 }
+
+// Pointer-sized fields of the records sit on their natural boundary in both builds.
+static_assert(offsetof(SheetNotify, param) % sizeof(LParam) == 0);
+static_assert(offsetof(ListViewItem, text) % sizeof(void*) == 0);
+static_assert(offsetof(ListViewColumn, text) % sizeof(void*) == 0);
+static_assert(offsetof(ListViewDispInfo, item) % sizeof(void*) == 0);
+static_assert(offsetof(ListViewNotify, param) % sizeof(LParam) == 0);
+static_assert(offsetof(TabItem, text) % sizeof(void*) == 0);
 
 }  // namespace
 

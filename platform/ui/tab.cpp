@@ -334,7 +334,7 @@ ClassRegistrar tab_class({kClassTab, tab_proc, 0, kBackgroundNone});
 
 int tab_insert_item(ZorWnd w, int index, std::u16string_view text, LParam param) {
   std::u16string t(text);
-  TabItem it{kTcifText | kTcifParam, t.data(), 0, param};
+  TabItem it{kTcifText | kTcifParam, 0, t.data(), param};
   return static_cast<int>(
       send(w, kMsgTabInsertItem, static_cast<WParam>(index), reinterpret_cast<LParam>(&it)));
 }
@@ -349,7 +349,7 @@ int tab_set_cur_sel(ZorWnd w, int index) {
 }
 std::u16string tab_get_item_text(ZorWnd w, int index) {
   char16_t buf[260] = {};
-  TabItem it{kTcifText, buf, 260, 0};
+  TabItem it{kTcifText, 260, buf, 0};
   if (!send(w, kMsgTabGetItem, static_cast<WParam>(index), reinterpret_cast<LParam>(&it)))
     return {};
   return buf;

@@ -114,7 +114,7 @@ TEST_F(ControlsTest, ListViewSelectsWholeRowsByMouseAndKeys) {
     EXPECT_EQ(robot::selected_index(dlg, kList), -1);
     // Reading a cell into a short buffer cuts it.
     char16_t buf[5];
-    ui::ListViewItem it{ui::kLvifText, 0, 0, 0, 0, buf, 5, 0};
+    ui::ListViewItem it{ui::kLvifText, 0, 0, 0, 0, 5, buf, 0};
     EXPECT_EQ(ui::send(lv, ui::kMsgListViewGetItemText, 0, reinterpret_cast<ui::LParam>(&it)), 4);
     EXPECT_EQ(std::u16string(buf), u"Laye");
     robot::click(dlg, ui::kIdOk);
