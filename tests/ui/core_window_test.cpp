@@ -315,3 +315,52 @@ TEST_F(RobotTest, InjectedFailuresLetCallersTestTheirFailurePaths) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::RobotTest;
+
+// Windows destroyed from inside their own handlers: the layer must not touch them
+// afterwards (the sanitizer build catches any use after free).
+intptr_t self_destroying_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam) {
+  if (msg == ui::kMsgInitDialog) {
+    ui::set_timer(dlg, 3, 100);
+    return 1;
+  }
+  if (msg == ui::kMsgCommand) {
+    uint32_t id = ui::lo_word(wp), code = ui::hi_word(wp);
+    if (id == 10 && code == ui::kBnClicked) ui::destroy_window(dlg);  // the clicked button dies too
+    if (id == 11 && code == ui::kEnChange) ui::destroy_window(ui::get_dlg_item(dlg, 11));
+    return 1;
+  }
+  if (msg == ui::kMsgTimer) {
+    ui::destroy_window(dlg);
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(RobotTest, WindowsDestroyedInsideTheirOwnHandlersAreLeftAlone) {
+  ui::DialogTemplate t =
+      uitest::dialog(740, u"Gone", 150, 50,
+                     {uitest::button(10, u"Close", 5, 5), uitest::edit(11, 5, 25, 60, 14),
+                      uitest::button(1, u"OK", 90, 5, ui::kBsDefPush)});
+  // A click whose command destroys the whole modal dialog.
+  robot::on_dialog(740, [](ZorWnd dlg) {
+    robot::click(dlg, 11);
+    robot::type(u"x");  // the edit destroys itself on its first change
+    EXPECT_EQ(ui::get_dlg_item(dlg, 11), 0u);
+    robot::type(u"more keys for nobody");
+    robot::click(dlg, 10);
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, self_destroying_proc), -1) << "destroyed, never ended";
+  EXPECT_TRUE(ui::top_level_windows().empty());
+  // A timer tick that destroys its dialog.
+  robot::clear_handlers();
+  robot::on_dialog(740, [](ZorWnd) { robot::wait(250); });
+  EXPECT_EQ(ui::dialog_box(t, 0, self_destroying_proc), -1);
+  EXPECT_TRUE(ui::top_level_windows().empty());
+  EXPECT_TRUE(robot::failures().empty());
+}
+
+}  // namespace
