@@ -394,7 +394,7 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       if (!valid) {
         s->sel = -1;
         invalidate(w, nullptr, false);
-        return idx == -1 ? kLbErr : kLbErr;
+        return kLbErr;
       }
       s->sel = idx;
       s->caret = idx;
