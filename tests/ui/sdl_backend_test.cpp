@@ -472,6 +472,27 @@ TEST_F(SdlBackend, RefusedWithoutADisplayOrWhenOneExists) {
   EXPECT_TRUE(ui::sdl_backend_active());
 }
 
+// Ctrl+C stops a program that shows a modal dialog on screen, as it stops any
+// other program (the interrupt is not turned into an event the dialog ignores).
+TEST_F(SdlBackend, InterruptStopsTheProgram) {
+  EXPECT_EXIT(
+      {
+        std::string error;
+        auto b = ui::make_sdl_backend(&error);
+        if (!b) std::exit(3);
+        ui::set_backend(std::move(b));
+        Script script;
+        script.deadline = Clock::now() + std::chrono::seconds(5);
+        script.step = [](ZorWnd) {
+          raise(SIGINT);
+          return true;
+        };
+        run_dialog(script);
+        std::exit(4);  // the dialog outlived the interrupt
+      },
+      testing::KilledBySignal(SIGINT), "");
+}
+
 // A modeless dialog that is up before the on-screen backend comes appears on the
 // screen as it was drawn headless.
 TEST_F(SdlBackend, WindowUpBeforeTheBackendAppears) {
