@@ -54,6 +54,7 @@ class ViewDialogTest : public ::testing::Test {
     t->notices.push_back(*n);
     // What the drawing held when the notice came: the after-notice sees the commit.
     t->modes_at_notice.push_back(vk_get_polygon_mode(drawing));
+    t->view_modes_at_notice.push_back(vk_get_view_mode(drawing));
     return n->phase == 0 ? t->before_answer : RC_SUCCESS;
   }
 
@@ -93,7 +94,8 @@ class ViewDialogTest : public ::testing::Test {
   DrawingHandle before{};
   bool have_before = false;
   std::vector<ChangeNotice> notices;
-  std::vector<int32_t> modes_at_notice;
+  std::vector<int32_t> modes_at_notice;       // polygon modes
+  std::vector<int32_t> view_modes_at_notice;  // view modes
   int32_t before_answer = RC_SUCCESS;
 };
 
