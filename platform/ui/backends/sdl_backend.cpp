@@ -460,7 +460,10 @@ class SdlBackend final : public Backend {
     const gfx::Surface* picture = nullptr;
     for (IconPictureFn fn : icon_sources())
       if ((picture = fn(icon, small)) != nullptr) break;
-    if (!picture || picture->width() <= 0 || picture->height() <= 0) return;
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) {
+      win.icon = nullptr;  // look again next time: its maker may register later
+      return;
+    }
     // SDL wants alpha: the picture is opaque.
     std::vector<uint32_t> argb(static_cast<size_t>(picture->width()) * picture->height());
     for (int y = 0; y < picture->height(); ++y)
