@@ -58,8 +58,10 @@ void PreviewFrame::redraw(ZorWnd dlg) const {
   ui::invalidate(preview(dlg), nullptr, true);
 }
 
-bool PreviewFrame::handle_message(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) const {
+bool PreviewFrame::handle_message(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp,
+                                  intptr_t* answer) const {
   if (!laid_out) return false;
+  *answer = 1;
   switch (msg) {
     case ui::kMsgSize: {
       // The preview keeps its top-left corner and its distances to the dialog's
@@ -91,7 +93,8 @@ bool PreviewFrame::handle_message(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::L
       return true;
     }
     case ui::kMsgQueryNewPalette:
-      ui::set_msg_result(dlg, checked(dlg) ? ui::send(preview(dlg), msg, wp, lp) : 1);
+      // The dialog procedure's own answer is the message's answer.
+      *answer = checked(dlg) ? ui::send(preview(dlg), msg, wp, lp) : 1;
       return true;
     case ui::kMsgPaletteChanged:
       if (checked(dlg)) ui::send(preview(dlg), msg, wp, lp);

@@ -15,11 +15,15 @@
 //     g_frame.start(dlg);                        // show or hide, lay out, icon
 //   case ui::kMsgCommand:  Preview box clicked: g_frame.preview_toggled(dlg);
 //                          after a change of the working copy: g_frame.redraw(dlg);
-//   default:
-//     if (g_frame.handle_message(dlg, msg, wp, lp)) return 1;
+//   default: {
+//     intptr_t answer = 0;
+//     if (g_frame.handle_message(dlg, msg, wp, lp, &answer)) return answer;
+//   }
 //
-// handle_message answers the size, size-limit and palette messages (the answer,
-// where one matters, goes to the message-result slot).
+// handle_message handles the size, size-limit and palette messages; `answer` is
+// what the dialog procedure returns for them (for query-new-palette the preview's
+// own answer, which the dialog manager passes on as it stands; for the others 1,
+// with the message-result slot set where the answer matters).
 #pragma once
 
 #include <zor/base.h>
@@ -61,7 +65,14 @@ struct PreviewFrame {
   // Repaints the preview (whole area, with erase).
   void redraw(ZorWnd dlg) const;
   // Size, size limits and palette messages; answers true when it handled `msg`.
-  bool handle_message(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) const;
+  bool handle_message(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp,
+                      intptr_t* answer) const;
+  // The same for a dialog procedure that returns 1 for every message handled here:
+  // the answer to query-new-palette is then 1 whatever the preview answered.
+  bool handle_message(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) const {
+    intptr_t answer = 0;
+    return handle_message(dlg, msg, wp, lp, &answer);
+  }
   // The dialog is going away: the layout values no longer describe a dialog.
   void closed() { laid_out = false; }
 };
