@@ -133,6 +133,26 @@ TEST_F(ControlsTest, ComboClickOutsideItsOpenListClosesItWithoutAChoice) {
   EXPECT_EQ(ui::dialog_box(combo_dialog(ui::kCbsDropDownList), 0, combo_proc), 2);
 }
 
+TEST_F(ControlsTest, ComboNearTheBottomOfTheScreenOpensItsListAbove) {
+  g_combo = {};
+  ui::DialogTemplate t = combo_dialog(ui::kCbsDropDownList, 120);
+  t.style = (t.style & ~ui::kDsCenter) | ui::kDsAbsAlign;
+  t.y = 30000;  // kept on the work area: the dialog stands at its bottom
+  t.items[0].y = 80;
+  robot::expect_dialog(900, [](ZorWnd dlg) {
+    ZorWnd c = robot::control(dlg, kCombo);
+    ASSERT_GT(ui::get_window_rect(c).bottom + 100, ui::work_area().bottom);
+    robot::click(dlg, kCombo);
+    ZorWnd list = ui::combo_list_window(c);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(ui::get_window_rect(list).bottom, ui::get_window_rect(c).top);
+    EXPECT_TRUE(robot::choose_item(dlg, kCombo, 1));
+    robot::click(dlg, ui::kIdOk);
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, combo_proc), 1);
+  EXPECT_EQ(g_combo.data_on_ok, 22u);
+}
+
 TEST_F(ControlsTest, SortedComboPlacesItemsByTextIgnoringCase) {
   ZorWnd top = ui::create_window(ui::kClassDialog, u"", ui::kWsPopup, 0, 0, 0, 200, 200, 0, 0);
   ZorWnd c =

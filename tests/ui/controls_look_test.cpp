@@ -193,6 +193,24 @@ TEST_F(ControlsTest, ListControlsLookClassic) {
     // The tabs with the focus.
     robot::focus(dlg, kTabs);
     shot({kTabs}, "controls_tab_focus");
+    // An up-down with its up arrow held down.
+    ZorWnd spin = robot::control(dlg, kSpinA);
+    ZorRect sr = ui::get_client_rect(spin);
+    ZorPoint up = ui::client_to_screen(spin, {sr.right / 2, sr.bottom / 4});
+    ui::InputEvent e;
+    e.kind = ui::InputEvent::kMouseDown;
+    e.pos = up;
+    robot::move_mouse(up);
+    robot::queue_event(e);
+    robot::settle();
+    shot({kEditA, kSpinA}, "controls_updown_pressed");
+    e.kind = ui::InputEvent::kMouseUp;
+    robot::queue_event(e);
+    robot::settle();
+    // A disabled tab control.
+    ui::enable_window(robot::control(dlg, kTabs), false);
+    robot::settle();
+    shot({kTabs}, "controls_tab_disabled");
     // An open list, the pointer over its third row.
     robot::click(dlg, kComboA);
     ZorWnd c = robot::control(dlg, kComboA);
