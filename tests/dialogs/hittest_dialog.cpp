@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t kTpl = 28032, kDistance = 28034, kSpin = 28035, kClosed = 28037, kIgnore = 28038,
                    kHelp = 32150;
 
-using HitTest = ViewDialogTest;
+using HitTestDialog = ViewDialogTest;
 
 HitTestOptions options(uint32_t reserved, int32_t distance, uint32_t bits) {
   HitTestOptions o;
@@ -33,7 +33,7 @@ void click_arrow(ZorWnd dlg, bool up) {
   robot::click_at(spin, {(r.left + r.right) / 2, up ? r.top + quarter : r.bottom - quarter});
 }
 
-TEST_F(HitTest, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShown) {
+TEST_F(HitTestDialog, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShown) {
   HitTestOptions o = options(7, 5, 1);
   EXPECT_EQ(Zor_VecDlgHitTest(0, nullptr, &o, DLGF_APPLY, nullptr, nullptr), RC_INVALID_PARAMETER);
   remember();
@@ -46,7 +46,7 @@ TEST_F(HitTest, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShown
   EXPECT_TRUE(robot::open_dialogs().empty());
 }
 
-TEST_F(HitTest, UnknownFlagBitsComeBackClearedAndTheFirstFieldPassesThrough) {
+TEST_F(HitTestDialog, UnknownFlagBitsComeBackClearedAndTheFirstFieldPassesThrough) {
   remember();
   HitTestOptions o = options(0xDEADBEEF, 12, 0x0F);
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
@@ -72,7 +72,7 @@ TEST_F(HitTest, UnknownFlagBitsComeBackClearedAndTheFirstFieldPassesThrough) {
   EXPECT_TRUE(equal_to_before()) << "without DLGF_APPLY the drawing is left alone";
 }
 
-TEST_F(HitTest, EditedOptionsReachTheRecordAndWithApplyTheDrawing) {
+TEST_F(HitTestDialog, EditedOptionsReachTheRecordAndWithApplyTheDrawing) {
   struct Case {
     const char* what;
     uint32_t start_bits;
@@ -102,7 +102,7 @@ TEST_F(HitTest, EditedOptionsReachTheRecordAndWithApplyTheDrawing) {
   }
 }
 
-TEST_F(HitTest, ArrowsStepTheWrongWayRoundAndStayBetweenZeroAnd32767) {
+TEST_F(HitTestDialog, ArrowsStepTheWrongWayRoundAndStayBetweenZeroAnd32767) {
   HitTestOptions o = options(0, 5, 0);
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     click_arrow(dlg, true);
@@ -135,7 +135,7 @@ TEST_F(HitTest, ArrowsStepTheWrongWayRoundAndStayBetweenZeroAnd32767) {
   EXPECT_EQ(o.hitDistance, 32766);
 }
 
-TEST_F(HitTest, DistanceThatIsNoNumberBeepsAndKeepsTheDialogOpen) {
+TEST_F(HitTestDialog, DistanceThatIsNoNumberBeepsAndKeepsTheDialogOpen) {
   remember();
   HitTestOptions o = options(9, 5, 0x1);
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
@@ -162,7 +162,7 @@ TEST_F(HitTest, DistanceThatIsNoNumberBeepsAndKeepsTheDialogOpen) {
   EXPECT_TRUE(equal_to_before());
 }
 
-TEST_F(HitTest, WithoutARecordTheDialogStartsFromTheDrawing) {
+TEST_F(HitTestDialog, WithoutARecordTheDialogStartsFromTheDrawing) {
   HitTestOptions set = options(0xABCD, 17, HITTEST_IGNORE_SELECTED);
   ASSERT_EQ(vk_set_hit_test_options(&d, &set), RC_SUCCESS);
   remember();
@@ -188,7 +188,7 @@ TEST_F(HitTest, WithoutARecordTheDialogStartsFromTheDrawing) {
   EXPECT_EQ(now.hitFlags, HITTEST_CLOSED_FIGURES | HITTEST_IGNORE_SELECTED);
 }
 
-TEST_F(HitTest, CancelInEveryWayLeavesRecordAndDrawingAlone) {
+TEST_F(HitTestDialog, CancelInEveryWayLeavesRecordAndDrawingAlone) {
   remember();
   enum How { kButton, kEscape, kCloseBox };
   for (How how : {kButton, kEscape, kCloseBox}) {
@@ -209,7 +209,7 @@ TEST_F(HitTest, CancelInEveryWayLeavesRecordAndDrawingAlone) {
   }
 }
 
-TEST_F(HitTest, KernelRefusalIsReturnedWithTheRecordAlreadyWritten) {
+TEST_F(HitTestDialog, KernelRefusalIsReturnedWithTheRecordAlreadyWritten) {
   struct Case {
     const char* what;
     bool lock;
@@ -236,7 +236,7 @@ TEST_F(HitTest, KernelRefusalIsReturnedWithTheRecordAlreadyWritten) {
   }
 }
 
-TEST_F(HitTest, HelpButtonAndContextHelpCallTheCallbackWith104) {
+TEST_F(HitTestDialog, HelpButtonAndContextHelpCallTheCallbackWith104) {
   int data = 0;
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     EXPECT_TRUE(robot::enabled(dlg, kHelp));
@@ -258,7 +258,7 @@ TEST_F(HitTest, HelpButtonAndContextHelpCallTheCallbackWith104) {
   EXPECT_NE(help_calls()[2].item, 0u);
 }
 
-TEST_F(HitTest, Picture) {
+TEST_F(HitTestDialog, Picture) {
   HitTestOptions o = options(0, 25, HITTEST_CLOSED_FIGURES);
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     // The up-down sits at the left edge of the field, which makes room for it.

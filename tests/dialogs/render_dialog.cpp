@@ -13,7 +13,7 @@ constexpr uint32_t kTpl = 28015, kUseLights = 28017, kAmbient = 28018, kPoints =
                    kLines = 28021, kFilled = 28022, kFilledRaster = 28023, kPreviewBox = 28024,
                    kPreview = 28025, kHelp = 32250;
 
-class Render : public ViewDialogTest {
+class RenderDialog : public ViewDialogTest {
  protected:
   void SetUp() override {
     ViewDialogTest::SetUp();
@@ -61,7 +61,7 @@ void expect_picker(const char16_t* hex, std::u16string* shown) {
   });
 }
 
-TEST_F(Render, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShown) {
+TEST_F(RenderDialog, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShown) {
   int32_t lights = 1, mode = 1;
   ZorColour ambient = 0x112233;
   HitTestOptions o{};
@@ -80,7 +80,7 @@ TEST_F(Render, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShown)
   EXPECT_TRUE(robot::open_dialogs().empty());
 }
 
-TEST_F(Render, WithoutPointersItStartsFromTheDrawingAndOkChangesNothing) {
+TEST_F(RenderDialog, WithoutPointersItStartsFromTheDrawingAndOkChangesNothing) {
   vk_set_use_lights(&d, 0);
   vk_set_polygon_mode(&d, VK_POLYGON_LINES);
   remember();
@@ -116,7 +116,7 @@ TEST_F(Render, WithoutPointersItStartsFromTheDrawingAndOkChangesNothing) {
   EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(Render, ApplyCommitsTheSettingsBetweenTwoNoticesAndKeepsTheCallersView) {
+TEST_F(RenderDialog, ApplyCommitsTheSettingsBetweenTwoNoticesAndKeepsTheCallersView) {
   vk_set_viewport(&d, 10, 20, 310, 220);
   vk_set_origin(&d, 7, -3);
   const ZorWnd window = 0x00420017;  // the caller's own window id, as it stands in the record
@@ -156,7 +156,7 @@ TEST_F(Render, ApplyCommitsTheSettingsBetweenTwoNoticesAndKeepsTheCallersView) {
   EXPECT_EQ(modes_at_notice[1], VK_POLYGON_POINTS) << "after: committed";
 }
 
-TEST_F(Render, PointersStartTheDialogAndWithoutApplyOnlyTheyChange) {
+TEST_F(RenderDialog, PointersStartTheDialogAndWithoutApplyOnlyTheyChange) {
   remember();
   int32_t lights = 5, mode = 3;  // any nonzero value means lights on
   ZorColour ambient = ZOR_RGB(1, 2, 3);
@@ -175,7 +175,7 @@ TEST_F(Render, PointersStartTheDialogAndWithoutApplyOnlyTheyChange) {
   EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(Render, ColourPickerCancelledKeepsTheAmbientColour) {
+TEST_F(RenderDialog, ColourPickerCancelledKeepsTheAmbientColour) {
   int32_t lights = 1;
   ZorColour ambient = ZOR_RGB(0x20, 0x30, 0x40);
   std::u16string shown;
@@ -191,7 +191,7 @@ TEST_F(Render, ColourPickerCancelledKeepsTheAmbientColour) {
   EXPECT_EQ(vk_get_ambient_colour(&d), ZOR_RGB(0x20, 0x30, 0x40)) << "the pointer's value applied";
 }
 
-TEST_F(Render, FlatAttachModeDisablesTheLightControlsAndTheirValuesPassThrough) {
+TEST_F(RenderDialog, FlatAttachModeDisablesTheLightControlsAndTheirValuesPassThrough) {
   const ZorWnd host = ui::create_window(ui::kClassStatic, u"", ui::kWsPopup, 0, 0, 0, 50, 50, 0, 0);
   ASSERT_EQ(vk_attach_window(host, &d, VK_ATTACH_2D, 1), RC_SUCCESS);
   ASSERT_EQ(vk_get_attach_mode(&d), VK_ATTACH_2D);
@@ -217,7 +217,7 @@ TEST_F(Render, FlatAttachModeDisablesTheLightControlsAndTheirValuesPassThrough) 
   ui::destroy_window(host);
 }
 
-TEST_F(Render, UnknownPolygonModeChecksNoButtonAndComesBackAsTheWorkingCopyHasIt) {
+TEST_F(RenderDialog, UnknownPolygonModeChecksNoButtonAndComesBackAsTheWorkingCopyHasIt) {
   int32_t mode = 7;
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     EXPECT_EQ(checked_mode(dlg), -1);
@@ -237,7 +237,7 @@ TEST_F(Render, UnknownPolygonModeChecksNoButtonAndComesBackAsTheWorkingCopyHasIt
   EXPECT_EQ(mode, VK_POLYGON_FILLED);
 }
 
-TEST_F(Render, VetoedCommitStillWritesThePointersAndReturnsTheVeto) {
+TEST_F(RenderDialog, VetoedCommitStillWritesThePointersAndReturnsTheVeto) {
   remember();
   before_answer = -777;
   int32_t lights = 0, mode = 2;
@@ -256,7 +256,7 @@ TEST_F(Render, VetoedCommitStillWritesThePointersAndReturnsTheVeto) {
   expect_notice(notices[0], CHANGE_RENDER_OPTIONS, 0, 2);
 }
 
-TEST_F(Render, FailedCommitCopyIsReturnedAfterBothNotices) {
+TEST_F(RenderDialog, FailedCommitCopyIsReturnedAfterBothNotices) {
   vk_set_locked(&d, 1);
   int32_t mode = 2;
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
@@ -272,7 +272,7 @@ TEST_F(Render, FailedCommitCopyIsReturnedAfterBothNotices) {
   EXPECT_EQ(notices[1].phase, 1);
 }
 
-TEST_F(Render, CancelInEveryWayLeavesPointersAndDrawingAlone) {
+TEST_F(RenderDialog, CancelInEveryWayLeavesPointersAndDrawingAlone) {
   remember();
   enum How { kButton, kEscape, kCloseBox };
   std::u16string shown;
@@ -299,7 +299,7 @@ TEST_F(Render, CancelInEveryWayLeavesPointersAndDrawingAlone) {
   }
 }
 
-TEST_F(Render, FailuresBeforeTheDialogRunsAreReturnedAndChangeNothing) {
+TEST_F(RenderDialog, FailuresBeforeTheDialogRunsAreReturnedAndChangeNothing) {
   struct Case {
     const char* what;
     const char* operation;  // a kernel fault, or null for the preview's record
@@ -327,7 +327,7 @@ TEST_F(Render, FailuresBeforeTheDialogRunsAreReturnedAndChangeNothing) {
   }
 }
 
-TEST_F(Render, PreviewShowsEveryChangeAndCanBeHidden) {
+TEST_F(RenderDialog, PreviewShowsEveryChangeAndCanBeHidden) {
   vk_set_use_lights(&d, 0);
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     EXPECT_TRUE(robot::checked(dlg, kPreviewBox));
@@ -365,7 +365,7 @@ TEST_F(Render, PreviewShowsEveryChangeAndCanBeHidden) {
             RC_USER_ABORT);
 }
 
-TEST_F(Render, ResizingKeepsThePreviewsMarginsAndStopsAtOnePixelMoreThanTheStart) {
+TEST_F(RenderDialog, ResizingKeepsThePreviewsMarginsAndStopsAtOnePixelMoreThanTheStart) {
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     const ZorRect start = ui::get_window_rect(dlg);
     const ZorRect pv0 = ui::get_window_rect(robot::control(dlg, kPreview));
@@ -391,7 +391,7 @@ TEST_F(Render, ResizingKeepsThePreviewsMarginsAndStopsAtOnePixelMoreThanTheStart
             RC_SUCCESS);
 }
 
-TEST_F(Render, HelpButtonAndContextHelpCallTheCallbackWith105) {
+TEST_F(RenderDialog, HelpButtonAndContextHelpCallTheCallbackWith105) {
   int data = 0;
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     EXPECT_TRUE(robot::enabled(dlg, kHelp));

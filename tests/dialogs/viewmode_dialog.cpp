@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kTpl = 28026, kFit = 28028, kSnap = 28029, kPreviewBox = 28030, kPreview = 28031,
                    kHelp = 32350;
 
-class ViewMode : public ViewDialogTest {
+class ViewModeDialog : public ViewDialogTest {
  protected:
   void SetUp() override {
     ViewDialogTest::SetUp();
@@ -39,7 +39,7 @@ int differing_pixels(const gfx::Surface& a, const gfx::Surface& b) {
   return n;
 }
 
-TEST_F(ViewMode, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShown) {
+TEST_F(ViewModeDialog, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShown) {
   int32_t mode = 1;
   EXPECT_EQ(Zor_VecDlgViewMode(0, nullptr, &mode, DLGF_APPLY, nullptr, nullptr),
             RC_INVALID_PARAMETER);
@@ -52,7 +52,7 @@ TEST_F(ViewMode, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShow
   EXPECT_TRUE(robot::open_dialogs().empty());
 }
 
-TEST_F(ViewMode, WithoutAPointerItStartsFromTheDrawingAndOkChangesNothing) {
+TEST_F(ViewModeDialog, WithoutAPointerItStartsFromTheDrawingAndOkChangesNothing) {
   vk_set_view_mode(&d, VK_VIEW_SNAP);
   remember();
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
@@ -76,7 +76,7 @@ TEST_F(ViewMode, WithoutAPointerItStartsFromTheDrawingAndOkChangesNothing) {
   EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(ViewMode, UnknownModeChecksNeitherButtonAndComesBackAsTheWorkingCopyHasIt) {
+TEST_F(ViewModeDialog, UnknownModeChecksNeitherButtonAndComesBackAsTheWorkingCopyHasIt) {
   struct Case {
     const char* what;
     int32_t drawing_mode;
@@ -100,7 +100,7 @@ TEST_F(ViewMode, UnknownModeChecksNeitherButtonAndComesBackAsTheWorkingCopyHasIt
   }
 }
 
-TEST_F(ViewMode, ApplyCommitsTheModeBetweenTwoNoticesAndKeepsTheCallersView) {
+TEST_F(ViewModeDialog, ApplyCommitsTheModeBetweenTwoNoticesAndKeepsTheCallersView) {
   vk_set_viewport(&d, 3, 4, 203, 104);
   vk_set_origin(&d, -12, 40);
   const ZorWnd window = 0x00110005;
@@ -128,7 +128,7 @@ TEST_F(ViewMode, ApplyCommitsTheModeBetweenTwoNoticesAndKeepsTheCallersView) {
   EXPECT_EQ(view_modes_at_notice[1], VK_VIEW_SNAP) << "after: committed";
 }
 
-TEST_F(ViewMode, ThePointersModeIsWhatTheDialogStartsFromAndApplies) {
+TEST_F(ViewModeDialog, ThePointersModeIsWhatTheDialogStartsFromAndApplies) {
   vk_set_view_mode(&d, VK_VIEW_FIT);
   int32_t mode = VK_VIEW_SNAP;
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
@@ -139,7 +139,7 @@ TEST_F(ViewMode, ThePointersModeIsWhatTheDialogStartsFromAndApplies) {
   EXPECT_EQ(vk_get_view_mode(&d), VK_VIEW_SNAP);
 }
 
-TEST_F(ViewMode, VetoedCommitKeepsTheDrawingButHandsTheChosenModeBack) {
+TEST_F(ViewModeDialog, VetoedCommitKeepsTheDrawingButHandsTheChosenModeBack) {
   remember();
   before_answer = RC_VECTOR_LOCKED;
   int32_t mode = VK_VIEW_FIT;
@@ -154,7 +154,7 @@ TEST_F(ViewMode, VetoedCommitKeepsTheDrawingButHandsTheChosenModeBack) {
   expect_notice(notices[0], CHANGE_VIEW_MODE, 0, 0);
 }
 
-TEST_F(ViewMode, CancelInEveryWayLeavesPointerAndDrawingAlone) {
+TEST_F(ViewModeDialog, CancelInEveryWayLeavesPointerAndDrawingAlone) {
   remember();
   enum How { kButton, kEscape, kCloseBox };
   for (How how : {kButton, kEscape, kCloseBox}) {
@@ -173,7 +173,7 @@ TEST_F(ViewMode, CancelInEveryWayLeavesPointerAndDrawingAlone) {
   }
 }
 
-TEST_F(ViewMode, FlatAttachModeGoesToTheBindingAndShowsNoLightControls) {
+TEST_F(ViewModeDialog, FlatAttachModeGoesToTheBindingAndShowsNoLightControls) {
   const ZorWnd host = ui::create_window(ui::kClassStatic, u"", ui::kWsPopup, 0, 0, 0, 50, 50, 0, 0);
   ASSERT_EQ(vk_attach_window(host, &d, VK_ATTACH_2D, 1), RC_SUCCESS);
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
@@ -187,7 +187,7 @@ TEST_F(ViewMode, FlatAttachModeGoesToTheBindingAndShowsNoLightControls) {
   ui::destroy_window(host);
 }
 
-TEST_F(ViewMode, FailuresBeforeTheDialogRunsAreReturnedAndChangeNothing) {
+TEST_F(ViewModeDialog, FailuresBeforeTheDialogRunsAreReturnedAndChangeNothing) {
   struct Case {
     const char* what;
     const char* operation;  // a kernel fault, or null for the preview's record
@@ -214,7 +214,7 @@ TEST_F(ViewMode, FailuresBeforeTheDialogRunsAreReturnedAndChangeNothing) {
   }
 }
 
-TEST_F(ViewMode, PreviewShowsFitAndSnapAndCanBeHidden) {
+TEST_F(ViewModeDialog, PreviewShowsFitAndSnapAndCanBeHidden) {
   vk_set_view_mode(&d, VK_VIEW_FIT);
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     EXPECT_TRUE(robot::visible(dlg, kPreview));
@@ -236,7 +236,7 @@ TEST_F(ViewMode, PreviewShowsFitAndSnapAndCanBeHidden) {
   EXPECT_EQ(Zor_VecDlgViewMode(0, &d, nullptr, DLGF_SHOW_PREVIEW, nullptr, nullptr), RC_USER_ABORT);
 }
 
-TEST_F(ViewMode, ResizingUsesThisDialogsOwnLayout) {
+TEST_F(ViewModeDialog, ResizingUsesThisDialogsOwnLayout) {
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     const ZorRect start = ui::get_window_rect(dlg);
     const ZorRect pv0 = ui::get_window_rect(robot::control(dlg, kPreview));
@@ -261,7 +261,7 @@ TEST_F(ViewMode, ResizingUsesThisDialogsOwnLayout) {
   EXPECT_EQ(Zor_VecDlgViewMode(0, &d, nullptr, DLGF_SHOW_PREVIEW, nullptr, nullptr), RC_SUCCESS);
 }
 
-TEST_F(ViewMode, HelpButtonAndContextHelpCallTheCallbackWith110) {
+TEST_F(ViewModeDialog, HelpButtonAndContextHelpCallTheCallbackWith110) {
   int data = 0;
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     EXPECT_TRUE(robot::enabled(dlg, kHelp));
