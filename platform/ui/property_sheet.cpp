@@ -5,6 +5,7 @@
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
 
+#include "internal.h"
 #include "listbox_common.h"
 
 #include <algorithm>
@@ -129,6 +130,14 @@ bool create_page(SheetState* s, int i) {
   if (!page) return false;
   if (!is_window(s->sheet)) return false;
   s->wnds[i] = page;
+  // Pages stand right after the tabs among the sheet's children, so Tab goes from the
+  // tabs into the page and on to the buttons, as people know it.
+  if (detail::Window* sw = detail::get(s->sheet)) {
+    auto& kids = sw->kids;
+    kids.erase(std::remove(kids.begin(), kids.end(), page), kids.end());
+    auto at = std::find(kids.begin(), kids.end(), s->tab);
+    kids.insert(at == kids.end() ? kids.end() : at + 1, page);
+  }
   WndProc prev = set_window_proc(page, page_wrapper);
   if (prev) page_hooks()[page] = {prev, s->sheet};
   move_window(page, s->display.left, s->display.top, s->display.right - s->display.left,

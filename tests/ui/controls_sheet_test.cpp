@@ -147,6 +147,18 @@ TEST_F(ControlsTest, SheetMakesOnlyTheVisitedPagesAndAppliesThemInOrder) {
     ZorWnd p0 = ui::sheet_current_page(s);
     EXPECT_TRUE(ui::is_child(p0, robot::focus_window()));
     EXPECT_EQ(ui::get_parent(p0), s);
+    // Tab goes through the page's controls, then the buttons, then the tabs.
+    EXPECT_EQ(robot::focus_id(), kPageEdit);
+    robot::tab();
+    EXPECT_EQ(robot::focus_id(), kPageEnd);
+    robot::tab();
+    EXPECT_EQ(robot::focus_id(), static_cast<uint32_t>(ui::kIdOk));
+    robot::tab();
+    EXPECT_EQ(robot::focus_id(), static_cast<uint32_t>(ui::kIdCancel));
+    robot::tab();
+    EXPECT_EQ(robot::focus_id(), ui::kSheetTabId);
+    robot::tab(true);
+    EXPECT_EQ(robot::focus_id(), static_cast<uint32_t>(ui::kIdCancel));
     EXPECT_TRUE(robot::choose_item(s, ui::kSheetTabId, 2));
     EXPECT_EQ(ui::sheet_cur_sel(s), 2);
     EXPECT_NE(ui::sheet_page(s, 2), 0u);
