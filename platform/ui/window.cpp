@@ -740,10 +740,25 @@ bool is_enabled(ZorWnd w) {
 
 // ---- Focus, activation, capture -----------------------------------------------------
 
+namespace {
+// The window being told that it loses the focus. A kill-focus handler that moves
+// the focus within the same window (a field that refuses to be left) redirects the
+// change in progress instead of starting another one inside it; a change to another
+// top-level window (a message box the handler shows) goes ahead.
+ZorWnd g_killing = 0;
+bool g_redirected = false;
+ZorWnd g_redirect = 0;
+}  // namespace
+
 ZorWnd set_focus(ZorWnd w) {
   Core& c = core();
   if (w && !is_window(w)) return 0;
   ZorWnd old = c.focus;
+  if (g_killing && (!w || get_top_level(w) == get_top_level(g_killing))) {
+    g_redirected = true;
+    g_redirect = w;
+    return old;
+  }
   if (old == w) return old;
   if (w) {
     ZorWnd top = get_top_level(w);
@@ -765,8 +780,20 @@ ZorWnd set_focus(ZorWnd w) {
       }
     }
   }
-  if (old && get(old)) send(old, kMsgKillFocus, w, 0);
-  if (c.focus != old) return old;  // the kill-focus handler moved the focus itself
+  if (old && get(old) && old != g_killing) {
+    ZorWnd saved = g_killing;
+    bool saved_redirected = g_redirected;
+    ZorWnd saved_redirect = g_redirect;
+    g_killing = old;
+    g_redirected = false;
+    send(old, kMsgKillFocus, w, 0);
+    bool redirected = g_redirected;
+    ZorWnd redirect = g_redirect;
+    g_killing = saved;
+    g_redirected = saved_redirected;
+    g_redirect = saved_redirect;
+    if (redirected) w = is_window(redirect) ? redirect : 0;
+  }
   if (w && !is_window(w)) w = 0;
   c.focus = w;
   dialog_focus_changed(old, w);

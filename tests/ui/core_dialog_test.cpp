@@ -425,3 +425,59 @@ TEST_F(RobotTest, EditCaretSelectionClipboardAndUndoFollowTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::button;
+using uitest::dialog;
+using uitest::edit;
+using uitest::RobotTest;
+
+// A field that keeps the focus while it is empty: its kill-focus handler moves the
+// focus back to itself.
+ui::WndProc g_stubborn_old = nullptr;
+int g_stubborn_kills = 0;
+ui::LResult stubborn_field(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgKillFocus && ui::get_text(w).empty()) {
+    ++g_stubborn_kills;
+    ui::beep();
+    // Told in a message box, answered with the keyboard.
+    ui::message_box(ui::get_parent(w), u"Enter a value.", u"Stubborn",
+                    ui::kMbOk | ui::kMbIconExclamation);
+    ui::set_focus(w);
+  }
+  return ui::call_window_proc(g_stubborn_old, w, msg, wp, lp);
+}
+
+intptr_t stubborn_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam) {
+  if (msg == ui::kMsgInitDialog) {
+    g_stubborn_old = ui::set_window_proc(ui::get_dlg_item(dlg, 101), stubborn_field);
+    return 1;
+  }
+  if (msg == ui::kMsgCommand && ui::lo_word(wp) == 2) ui::end_dialog(dlg, 2);
+  return msg == ui::kMsgCommand;
+}
+
+TEST_F(RobotTest, KillFocusHandlerMayKeepTheFocus) {
+  g_stubborn_kills = 0;
+  ui::DialogTemplate t =
+      dialog(621, u"Stubborn", 150, 50,
+             {edit(101, 5, 5, 60, 14), edit(102, 5, 25, 60, 14), button(2, u"Cancel", 90, 5)});
+  robot::on_dialog(621, [](ZorWnd) {
+    robot::expect_dialog(u"Stubborn", [](ZorWnd box) {
+      EXPECT_EQ(ui::get_top_level(robot::focus_window()), box) << "the box has the keyboard";
+      robot::enter();
+    });
+    robot::tab();
+    EXPECT_EQ(robot::focus_id(), 101u) << "the empty field kept the focus";
+    EXPECT_EQ(g_stubborn_kills, 1);
+    EXPECT_EQ(robot::beeps(), 1);
+    robot::type(u"5");
+    robot::tab();
+    EXPECT_EQ(robot::focus_id(), 102u);
+    robot::escape();
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, stubborn_proc), 2);
+}
+
+}  // namespace
