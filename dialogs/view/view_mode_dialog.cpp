@@ -91,8 +91,11 @@ intptr_t view_mode_dialog_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LPar
     case ui::kMsgDestroy:
       g_frame.closed();
       return 0;
-    default:
-      return g_frame.handle_message(dlg, msg, wp, lp) ? 1 : 0;
+    default: {
+      // Size, size limits and palettes; query-new-palette answers what the preview did.
+      intptr_t answer = 0;
+      return g_frame.handle_message(dlg, msg, wp, lp, &answer) ? answer : 0;
+    }
   }
 }
 

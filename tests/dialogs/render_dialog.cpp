@@ -411,5 +411,18 @@ TEST_F(RenderDialog, HelpButtonAndContextHelpCallTheCallbackWith105) {
   EXPECT_NE(help_calls()[1].item, 0u);
 }
 
+TEST_F(RenderDialog, PaletteMessagesGoToThePreviewOnlyWhileItIsShown) {
+  robot::expect_dialog(kTpl, [](ZorWnd dlg) {
+    EXPECT_EQ(ui::send(dlg, ui::kMsgQueryNewPalette), 1) << "preview off: handled";
+    EXPECT_EQ(ui::send(dlg, ui::kMsgPaletteChanged, dlg), 1);
+    robot::click(dlg, kPreviewBox);
+    EXPECT_EQ(ui::send(dlg, ui::kMsgQueryNewPalette), 0)
+        << "the preview's answer: a drawing has no palette to realise";
+    EXPECT_EQ(ui::send(dlg, ui::kMsgPaletteChanged, dlg), 1);
+    robot::click(dlg, ui::kIdOk);
+  });
+  EXPECT_EQ(Zor_VecDlgRender(0, &d, nullptr, nullptr, nullptr, 0, nullptr, nullptr), RC_SUCCESS);
+}
+
 }  // namespace
 }  // namespace display_test

@@ -279,5 +279,16 @@ TEST_F(ViewModeDialog, HelpButtonAndContextHelpCallTheCallbackWith110) {
   EXPECT_EQ(help_calls()[1].control_id, int32_t(kSnap));
 }
 
+TEST_F(ViewModeDialog, PaletteMessagesGoToThePreviewOnlyWhileItIsShown) {
+  robot::expect_dialog(kTpl, [](ZorWnd dlg) {
+    EXPECT_EQ(ui::send(dlg, ui::kMsgQueryNewPalette), 0) << "the preview's answer";
+    robot::click(dlg, kPreviewBox);
+    EXPECT_EQ(ui::send(dlg, ui::kMsgQueryNewPalette), 1) << "preview off: handled";
+    EXPECT_EQ(ui::send(dlg, ui::kMsgPaletteChanged, dlg), 1);
+    robot::click(dlg, ui::kIdOk);
+  });
+  EXPECT_EQ(Zor_VecDlgViewMode(0, &d, nullptr, DLGF_SHOW_PREVIEW, nullptr, nullptr), RC_SUCCESS);
+}
+
 }  // namespace
 }  // namespace display_test
