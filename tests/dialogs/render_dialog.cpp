@@ -411,6 +411,26 @@ TEST_F(RenderDialog, HelpButtonAndContextHelpCallTheCallbackWith105) {
   EXPECT_NE(help_calls()[1].item, 0u);
 }
 
+TEST_F(RenderDialog, KeyboardWalksThePolygonModesAndTogglesTheLights) {
+  int32_t lights = 0, mode = 0;
+  robot::expect_dialog(kTpl, [](ZorWnd dlg) {
+    EXPECT_EQ(robot::focus_id(), kUseLights) << "the first tab stop";
+    robot::space();
+    EXPECT_TRUE(robot::checked(dlg, kUseLights));
+    EXPECT_TRUE(robot::enabled(dlg, kAmbient));
+    robot::tab();  // Ambient
+    robot::tab();  // the checked mode button
+    EXPECT_EQ(robot::focus_id(), kPoints);
+    robot::key(ui::kKeyDown);
+    robot::key(ui::kKeyDown);
+    EXPECT_EQ(checked_mode(dlg), 2);
+    robot::enter();
+  });
+  EXPECT_EQ(Zor_VecDlgRender(0, &d, &lights, nullptr, &mode, 0, nullptr, nullptr), RC_SUCCESS);
+  EXPECT_EQ(lights, 1);
+  EXPECT_EQ(mode, VK_POLYGON_FILLED) << "each button reached by the arrows was applied";
+}
+
 TEST_F(RenderDialog, PaletteMessagesGoToThePreviewOnlyWhileItIsShown) {
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     EXPECT_EQ(ui::send(dlg, ui::kMsgQueryNewPalette), 1) << "preview off: handled";
