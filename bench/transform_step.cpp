@@ -1,0 +1,88 @@
+// One step-mode tick of the rotate dialog on the sample drawing at 100,000
+// objects, with the preview shown: the held "+ Y" button's 100 ms timer applies one
+// rotation step to the working copy's geometry and the preview repaints it. The
+// dialog runs through Zor_VecDlgRotate under the robot (virtual clock), so the
+// time measured is the tick's own work. Reported as a fraction of the 100 ms
+// period ("period_fraction"); the goal is at most 0.5.
+#include <benchmark/benchmark.h>
+#include <zor/gfx.h>
+#include <zor/robot.h>
+#include <zor/ui.h>
+#include <zor/vecdlg.h>
+#include <zor/vk.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr uint32_t kTemplate = 28000, kStepYPlus = 28004, kPreview = 28012;
+
+// Runs `body` once per iteration and reports its mean time over the 100 ms period.
+template <typename Body>
+void timed(benchmark::State& state, Body&& body) {
+  double seconds = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++n;
+  }
+  if (n > 0) state.counters["period_fraction"] = seconds / double(n) / 0.100;
+}
+
+void BM_StepModeTick(benchmark::State& state) {
+  robot::start();
+  DrawingHandle d;
+  vk_init_drawing(&d);
+  if (vk_make_sample_drawing(&d, int32_t(state.range(0))) != RC_SUCCESS) {
+    state.SkipWithError("no sample");
+    return;
+  }
+  bool repainted = true;
+  robot::on_dialog(kTemplate, [&](ZorWnd dlg) {
+    // A preview of a realistic size: the dialog grown to about 640 x 480.
+    const ZorRect r = ui::get_window_rect(dlg);
+    robot::drag({r.right - 2, r.bottom - 2}, {r.left + 640, r.top + 480});
+    robot::settle();
+    const ZorWnd preview = ui::get_dlg_item(dlg, kPreview);
+    // One tick, then the repaint when idle.
+    timed(state, [&] { robot::hold(dlg, kStepYPlus, 100); });
+    repainted = ui::is_visible(preview);
+    robot::click(dlg, 2);
+  });
+  Zor_VecDlgRotate(0, &d, nullptr, nullptr, DLGF_INCREMENTAL | DLGF_SHOW_PREVIEW, nullptr, nullptr);
+  robot::clear_handlers();
+  if (!repainted) state.SkipWithError("the preview was not shown");
+  vk_free_drawing(&d);
+}
+BENCHMARK(BM_StepModeTick)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The two kernel calls a tick is made of, alone, for the same drawing and a preview
+// of the size above: the rotation step, and the repaint.
+void BM_KernelStepAlone(benchmark::State& state) {
+  DrawingHandle d;
+  vk_init_drawing(&d);
+  vk_make_sample_drawing(&d, int32_t(state.range(0)));
+  const Point3 step{0, 10, 0, 0};
+  timed(state, [&] { vk_rotate(&d, &step, VK_SCOPE_ALL, nullptr, 1); });
+  vk_free_drawing(&d);
+}
+BENCHMARK(BM_KernelStepAlone)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_KernelPaintAlone(benchmark::State& state) {
+  DrawingHandle d;
+  vk_init_drawing(&d);
+  vk_make_sample_drawing(&d, int32_t(state.range(0)));
+  gfx::Surface surface(470, 420);
+  vk_set_viewport(&d, 2, 2, 467, 417);
+  ZorDC dc = gfx::create_dc(&surface);
+  timed(state, [&] { vk_paint(dc, &d, 1); });
+  gfx::delete_dc(dc);
+  vk_free_drawing(&d);
+}
+BENCHMARK(BM_KernelPaintAlone)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
