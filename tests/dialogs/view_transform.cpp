@@ -525,5 +525,77 @@ TEST_F(ViewTransform, EveryAllocationFailureEndsCleanly) {
   robot::clear_handlers();
 }
 
+TEST_F(ViewTransform, TheSpaceBarHeldOnAStepButtonStepsToo) {
+  small_drawing();
+  run_with(Mode::Rotate, 0, [&](ZorWnd dlg) {
+    ASSERT_EQ(robot::focus_id(), kXPlus);
+    robot::hold_key(ui::kKeySpace, 300);
+    EXPECT_EQ(robot::text_utf8(dlg, kX), "30.000000");
+    robot::click(dlg, ui::kIdCancel);
+  });
+}
+
+TEST_F(ViewTransform, TheReferencePointGoesWithEveryRotationAndScaling) {
+  small_drawing();
+  const Point3 centre{400, -300, 50, 0};
+  struct Case {
+    Mode mode;
+    uint32_t flags;
+    Point3 applied;  // what the kernel gets in the end
+  };
+  const Case cases[] = {
+      {Mode::Rotate, DLGF_APPLY, {0, 0, 30, 0}},
+      {Mode::Scale, DLGF_APPLY, {1.3, 1.3, 1.3, 0}},
+      {Mode::Rotate, DLGF_APPLY | DLGF_INCREMENTAL, {0, 0, 10, 0}},
+      {Mode::Scale, DLGF_APPLY | DLGF_INCREMENTAL, {1.1, 1.1, 1.1, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(mode_name(k.mode)) + std::to_string(k.flags));
+    DrawingHandle expected{};
+    vk_init_drawing(&expected);
+    vk_copy_drawing(&expected, &d, VK_COPY_NEW);
+    const int32_t inc = (k.flags & DLGF_INCREMENTAL) ? 1 : 0;
+    if (k.mode == Mode::Rotate) vk_rotate(&expected, &k.applied, 0, &centre, inc);
+    if (k.mode == Mode::Scale) vk_scale(&expected, &k.applied, 0, &centre, inc);
+    const uint32_t ms = inc ? 100 : 300;
+    const uint32_t button = k.mode == Mode::Rotate ? kZPlus : kXPlus;
+    robot::expect_dialog(kTpl, [&](ZorWnd dlg) {
+      robot::hold(dlg, button, ms);
+      robot::click(dlg, ui::kIdOk);
+    });
+    const int32_t rc = k.mode == Mode::Rotate
+                           ? Zor_VecDlgRotate(0, &d, nullptr, &centre, k.flags, nullptr, nullptr)
+                           : Zor_VecDlgScale(0, &d, nullptr, &centre, k.flags, nullptr, nullptr);
+    EXPECT_EQ(rc, RC_SUCCESS);
+    Point3 lo{}, hi{}, elo{}, ehi{};
+    vk_get_bounds(&d, nullptr, &lo, &hi, VK_BOUNDS_TRANSFORMED);
+    vk_get_bounds(&expected, nullptr, &elo, &ehi, VK_BOUNDS_TRANSFORMED);
+    EXPECT_NEAR(lo.x, elo.x, 1e-6);
+    EXPECT_NEAR(lo.y, elo.y, 1e-6);
+    EXPECT_NEAR(hi.x, ehi.x, 1e-6);
+    EXPECT_NEAR(hi.z, ehi.z, 1e-6);
+    // The next case starts from the same drawing again.
+    vk_free_drawing(&d);
+    vk_init_drawing(&d);
+    small_drawing();
+    vk_free_drawing(&expected);
+  }
+}
+
+TEST_F(ViewTransform, AWorkingCopyThatCannotBeMadeShowsNothing) {
+  small_drawing();
+  remember();
+  Point3 amount{4, 5, 6, 0};
+  for (Mode m : {Mode::Rotate, Mode::Scale, Mode::Translate, Mode::Camera}) {
+    SCOPED_TRACE(mode_name(m));
+    ASSERT_EQ(vk_inject_fault("vk_copy_drawing", RC_VECTOR_LOCKED), RC_SUCCESS);
+    EXPECT_EQ(run(m, DLGF_APPLY, m == Mode::Camera ? nullptr : &amount), RC_VECTOR_LOCKED);
+    EXPECT_TRUE(robot::open_dialogs().empty());
+    EXPECT_EQ(amount.x, 4.0);
+    EXPECT_TRUE(equal_to_before());
+    EXPECT_EQ(ik_debug_blocks(), blocks_at_start);
+  }
+}
+
 }  // namespace
 }  // namespace view_test
