@@ -481,3 +481,64 @@ TEST_F(RobotTest, KillFocusHandlerMayKeepTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::button;
+using uitest::dialog;
+using uitest::edit;
+using uitest::RobotTest;
+
+std::vector<std::string> g_page_log;
+
+intptr_t page_proc(ZorWnd, uint32_t msg, ui::WParam, ui::LParam lp) {
+  if (msg == ui::kMsgHelp) {
+    g_page_log.push_back("page help " +
+                         std::to_string(reinterpret_cast<const ui::HelpInfo*>(lp)->ctrl_id));
+    return 1;
+  }
+  if (msg == ui::kMsgCtlColour)
+    return static_cast<intptr_t>(ZOR_RGB(0, 0, 255) | ui::kCtlColourSet);
+  return 0;
+}
+
+intptr_t host_proc(ZorWnd, uint32_t msg, ui::WParam, ui::LParam) {
+  if (msg == ui::kMsgHelp) g_page_log.push_back("host help");
+  return msg == ui::kMsgHelp;
+}
+
+TEST_F(RobotTest, ChildDialogPageTakesPartInTabOrderHelpAndColours) {
+  g_page_log.clear();
+  ui::DialogTemplate host = dialog(
+      630, u"Host", 200, 80, {edit(101, 5, 5, 60, 14), button(1, u"OK", 140, 5, ui::kBsDefPush)});
+  ui::DialogTemplate page;
+  page.id = 631;
+  page.style = ui::kWsChild | ui::kDsControl | ui::kWsVisible;
+  page.x = 5;
+  page.y = 25;
+  page.cx = 120;
+  page.cy = 40;
+  page.items = {edit(201, 5, 5, 60, 14), uitest::label(202, u"Label", 5, 25, 40, 8)};
+  ZorWnd h = ui::create_dialog(host, 0, host_proc);
+  ZorWnd p = ui::create_dialog(page, h, page_proc);
+  ASSERT_NE(p, 0u);
+  ui::show_window(h, true);
+  robot::click(h, 101);
+  robot::tab();
+  EXPECT_EQ(robot::focus_id(), 1u);
+  robot::tab();
+  EXPECT_EQ(robot::focus_id(), 201u) << "Tab walks into the page, made after the host's controls";
+  robot::tab();
+  EXPECT_EQ(robot::focus_id(), 101u) << "and out again, round to the first";
+  robot::tab(true);
+  robot::f1();
+  robot::click(h, 101);
+  robot::f1();
+  EXPECT_EQ(g_page_log, (std::vector<std::string>{"page help 201", "host help"}));
+  // The page's label takes the page's background colour.
+  gfx::Surface s = robot::picture(robot::control(p, 202));
+  EXPECT_EQ(s.pixel(s.width() - 1, s.height() - 1), ZOR_RGB(0, 0, 255));
+  ui::destroy_window(h);
+}
+
+}  // namespace
