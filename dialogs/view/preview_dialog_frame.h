@@ -67,12 +67,6 @@ struct PreviewFrame {
   // Size, size limits and palette messages; answers true when it handled `msg`.
   bool handle_message(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp,
                       intptr_t* answer) const;
-  // The same for a dialog procedure that returns 1 for every message handled here:
-  // the answer to query-new-palette is then 1 whatever the preview answered.
-  bool handle_message(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) const {
-    intptr_t answer = 0;
-    return handle_message(dlg, msg, wp, lp, &answer);
-  }
   // The dialog is going away: the layout values no longer describe a dialog.
   void closed() { laid_out = false; }
 };
