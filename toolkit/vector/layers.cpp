@@ -1,4 +1,6 @@
 // Layers and groups.
+#include <optional>
+
 #include "state.h"
 
 using namespace vk;
@@ -21,6 +23,69 @@ bool lookup_name(const char16_t* name, char16_t out[VK_NAME_CHARS + 1]) {
   return false;
 }
 
+// Layers and groups are both lists of named items in index order, each known to
+// the caller by a handle that carries its id. What follows only looks at those
+// lists and names; what a layer or a group holds besides is left to its callers.
+
+template <class Handle>
+void give_handle(Handle* handle, uint32_t id) {
+  handle->size = sizeof(Handle);
+  handle->id = id;
+}
+
+// The handle of the item at `index`.
+template <class Item, class Handle>
+int32_t item_at(const std::vector<Item>& items, int32_t index, Handle* handle) {
+  if (!handle || index < 0 || size_t(index) >= items.size()) return RC_INVALID_PARAMETER;
+  give_handle(handle, items[size_t(index)].id);
+  return RC_SUCCESS;
+}
+
+// The handle of the item named `name`, else `not_found`.
+template <class Item, class Handle>
+int32_t find_named(const std::vector<Item>& items, const char16_t* name, Handle* handle,
+                   int32_t not_found) {
+  if (!name || !handle) return RC_INVALID_PARAMETER;
+  char16_t key[VK_NAME_CHARS + 1];
+  if (!lookup_name(name, key)) return not_found;
+  for (const Item& item : items)
+    if (same_name(item.name, key)) {
+      give_handle(handle, item.id);
+      return RC_SUCCESS;
+    }
+  return not_found;
+}
+
+// Whether an item bears `name`; the item with id `self`, when given, does not count.
+template <class Item>
+bool name_taken(const std::vector<Item>& items, const char16_t* name,
+                std::optional<uint32_t> self = std::nullopt) {
+  for (const Item& other : items)
+    if (other.id != self && same_name(other.name, name)) return true;
+  return false;
+}
+
+// A descriptor from a caller: of its own size and with a good name.
+template <class Info>
+bool good_info(const Info* info) {
+  return info && info->size == sizeof(Info) && good_name(info->name);
+}
+
+// Starts a descriptor for the caller: all zero but its size and the item's name.
+template <class Info, class Item>
+void start_info(Info* info, const Item& item) {
+  std::memset(info, 0, sizeof *info);
+  info->size = sizeof(Info);
+  std::memcpy(info->name, item.name, sizeof item.name);
+}
+
+// Stores a good name into an item, the rest of its name field cleared.
+template <class Item>
+void store_name(Item& item, const char16_t* name) {
+  std::memset(item.name, 0, sizeof item.name);
+  std::memcpy(item.name, name, sizeof(char16_t) * size_t(name_length(name)));
+}
+
 }  // namespace
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_layer_count(const DrawingHandle* d) {
@@ -33,26 +98,14 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_layer_at(const DrawingHandle* d, int
                                                      LayerHandle* handle) {
   VK_FAULT("vk_layer_at");
   VK_STATE(d);
-  if (!handle || index < 0 || size_t(index) >= s->c.layers.size()) return RC_INVALID_PARAMETER;
-  handle->size = sizeof(LayerHandle);
-  handle->id = s->c.layers[size_t(index)].id;
-  return RC_SUCCESS;
+  return item_at(s->c.layers, index, handle);
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_find_layer(const DrawingHandle* d, const char16_t* name,
                                                        LayerHandle* handle) {
   VK_FAULT("vk_find_layer");
   VK_STATE(d);
-  if (!name || !handle) return RC_INVALID_PARAMETER;
-  char16_t key[VK_NAME_CHARS + 1];
-  if (!lookup_name(name, key)) return RC_LAYER_NOT_FOUND;
-  for (const Layer& l : s->c.layers)
-    if (same_name(l.name, key)) {
-      handle->size = sizeof(LayerHandle);
-      handle->id = l.id;
-      return RC_SUCCESS;
-    }
-  return RC_LAYER_NOT_FOUND;
+  return find_named(s->c.layers, name, handle, RC_LAYER_NOT_FOUND);
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_layer_info(const DrawingHandle* d,
@@ -64,9 +117,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_layer_info(const DrawingHandle* 
   const int li = find_layer_index(s->c, handle->id);
   if (li < 0) return RC_LAYER_NOT_FOUND;
   const Layer& l = s->c.layers[size_t(li)];
-  std::memset(info, 0, sizeof *info);
-  info->size = sizeof(LayerInfo);
-  std::memcpy(info->name, l.name, sizeof l.name);
+  start_info(info, l);
   info->visible = l.visible;
   info->locked = l.locked;
   info->reserved = l.reserved;
@@ -78,15 +129,12 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_layer_info(DrawingHandle* d,
                                                            const LayerInfo* info) {
   VK_FAULT("vk_set_layer_info");
   VK_MUTABLE(d);
-  if (!handle || !info || info->size != sizeof(LayerInfo) || !good_name(info->name))
-    return RC_INVALID_PARAMETER;
+  if (!handle || !good_info(info)) return RC_INVALID_PARAMETER;
   const int li = find_layer_index(s->c, handle->id);
   if (li < 0) return RC_LAYER_NOT_FOUND;
-  for (const Layer& other : s->c.layers)
-    if (other.id != handle->id && same_name(other.name, info->name)) return RC_LAYER_EXISTS;
+  if (name_taken(s->c.layers, info->name, handle->id)) return RC_LAYER_EXISTS;
   Layer& l = s->c.layers[size_t(li)];
-  std::memset(l.name, 0, sizeof l.name);
-  std::memcpy(l.name, info->name, sizeof(char16_t) * size_t(name_length(info->name)));
+  store_name(l, info->name);
   l.visible = info->visible ? 1 : 0;
   l.locked = info->locked ? 1 : 0;
   l.reserved = info->reserved;
@@ -102,15 +150,12 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_add_layer(DrawingHandle* d, const La
                                                       LayerHandle* handle, uint32_t flags) {
   VK_FAULT("vk_add_layer");
   VK_MUTABLE(d);
-  if (!info || info->size != sizeof(LayerInfo) || !good_name(info->name) ||
-      (flags & ~VK_ADD_LAYER_ACTIVE))
-    return RC_INVALID_PARAMETER;
-  for (const Layer& other : s->c.layers)
-    if (same_name(other.name, info->name)) return RC_LAYER_EXISTS;
+  if (!good_info(info) || (flags & ~VK_ADD_LAYER_ACTIVE)) return RC_INVALID_PARAMETER;
+  if (name_taken(s->c.layers, info->name)) return RC_LAYER_EXISTS;
   return guarded([&] {
     Layer l;
     l.id = s->c.nextLayerId;
-    std::memcpy(l.name, info->name, sizeof(char16_t) * size_t(name_length(info->name)));
+    store_name(l, info->name);
     l.visible = info->visible ? 1 : 0;
     l.locked = info->locked ? 1 : 0;
     l.reserved = info->reserved;
@@ -118,10 +163,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_add_layer(DrawingHandle* d, const La
     ++s->c.nextLayerId;
     const uint32_t id = s->c.layers.back().id;
     if (!s->c.activeLayer || (flags & VK_ADD_LAYER_ACTIVE)) s->c.activeLayer = id;
-    if (handle) {
-      handle->size = sizeof(LayerHandle);
-      handle->id = id;
-    }
+    if (handle) give_handle(handle, id);
     return RC_SUCCESS;
   });
 }
@@ -151,8 +193,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_active_layer(const DrawingHandle
   VK_STATE(d);
   if (!handle) return RC_INVALID_PARAMETER;
   if (!s->c.activeLayer) return RC_LAYER_NOT_FOUND;
-  handle->size = sizeof(LayerHandle);
-  handle->id = s->c.activeLayer;
+  give_handle(handle, s->c.activeLayer);
   return RC_SUCCESS;
 }
 
@@ -178,26 +219,14 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_group_at(const DrawingHandle* d, int
                                                      GroupHandle* handle) {
   VK_FAULT("vk_group_at");
   VK_STATE(d);
-  if (!handle || index < 0 || size_t(index) >= s->c.groups.size()) return RC_INVALID_PARAMETER;
-  handle->size = sizeof(GroupHandle);
-  handle->id = s->c.groups[size_t(index)].id;
-  return RC_SUCCESS;
+  return item_at(s->c.groups, index, handle);
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_find_group(const DrawingHandle* d, const char16_t* name,
                                                        GroupHandle* handle) {
   VK_FAULT("vk_find_group");
   VK_STATE(d);
-  if (!name || !handle) return RC_INVALID_PARAMETER;
-  char16_t key[VK_NAME_CHARS + 1];
-  if (!lookup_name(name, key)) return RC_GROUP_NOT_FOUND;
-  for (const Group& g : s->c.groups)
-    if (same_name(g.name, key)) {
-      handle->size = sizeof(GroupHandle);
-      handle->id = g.id;
-      return RC_SUCCESS;
-    }
-  return RC_GROUP_NOT_FOUND;
+  return find_named(s->c.groups, name, handle, RC_GROUP_NOT_FOUND);
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_group_info(const DrawingHandle* d,
@@ -209,9 +238,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_group_info(const DrawingHandle* 
   const int gi = find_group_index(s->c, handle->id);
   if (gi < 0) return RC_GROUP_NOT_FOUND;
   const Group& g = s->c.groups[size_t(gi)];
-  std::memset(info, 0, sizeof *info);
-  info->size = sizeof(GroupInfo);
-  std::memcpy(info->name, g.name, sizeof g.name);
+  start_info(info, g);
   info->reserved = g.reserved;
   return RC_SUCCESS;
 }
@@ -221,15 +248,12 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_group_info(DrawingHandle* d,
                                                            const GroupInfo* info) {
   VK_FAULT("vk_set_group_info");
   VK_MUTABLE(d);
-  if (!handle || !info || info->size != sizeof(GroupInfo) || !good_name(info->name))
-    return RC_INVALID_PARAMETER;
+  if (!handle || !good_info(info)) return RC_INVALID_PARAMETER;
   const int gi = find_group_index(s->c, handle->id);
   if (gi < 0) return RC_GROUP_NOT_FOUND;
-  for (const Group& other : s->c.groups)
-    if (other.id != handle->id && same_name(other.name, info->name)) return RC_GROUP_EXISTS;
+  if (name_taken(s->c.groups, info->name, handle->id)) return RC_GROUP_EXISTS;
   Group& g = s->c.groups[size_t(gi)];
-  std::memset(g.name, 0, sizeof g.name);
-  std::memcpy(g.name, info->name, sizeof(char16_t) * size_t(name_length(info->name)));
+  store_name(g, info->name);
   g.reserved = info->reserved;
   return RC_SUCCESS;
 }
@@ -243,21 +267,16 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_add_group(DrawingHandle* d, const Gr
                                                       GroupHandle* handle, uint32_t flags) {
   VK_FAULT("vk_add_group");
   VK_MUTABLE(d);
-  if (!info || info->size != sizeof(GroupInfo) || !good_name(info->name) || flags != 0)
-    return RC_INVALID_PARAMETER;
-  for (const Group& other : s->c.groups)
-    if (same_name(other.name, info->name)) return RC_GROUP_EXISTS;
+  if (!good_info(info) || flags != 0) return RC_INVALID_PARAMETER;
+  if (name_taken(s->c.groups, info->name)) return RC_GROUP_EXISTS;
   return guarded([&] {
     Group g;
     g.id = s->c.nextGroupId;
-    std::memcpy(g.name, info->name, sizeof(char16_t) * size_t(name_length(info->name)));
+    store_name(g, info->name);
     g.reserved = info->reserved;
     s->c.groups.push_back(g);
     ++s->c.nextGroupId;
-    if (handle) {
-      handle->size = sizeof(GroupHandle);
-      handle->id = g.id;
-    }
+    if (handle) give_handle(handle, g.id);
     return RC_SUCCESS;
   });
 }
