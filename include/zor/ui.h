@@ -33,8 +33,16 @@
 // procedure handles a message, send() returns the message-result slot (which the
 // dialog manager clears before calling it), except for the messages whose answer
 // is the dialog procedure's return value itself: kMsgInitDialog (nonzero: give the
-// focus to the first tab stop) and kMsgGetDlgCode. So a notification forwarded from
-// one dialog to another with send() returns the receiver's answer.
+// focus to the first tab stop), kMsgCtlColour, kMsgCompareItem and
+// kMsgQueryNewPalette. So a notification forwarded from one dialog to another with
+// send() returns the receiver's answer.
+//
+// Painting: invalid windows are painted when the loop is idle, parents before their
+// children and earlier siblings before later ones (later siblings are on top).
+// Every top-level window renders, frame included, into a surface of its own
+// (window_surface) that the backend presents.
+//
+// Threads: the window layer serves one thread, the UI thread, with one queue.
 #pragma once
 
 #include <zor/base.h>
