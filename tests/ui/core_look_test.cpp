@@ -156,3 +156,55 @@ TEST_F(RobotTest, GroupBoxTitleChangeLeavesNoTraceOfTheOldTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::RobotTest;
+
+std::vector<uint32_t> g_draw_states;
+int g_owner_clicks = 0;
+
+intptr_t owner_proc(ZorWnd, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgDrawItem) {
+    const ui::DrawItem* di = reinterpret_cast<const ui::DrawItem*>(lp);
+    EXPECT_EQ(di->ctl_type, ui::kOdtButton);
+    EXPECT_EQ(di->ctl_id, 20u);
+    g_draw_states.push_back(di->item_state);
+    gfx::Brush b;
+    b.colour = (di->item_state & ui::kOdsSelected) ? ZOR_RGB(255, 0, 0) : ZOR_RGB(0, 128, 0);
+    gfx::fill_rect(di->dc, di->item_rect, b);
+    return 1;
+  }
+  if (msg == ui::kMsgCommand && ui::lo_word(wp) == 20 && ui::hi_word(wp) == ui::kBnClicked)
+    ++g_owner_clicks;
+  return msg == ui::kMsgCommand;
+}
+
+TEST_F(RobotTest, OwnerDrawnButtonAsksItsOwnerToDrawEachState) {
+  g_draw_states.clear();
+  g_owner_clicks = 0;
+  ui::DialogTemplate t = uitest::dialog(803, u"Owner", 100, 40,
+                                        {uitest::button(20, u"", 5, 5, ui::kBsOwnerDraw, 40, 20)});
+  ZorWnd dlg = ui::create_dialog(t, 0, owner_proc);
+  ui::show_window(dlg, true);
+  ZorWnd b = robot::control(dlg, 20);
+  EXPECT_EQ(robot::picture(b).pixel(5, 5), ZOR_RGB(0, 128, 0));
+  ASSERT_FALSE(g_draw_states.empty());
+  EXPECT_EQ(g_draw_states.back() & ui::kOdsSelected, 0u);
+  // Held: drawn selected (and focused); released over it: a click.
+  robot::queue_event({ui::InputEvent::kMouseDown, robot::centre_of(b)});
+  robot::settle();
+  EXPECT_EQ(robot::picture(b).pixel(5, 5), ZOR_RGB(255, 0, 0));
+  EXPECT_EQ(g_draw_states.back() & (ui::kOdsSelected | ui::kOdsFocus),
+            ui::kOdsSelected | ui::kOdsFocus);
+  robot::queue_event({ui::InputEvent::kMouseUp, robot::centre_of(b)});
+  robot::settle();
+  EXPECT_EQ(robot::picture(b).pixel(5, 5), ZOR_RGB(0, 128, 0));
+  EXPECT_EQ(g_owner_clicks, 1);
+  ui::enable_window(b, false);
+  robot::settle();
+  EXPECT_NE(g_draw_states.back() & ui::kOdsDisabled, 0u);
+  ui::destroy_window(dlg);
+}
+
+}  // namespace
