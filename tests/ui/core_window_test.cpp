@@ -52,6 +52,20 @@ TEST_F(RobotTest, StaleAndZeroIdsAreRefusedEverywhere) {
         << "a child of a stale parent";
   }
   ui::destroy_window(fresh);
+
+  // Slots are reused, generations are not: no old id comes back to life.
+  std::vector<ZorWnd> old_ids;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<ZorWnd> made;
+    for (int i = 0; i < 150; ++i)
+      made.push_back(ui::create_window(ui::kClassStatic, u"", ui::kWsPopup, 0, 0, 0, 4, 4, 0, 0));
+    for (ZorWnd o : old_ids) EXPECT_FALSE(ui::is_window(o)) << o;
+    for (ZorWnd m : made) {
+      EXPECT_TRUE(std::find(old_ids.begin(), old_ids.end(), m) == old_ids.end());
+      ui::destroy_window(m);
+      old_ids.push_back(m);
+    }
+  }
 }
 
 // The replacement procedure of an edit and a check box records what it sees, then
