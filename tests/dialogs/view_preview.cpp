@@ -171,7 +171,7 @@ TEST_F(ViewPreview, PaletteMessagesWithoutAPalette) {
   EXPECT_FALSE(ui::process_pending());
 }
 
-TEST_F(ViewPreview, RecordAllocationFailureLeavesTheControlAsItWas) {
+TEST_F(ViewPreview, RefusedAttachmentLeavesTheControlAsItWas) {
   const ZorWnd c = make_control(100, 80);
   const ui::WndProc own = ui::get_window_proc(c);
   ui::set_user_data(c, 77);
@@ -180,6 +180,13 @@ TEST_F(ViewPreview, RecordAllocationFailureLeavesTheControlAsItWas) {
   EXPECT_EQ(ui::get_window_proc(c), own);
   EXPECT_EQ(ui::get_user_data(c), 77u);
   EXPECT_EQ(vecdlg::preview_record(c), nullptr);
+  EXPECT_EQ(ik_debug_blocks(), blocks_at_start);
+  // A procedure that cannot be replaced: the same.
+  ui::inject_failure(ui::FailPoint::kSetWindowProc);
+  EXPECT_FALSE(vecdlg::attach_preview(c, &d, nullptr));
+  ui::clear_injected_failures();
+  EXPECT_EQ(ui::get_window_proc(c), own);
+  EXPECT_EQ(ui::get_user_data(c), 77u);
   EXPECT_EQ(ik_debug_blocks(), blocks_at_start);
   // A control that is gone cannot become a preview either.
   ui::destroy_window(c);

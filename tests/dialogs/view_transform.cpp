@@ -499,6 +499,34 @@ TEST_F(ViewTransform, BindingRefusedEndsWithNoMemoryAndLeavesNothing) {
   }
 }
 
+TEST_F(ViewTransform, RefusedProcedureReplacementOrTimerEndsWithNoMemory) {
+  small_drawing();
+  remember();
+  struct Case {
+    ui::FailPoint point;
+    int skip;
+    const char* what;
+  };
+  const Case cases[] = {
+      {ui::FailPoint::kSetWindowProc, 0, "the preview's procedure"},
+      {ui::FailPoint::kSetWindowProc, 1, "field X's procedure"},
+      {ui::FailPoint::kSetWindowProc, 3, "field Z's procedure"},
+      {ui::FailPoint::kSetTimer, 0, "the step timer"},
+  };
+  for (Mode m : {Mode::Rotate, Mode::Camera}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(mode_name(m)) + ": " + k.what);
+      Point3 amount{1, 2, 3, 0};
+      ui::inject_failure(k.point, 1, k.skip);
+      EXPECT_EQ(run(m, DLGF_APPLY, m == Mode::Camera ? nullptr : &amount), RC_NO_MEMORY);
+      ui::clear_injected_failures();
+      EXPECT_EQ(amount.x, 1.0);
+      EXPECT_TRUE(equal_to_before());
+      EXPECT_EQ(ik_debug_blocks(), blocks_at_start);
+    }
+  }
+}
+
 TEST_F(ViewTransform, EveryAllocationFailureEndsCleanly) {
   small_drawing();
   remember();
