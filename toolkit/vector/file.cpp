@@ -330,6 +330,11 @@ int32_t parse(Reader& r, Content& c) {
         if (!r.count(nc, 4) || nc > 256) return RC_BAD_FILE;
         std::vector<ZorColour> colours(nc);
         r.bytes(colours.data(), size_t(nc) * 4);
+        // The record's size must be the stored raster's before its pixels are
+        // handed over: the image is made from exactly sw x sh pixels.
+        const bool turned = meta.orientation >= 5 && meta.orientation <= 8;
+        if ((turned ? meta.height : meta.width) != sw || (turned ? meta.width : meta.height) != sh)
+          return RC_BAD_FILE;
         const int32_t depth = meta.bitsPerPixel;
         const bool table = depth >= 1 && depth <= 8 && nc == (1u << depth);
         const uint32_t align = meta.rowAlignment;

@@ -159,6 +159,37 @@ TEST(Files, DamagedFilesAreRefusedAndTheDrawingStays) {
   std::remove(path.c_str());
 }
 
+// An image whose record claims more pixels than the file carries is refused
+// before a single pixel is read from beyond what was stored.
+TEST(Files, AnImageRecordLargerThanItsStoredPixelsIsRefused) {
+  Drawing s;
+  const std::string path = temp("vk_image_size.zvk");
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+  const std::vector<uint8_t> good = read_file(path);
+  // An inline image: the aux count 0, "has image" 1, then the bitmap record.
+  const uint8_t mark[] = {0, 0, 0, 0, 1, 'Z', 'I', 'K', 'B'};
+  std::vector<size_t> images;
+  for (size_t at = 16; at + sizeof mark <= good.size(); ++at)
+    if (std::memcmp(good.data() + at, mark, sizeof mark) == 0) images.push_back(at + 5);
+  ASSERT_FALSE(images.empty());
+  const uint32_t blocks = ik_debug_blocks();
+  for (size_t meta : images) {
+    for (size_t field : {size_t(12), size_t(16)}) {  // width, height
+      std::vector<uint8_t> bytes = good;
+      int32_t side;
+      std::memcpy(&side, bytes.data() + meta + field, 4);
+      side *= 8;
+      std::memcpy(bytes.data() + meta + field, &side, 4);
+      reseal(bytes);
+      write_file(path, bytes);
+      Drawing target(false);
+      EXPECT_EQ(vk_load_drawing(&target.d, path.c_str()), RC_BAD_FILE) << meta << " " << field;
+    }
+  }
+  EXPECT_EQ(ik_debug_blocks(), blocks);
+  std::remove(path.c_str());
+}
+
 TEST(Files, MissingFilesAndFoldersAreFileErrors) {
   Drawing s;
   EXPECT_EQ(vk_load_drawing(&s.d, temp("vk_no_such_file.zvk").c_str()), RC_FILE_ERROR);
