@@ -27,8 +27,9 @@ void append_utf8(std::u16string& out, const char* s, size_t limit) {
       cp &= 0x1F, extra = 1;
     }
     if (*p >= 0xF8 || (*p >= 0x80 && *p < 0xC0)) extra = 0, cp = *p;
+    // Stop at the first byte that is not a continuation: it may be the terminator.
     bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
+    for (int k = 1; k <= extra && ok; ++k) {
       if ((p[k] & 0xC0) != 0x80) ok = false;
     }
     if (!ok) extra = 0, cp = *p;

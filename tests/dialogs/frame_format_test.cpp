@@ -103,4 +103,25 @@ TEST(FrameFormat, PrintfRulesForSuppliedArguments) {
   }
 }
 
+// A narrow text that ends inside a multi-byte sequence: the bytes stand for
+// themselves and nothing after the terminator is read (each text lives in a block
+// of exactly its size, so the sanitizer build sees any read beyond it).
+TEST(FrameFormat, NarrowTextsCutInsideASequenceAreReadNoFurther) {
+  struct Case {
+    std::string bytes;
+    const char16_t* shown;
+  } cases[] = {
+      {"\xF0", u"\u00F0"},
+      {"a\xF0\x9F", u"a\u00F0\u009F"},
+      {"\xE2\x82", u"\u00E2\u0082"},
+      {"\xC3", u"\u00C3"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> block(c.bytes.begin(), c.bytes.end());
+    block.push_back(0);
+    block.shrink_to_fit();
+    EXPECT_EQ(format_text(u"%S", {static_cast<const char*>(block.data())}), c.shown);
+  }
+}
+
 }  // namespace
