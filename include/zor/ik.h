@@ -136,7 +136,7 @@ ZOR_EXPORT int32_t ZOR_CALL ik_free_bitmap(BitmapHandle* bitmap);
 
 /* A device context drawing into the stored raster of an image, or null for a
  * record without one. Release it with ik_release_bitmap_dc. If the image is freed
- * first, the pixels stay alive until the context is released. */
+ * first, the pixels stay alive until the last context over them is released. */
 ZOR_EXPORT ZorDC ZOR_CALL ik_get_bitmap_dc(BitmapHandle* bitmap);
 ZOR_EXPORT int32_t ZOR_CALL ik_release_bitmap_dc(ZorDC dc);
 

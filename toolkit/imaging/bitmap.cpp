@@ -21,8 +21,8 @@ bool size_valid(int w, int h) {
 }
 
 // An open device context over a bitmap's pixels. The surface wraps the pixel
-// block; when the bitmap lets go of the block while the context is open, the
-// context keeps it (orphaned) and frees it on release.
+// block; when the bitmap lets go of the block while contexts are open, they keep
+// it (orphaned) and the last of them to be released frees it.
 struct BitmapDC {
   gfx::Surface surface;
   ZorDC dc = nullptr;
@@ -71,12 +71,14 @@ void release_pixels(uint32_t* pixels) {
   {
     DCTable& t = dcs();
     std::lock_guard lock(t.mutex);
+    bool held = false;
     for (auto& [dc, entry] : t.open) {
-      if (entry->pixels == pixels && !entry->orphaned) {
+      if (entry->pixels == pixels) {
         entry->orphaned = true;
-        return;
+        held = true;
       }
     }
+    if (held) return;
   }
   ik_free(pixels);
 }
@@ -199,6 +201,7 @@ ZOR_EXPORT ZorDC ZOR_CALL ik_get_bitmap_dc(BitmapHandle* bitmap) {
 
 ZOR_EXPORT int32_t ZOR_CALL ik_release_bitmap_dc(ZorDC dc) {
   std::unique_ptr<BitmapDC> entry;
+  bool last = true;  // no other open context draws into these pixels
   {
     DCTable& t = dcs();
     std::lock_guard lock(t.mutex);
@@ -206,9 +209,11 @@ ZOR_EXPORT int32_t ZOR_CALL ik_release_bitmap_dc(ZorDC dc) {
     if (it == t.open.end()) return IK_INVALID_PARAMETER;
     entry = std::move(it->second);
     t.open.erase(it);
+    for (auto& [other, e] : t.open)
+      if (e->pixels == entry->pixels) last = false;
   }
   gfx::delete_dc(entry->dc);
-  if (entry->orphaned) ik_free(entry->pixels);
+  if (entry->orphaned && last) ik_free(entry->pixels);
   return IK_OK;
 }
 

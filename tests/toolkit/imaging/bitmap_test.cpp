@@ -295,3 +295,21 @@ TEST_F(IkBitmap, InitialPixelsAndPalettes) {
 }
 
 }  // namespace
+
+TEST_F(IkBitmap, TwoDeviceContextsOverOneImageOutliveItTogether) {
+  // Two contexts may draw into one image; freeing the image must not pull the
+  // pixels from under either, whichever is released first.
+  for (int first_released = 0; first_released < 2; ++first_released) {
+    BitmapHandle b{};
+    ASSERT_EQ(create(&b, 16, 8), IK_OK);
+    ZorDC dc[2] = {ik_get_bitmap_dc(&b), ik_get_bitmap_dc(&b)};
+    ASSERT_NE(dc[0], nullptr);
+    ASSERT_NE(dc[1], nullptr);
+    ik_free_bitmap(&b);
+    ik_release_bitmap_dc(dc[first_released]);
+    ZorDC other = dc[1 - first_released];
+    gfx::fill_rect(other, ZorRect{0, 0, 16, 8}, gfx::Brush{});  // still its own pixels
+    EXPECT_EQ(gfx::get_pixel(other, 3, 3), ZOR_RGB(255, 255, 255));
+    ik_release_bitmap_dc(other);  // the last one lets the pixels go: TearDown counts
+  }
+}
