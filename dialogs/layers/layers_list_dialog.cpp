@@ -10,19 +10,15 @@
 #include <cstring>
 
 #include "frame/frame.h"
-#include "kernel/working_copy.h"
 #include "layers/common.h"
+#include "layers/list_dialog.h"
 #include "resources/layer_templates.h"
 #include "resources/templates.h"
 
 namespace vecdlg {
 namespace {
 
-struct LayerListState {
-  uint32_t flags = 0;
-  DrawingHandle working{};
-  HelpContext help;
-};
+using LayerListState = ListDialogState;
 
 // The open dialog's state for the command and help handlers; the notification
 // handlers find it through the dialog window.
@@ -107,12 +103,6 @@ void update_buttons(ZorWnd dlg) {
   update_edit_delete(dlg, list_of(dlg), kIdLayersEdit, kIdLayersDelete);
 }
 
-// The properties dialog opened from here works on the working copy and leaves
-// applying to this dialog.
-uint32_t nested_flags(const LayerListState& st) {
-  return st.flags & ~DLGF_APPLY;
-}
-
 void new_layer(ZorWnd dlg, LayerListState& st) {
   const ZorWnd list = list_of(dlg);
   LayerInfo info{};
@@ -120,8 +110,7 @@ void new_layer(ZorWnd dlg, LayerListState& st) {
   const int row = selected_row(list);
   if (row >= 0) {
     LayerHandle h{};
-    from_row = vk_find_layer(&st.working, row_name(list, row).c_str(), &h) == RC_SUCCESS &&
-               vk_get_layer_info(&st.working, &h, &info) == RC_SUCCESS;
+    from_row = find_row<LayerCalls>(&st.working, list, row, &h, &info) == RC_SUCCESS;
   }
   if (!from_row) {
     std::memset(&info, 0, sizeof info);
@@ -147,9 +136,7 @@ void new_layer(ZorWnd dlg, LayerListState& st) {
     rc = vk_set_active_layer(&st.working, &added);
     if (rc != RC_SUCCESS) report_error(dlg, kTitleSlot, rc);
   }
-  if (fill(list, &st.working) == RC_SUCCESS && ui::listview_item_count(list) > 0) {
-    select_row(list, ui::listview_item_count(list) - 1);
-  }
+  if (fill(list, &st.working) == RC_SUCCESS) select_last_row(list);
   update_buttons(dlg);
 }
 
@@ -159,8 +146,7 @@ void edit_layer(ZorWnd dlg, LayerListState& st) {
   if (row < 0) return;
   LayerHandle h{}, current{};
   LayerInfo info{};
-  int32_t rc = vk_find_layer(&st.working, row_name(list, row).c_str(), &h);
-  if (rc == RC_SUCCESS) rc = vk_get_layer_info(&st.working, &h, &info);
+  int32_t rc = find_row<LayerCalls>(&st.working, list, row, &h, &info);
   if (rc == RC_SUCCESS) rc = vk_get_active_layer(&st.working, &current);
   if (rc != RC_SUCCESS) {
     report_error(dlg, kTitleSlot, rc);
@@ -185,18 +171,8 @@ void delete_layer(ZorWnd dlg, LayerListState& st) {
   const ZorWnd list = list_of(dlg);
   const int row = selected_row(list);
   if (row < 0) return;
-  const std::u16string name = row_name(list, row);
-  if (show_message(dlg, ui::get_text(dlg), ui::kMbYesNo | ui::kMbIconQuestion, dialog_string(285),
-                   name) != ui::kIdYes) {
-    return;
-  }
-  LayerHandle h{};
-  const int32_t rc = vk_find_layer(&st.working, name.c_str(), &h);
-  if (rc != RC_SUCCESS) {
-    report_error(dlg, kTitleSlot, rc);
-    return;
-  }
-  if (vk_delete_layer(&st.working, &h) != RC_SUCCESS) return;
+  // Deleting a layer deletes the objects in it.
+  if (!confirm_and_delete_row<LayerCalls>(dlg, kTitleSlot, 285, &st.working, list, row)) return;
   fill(list, &st.working);
   select_row_or_last(list, row);
   update_buttons(dlg);
@@ -205,20 +181,7 @@ void delete_layer(ZorWnd dlg, LayerListState& st) {
 // The label editor ended with a text: rename the row's layer. Answers whether the
 // list keeps the typed text.
 bool rename_layer(ZorWnd dlg, LayerListState& st, int row, const char16_t* typed) {
-  const ZorWnd list = list_of(dlg);
-  LayerHandle h{};
-  LayerInfo info{};
-  int32_t rc = vk_find_layer(&st.working, row_name(list, row).c_str(), &h);
-  if (rc == RC_SUCCESS) rc = vk_get_layer_info(&st.working, &h, &info);
-  if (rc == RC_SUCCESS) {
-    store_name(info.name, typed);
-    rc = vk_set_layer_info(&st.working, &h, &info);
-  }
-  if (rc != RC_SUCCESS) {
-    report_error(dlg, kTitleSlot, rc);
-    return false;
-  }
-  return true;
+  return rename_row<LayerCalls>(dlg, kTitleSlot, &st.working, list_of(dlg), row, typed);
 }
 
 // A double click on a cell of the Active, Visible or Locked column toggles it.
@@ -227,10 +190,7 @@ void toggle_cell(ZorWnd dlg, LayerListState& st, int row, int column) {
   if (row < 0 || row >= ui::listview_item_count(list) || column <= kColName) return;
   LayerHandle h{};
   LayerInfo info{};
-  if (vk_find_layer(&st.working, row_name(list, row).c_str(), &h) != RC_SUCCESS ||
-      vk_get_layer_info(&st.working, &h, &info) != RC_SUCCESS) {
-    return;
-  }
+  if (find_row<LayerCalls>(&st.working, list, row, &h, &info) != RC_SUCCESS) return;
   switch (column) {
     case kColActive:
       vk_set_active_layer(&st.working, &h);
@@ -254,89 +214,32 @@ void toggle_cell(ZorWnd dlg, LayerListState& st, int row, int column) {
   }
 }
 
-intptr_t on_init(ZorWnd dlg, LayerListState& st) {
-  if (!init_help(dlg, st.help)) return 1;
-  apply_dialog_font(dlg);
-  ui::set_text(dlg, dialog_string(kTitleSlot));
-  set_item_caption(dlg, kIdLayersNew, 42);
-  set_item_caption(dlg, kIdLayersEdit, 43);
-  set_item_caption(dlg, kIdLayersDelete, 44);
-  set_item_caption(dlg, ui::kIdCancel, 1);
-  set_item_caption(dlg, ui::kIdOk, 0);
+// The columns, then the rows.
+intptr_t set_up_list(ZorWnd dlg, LayerListState& st) {
   const ZorWnd list = list_of(dlg);
-  if (!set_up_columns(list)) {
-    ui::end_dialog(dlg, kEndInitFailed);
-    return 1;
-  }
-  const int32_t rc = fill(list, &st.working);
-  if (rc != RC_SUCCESS) {
-    ui::end_dialog(dlg, rc);
-    return 1;
-  }
-  update_buttons(dlg);
-  return 1;
+  if (!set_up_columns(list)) return kEndInitFailed;
+  return fill(list, &st.working);
 }
 
-intptr_t on_notify(ZorWnd dlg, const ui::NotifyHeader* hdr) {
-  auto* st = reinterpret_cast<LayerListState*>(ui::get_user_data(dlg));
-  if (!st || !hdr || hdr->id != kIdLayersList) return 0;
-  switch (hdr->code) {
-    case ui::kLvnItemChanged:
-      update_buttons(dlg);
-      return 1;
-    case ui::kLvnEndLabelEdit: {
-      const auto* info = reinterpret_cast<const ui::ListViewDispInfo*>(hdr);
-      if (!info->item.text) return 0;  // cancelled: nothing to decide
-      const bool accept = rename_layer(dlg, *st, info->item.item, info->item.text);
-      ui::set_msg_result(dlg, accept ? 1 : 0);
-      return 1;
-    }
-    case ui::kNmDblClk: {
-      const auto* nm = reinterpret_cast<const ui::ListViewNotify*>(hdr);
-      toggle_cell(dlg, *st, nm->item, nm->sub_item);
-      return 1;
-    }
-    default:
-      return 0;
-  }
-}
+const ListDialogActions kActions = {
+    .list_id = kIdLayersList,
+    .new_id = kIdLayersNew,
+    .edit_id = kIdLayersEdit,
+    .delete_id = kIdLayersDelete,
+    .title_slot = kTitleSlot,
+    .new_slot = 42,
+    .edit_slot = 43,
+    .delete_slot = 44,
+    .set_up_list = set_up_list,
+    .new_item = new_layer,
+    .edit_item = edit_layer,
+    .delete_item = delete_layer,
+    .rename_item = rename_layer,
+    .double_click = toggle_cell,
+};
 
 intptr_t layers_list_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
-  switch (msg) {
-    case ui::kMsgInitDialog:
-      g_open = reinterpret_cast<LayerListState*>(lp);
-      ui::set_user_data(dlg, static_cast<uintptr_t>(lp));
-      return on_init(dlg, *g_open);
-    case ui::kMsgNotify:
-      return on_notify(dlg, reinterpret_cast<const ui::NotifyHeader*>(lp));
-    case ui::kMsgCommand: {
-      if (!g_open || ui::hi_word(wp) != ui::kBnClicked) return 0;
-      switch (ui::lo_word(wp)) {
-        case ui::kIdOk:
-          ui::end_dialog(dlg, kEndOk);
-          return 1;
-        case ui::kIdCancel:
-          ui::end_dialog(dlg, kEndCancel);
-          return 1;
-        case kIdLayersNew:
-          new_layer(dlg, *g_open);
-          return 1;
-        case kIdLayersEdit:
-          edit_layer(dlg, *g_open);
-          return 1;
-        case kIdLayersDelete:
-          delete_layer(dlg, *g_open);
-          return 1;
-        default:
-          return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
-      }
-    }
-    case ui::kMsgHelp:
-      if (!g_open) return 0;
-      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
-    default:
-      return 0;
-  }
+  return list_dialog_message(kActions, g_open, dlg, msg, wp, lp);
 }
 
 }  // namespace
@@ -353,11 +256,6 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllLayers(ZorWnd parentWi
   LayerListState st;
   st.flags = flags;
   st.help = HelpContext{DLG_HELP_LAYERS_LIST, flags, helpCallback, userData, kIdLayersHelp};
-  LayerListState* outer = g_open;
-  const int32_t rc = run_with_working_copy(
-      drawing, &st.working, [] {},
-      [&] { return run_dialog(kLayersListTemplateId, parentWindow, layers_list_proc, &st); },
-      [&] { return commit_copy(drawing, &st.working); });
-  g_open = outer;
-  return rc;
+  return run_list_dialog(kLayersListTemplateId, layers_list_proc, parentWindow, drawing, st,
+                         g_open);
 }
