@@ -10,6 +10,7 @@
 
 #include "frame/frame.h"
 #include "layers/common.h"
+#include "layers/properties_dialog.h"
 #include "resources/layer_templates.h"
 #include "resources/templates.h"
 
@@ -28,14 +29,9 @@ GroupDialogState* g_open = nullptr;
 
 bool on_ok(ZorWnd dlg, GroupDialogState& st) {
   std::u16string name;
-  if (!read_name_field(dlg, kIdGroupName, &name)) return false;
-  if (st.flags & DLGF_UNIQUE_NAME) {
-    GroupHandle scratch{};
-    if (vk_find_group(st.drawing, name.c_str(), &scratch) != RC_GROUP_NOT_FOUND) {
-      show_message(dlg, ui::get_text(dlg), ui::kMbOk | ui::kMbIconExclamation, dialog_string(283),
-                   name);
-      return false;
-    }
+  if (!read_new_name<GroupCalls>(dlg, kIdGroupName, st.drawing, st.flags & DLGF_UNIQUE_NAME, 283,
+                                 &name)) {
+    return false;
   }
   store_name(st.info.name, name);
   return true;
@@ -55,33 +51,15 @@ intptr_t group_dialog_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam l
       init_name_field(dlg, kIdGroupName, name_of(st.info.name));
       return 1;  // the focus goes to the first tab stop, the name field
     }
-    case ui::kMsgCommand: {
-      if (!g_open) return 0;
-      const uint32_t id = ui::lo_word(wp);
-      if (ui::hi_word(wp) != ui::kBnClicked) return 0;
-      if (id == ui::kIdOk) {
-        if (on_ok(dlg, *g_open)) ui::end_dialog(dlg, kEndOk);
-        return 1;
-      }
-      if (id == ui::kIdCancel) {
-        ui::end_dialog(dlg, kEndCancel);
-        return 1;
-      }
-      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
-    }
-    case ui::kMsgHelp:
-      if (!g_open) return 0;
-      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
     default:
-      return 0;
+      if (!g_open) return 0;
+      return properties_message(dlg, g_open->help, msg, wp, lp,
+                                [](ZorWnd d) { return on_ok(d, *g_open); });
   }
 }
 
 intptr_t run_group_dialog(ZorWnd parent, GroupDialogState& st) {
-  GroupDialogState* outer = g_open;
-  const intptr_t end = run_dialog(kGroupPropertiesTemplateId, parent, group_dialog_proc, &st);
-  g_open = outer;
-  return end;
+  return run_properties_dialog(kGroupPropertiesTemplateId, group_dialog_proc, parent, st, g_open);
 }
 
 void prepare_state(GroupDialogState& st, DrawingHandle* drawing, uint32_t flags,
@@ -89,14 +67,6 @@ void prepare_state(GroupDialogState& st, DrawingHandle* drawing, uint32_t flags,
   st.flags = flags;
   st.drawing = drawing;
   st.help = HelpContext{DLG_HELP_GROUP_PROPERTIES, flags, callback, user_data, kIdGroupHelp};
-}
-
-// Copies the edited descriptor back; `reserved` stays as the caller had it.
-void write_back(GroupInfo* group, const GroupDialogState& st) {
-  if (!group) return;
-  const int32_t reserved = group->reserved;
-  std::memcpy(group, &st.info, sizeof(GroupInfo));
-  group->reserved = reserved;
 }
 
 }  // namespace
@@ -119,7 +89,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewGroup(
   }
   const intptr_t end = run_group_dialog(parentWindow, st);
   if (end != kEndOk) return result_of_end_code(end);
-  write_back(group, st);
+  write_back_keeping_reserved(group, st.info);
   if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
   return vk_add_group(drawing, group ? group : &st.info, newGroupHandle, 0);
 }
@@ -133,25 +103,16 @@ Zor_VecDlgEditGroup(ZorWnd parentWindow, DrawingHandle* drawing, GroupHandle* gr
   GroupDialogState st;
   prepare_state(st, drawing, flags, helpCallback, userData);
   bool fetched = false;
-  if (group) {
-    std::memcpy(&st.info, group, sizeof(GroupInfo));
-  } else {
-    std::memset(&st.info, 0, sizeof(GroupInfo));
-    const int32_t rc = vk_get_group_info(drawing, groupHandle, &st.info);
-    if (rc != RC_SUCCESS) return rc;
-    fetched = true;
-  }
+  const int32_t start = start_edit<GroupCalls>(drawing, groupHandle, group, &st.info, &fetched);
+  if (start != RC_SUCCESS) return start;
   int32_t rc = RC_SUCCESS;
   const intptr_t end = run_group_dialog(parentWindow, st);
   if (end != kEndOk) {
     rc = result_of_end_code(end);
   } else {
-    write_back(group, st);
+    write_back_keeping_reserved(group, st.info);
     if (flags & DLGF_APPLY) {
-      // The group may have gone while the dialog was open.
-      GroupInfo scratch{};
-      rc = vk_get_group_info(drawing, groupHandle, &scratch);
-      if (rc == RC_SUCCESS) rc = vk_set_group_info(drawing, groupHandle, group ? group : &st.info);
+      rc = set_if_still_there<GroupCalls>(drawing, groupHandle, group ? group : &st.info);
     }
   }
   if (fetched) vk_free_group_info(&st.info);

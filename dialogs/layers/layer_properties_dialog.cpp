@@ -10,6 +10,7 @@
 
 #include "frame/frame.h"
 #include "layers/common.h"
+#include "layers/properties_dialog.h"
 #include "resources/layer_templates.h"
 #include "resources/templates.h"
 
@@ -29,14 +30,9 @@ LayerDialogState* g_open = nullptr;
 
 bool on_ok(ZorWnd dlg, LayerDialogState& st) {
   std::u16string name;
-  if (!read_name_field(dlg, kIdLayerName, &name)) return false;
-  if (st.flags & DLGF_UNIQUE_NAME) {
-    LayerHandle scratch{};
-    if (vk_find_layer(st.drawing, name.c_str(), &scratch) != RC_LAYER_NOT_FOUND) {
-      show_message(dlg, ui::get_text(dlg), ui::kMbOk | ui::kMbIconExclamation, dialog_string(281),
-                   name);
-      return false;
-    }
+  if (!read_new_name<LayerCalls>(dlg, kIdLayerName, st.drawing, st.flags & DLGF_UNIQUE_NAME, 281,
+                                 &name)) {
+    return false;
   }
   store_name(st.info.name, name);
   st.active = ui::is_dlg_button_checked(dlg, kIdLayerActive) == ui::kChecked ? 1 : 0;
@@ -65,34 +61,16 @@ intptr_t layer_dialog_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam l
       ui::check_dlg_button(dlg, kIdLayerLocked, st.info.locked ? ui::kChecked : ui::kUnchecked);
       return 1;  // the focus goes to the first tab stop, the name field
     }
-    case ui::kMsgCommand: {
-      if (!g_open) return 0;
-      const uint32_t id = ui::lo_word(wp);
-      if (ui::hi_word(wp) != ui::kBnClicked) return 0;
-      if (id == ui::kIdOk) {
-        if (on_ok(dlg, *g_open)) ui::end_dialog(dlg, kEndOk);
-        return 1;
-      }
-      if (id == ui::kIdCancel) {
-        ui::end_dialog(dlg, kEndCancel);
-        return 1;
-      }
-      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
-    }
-    case ui::kMsgHelp:
-      if (!g_open) return 0;
-      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
     default:
-      return 0;
+      if (!g_open) return 0;
+      return properties_message(dlg, g_open->help, msg, wp, lp,
+                                [](ZorWnd d) { return on_ok(d, *g_open); });
   }
 }
 
 // Runs the dialog over `st`; answers the end code.
 intptr_t run_layer_dialog(ZorWnd parent, LayerDialogState& st) {
-  LayerDialogState* outer = g_open;
-  const intptr_t end = run_dialog(kLayerPropertiesTemplateId, parent, layer_dialog_proc, &st);
-  g_open = outer;
-  return end;
+  return run_properties_dialog(kLayerPropertiesTemplateId, layer_dialog_proc, parent, st, g_open);
 }
 
 void prepare_state(LayerDialogState& st, DrawingHandle* drawing, uint32_t flags,
@@ -102,14 +80,9 @@ void prepare_state(LayerDialogState& st, DrawingHandle* drawing, uint32_t flags,
   st.help = HelpContext{DLG_HELP_LAYER_PROPERTIES, flags, callback, user_data, kIdLayerHelp};
 }
 
-// Copies the edited descriptor back into the caller's record; the record's
-// `reserved` belongs to the kernel and stays as the caller had it.
+// Copies the edited descriptor and active flag back into the caller's.
 void write_back(LayerInfo* layer, int32_t* active, const LayerDialogState& st) {
-  if (layer) {
-    const int32_t reserved = layer->reserved;
-    std::memcpy(layer, &st.info, sizeof(LayerInfo));
-    layer->reserved = reserved;
-  }
+  write_back_keeping_reserved(layer, st.info);
   if (active) *active = st.active;
 }
 
@@ -179,14 +152,8 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditLayer(
   LayerDialogState st;
   prepare_state(st, drawing, flags, helpCallback, userData);
   bool fetched = false;
-  if (layer) {
-    std::memcpy(&st.info, layer, sizeof(LayerInfo));
-  } else {
-    std::memset(&st.info, 0, sizeof(LayerInfo));
-    const int32_t rc = vk_get_layer_info(drawing, layerHandle, &st.info);
-    if (rc != RC_SUCCESS) return rc;
-    fetched = true;
-  }
+  const int32_t start = start_edit<LayerCalls>(drawing, layerHandle, layer, &st.info, &fetched);
+  if (start != RC_SUCCESS) return start;
   if (active) {
     st.active = *active;
   } else if (flags & DLGF_APPLY) {
@@ -210,10 +177,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditLayer(
       ChangeNotice notice = layer_notice(CHANGE_LAYER_CHANGED, layerHandle, applied);
       rc = vk_notify_change(drawing, &notice);
       if (rc == RC_SUCCESS) {
-        // The layer may have gone while the dialog was open.
-        LayerInfo scratch{};
-        rc = vk_get_layer_info(drawing, layerHandle, &scratch);
-        if (rc == RC_SUCCESS) rc = vk_set_layer_info(drawing, layerHandle, applied);
+        rc = set_if_still_there<LayerCalls>(drawing, layerHandle, applied);
         if (rc == RC_SUCCESS && st.active == 1) rc = vk_set_active_layer(drawing, layerHandle);
         notice.phase = 1;
         vk_notify_change(drawing, &notice);
