@@ -77,7 +77,7 @@ int points_of(const ZorLogFont& lf) {
       gfx::delete_font(f);
     }
   } else {
-    px = -px;
+    px = px == INT32_MIN ? INT32_MAX : -px;  // any height a stored record may hold
   }
   if (px == 0) return 10;
   return std::clamp(mul_div(px, 72, pixels_per_inch()), kMinPoints, kMaxPoints);

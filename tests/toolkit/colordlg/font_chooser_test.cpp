@@ -153,3 +153,21 @@ TEST_F(UiFontChooser, WithoutEffectsOrInitialisation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiFontChooser, HeightsAtTheEndsOfTheRangeOpenWithALimitedSize) {
+  // A description read from a stored record may hold any height.
+  for (int32_t height : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) {
+    ZorLogFont lf = description(u"Liberation Sans", height);
+    std::u16string size;
+    robot::expect_dialog(ui::kFontChooserTemplateId, [&size](ZorWnd dlg) {
+      size = ui::get_dlg_item_text(dlg, ui::kFontIdSize);
+      robot::click(dlg, ui::kIdCancel);
+    });
+    EXPECT_FALSE(ui::choose_font(0, &lf, kTextPageOptions));
+    EXPECT_FALSE(size.empty()) << height;
+  }
+}
+
+}  // namespace
