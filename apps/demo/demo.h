@@ -1,0 +1,130 @@
+// The demo's pieces: the catalogue of dialogs it opens, the viewer window, the
+// headless gallery and the translation files.
+#pragma once
+
+#include <zor/ui.h>
+#include <zor/vecdlg.h>
+#include <zor/vk.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace demo {
+
+// ---- The dialogs ------------------------------------------------------------------
+
+// What a dialog of the catalogue is opened with.
+struct Call {
+  ZorWnd owner = 0;
+  DrawingHandle* drawing = nullptr;
+  uint32_t flags = 0;  // the catalogue entry's own flags are added to these
+  HelpCallback help = nullptr;
+  void* user_data = nullptr;
+};
+
+// One way of opening one export.
+struct DialogEntry {
+  const char* key;          // command-line and file name: "rotate_steps"
+  const char* label;        // the viewer's button
+  const char* title;        // what a person calls it
+  const char* export_name;  // "Zor_VecDlgRotate"
+  uint32_t template_id;     // the dialog's template, as the robot matches it
+  uint32_t flags;           // added to Call::flags (DLGF_INCREMENTAL for step mode)
+  int32_t (*run)(const Call& call, uint32_t flags);
+};
+
+// Every dialog the library has, in the viewer's order.
+const std::vector<DialogEntry>& dialogs();
+const DialogEntry* find_dialog(std::string_view key);
+// Opens one entry: the entry's flags are added to call.flags.
+int32_t open_dialog(const DialogEntry& entry, const Call& call);
+
+// The flags the viewer opens every dialog with.
+inline constexpr uint32_t kViewerFlags = DLGF_APPLY | DLGF_SHOW_PREVIEW | DLGF_HELP;
+
+// "RC_SUCCESS", "RC_USER_ABORT"..., or "code N" for a code without a name.
+std::string result_name(int32_t code);
+
+// The sample drawing as the viewer shows it: the kernel's sample, viewport empty
+// until a window gives it one.
+bool make_sample(DrawingHandle* d);
+
+// The help callback of the demo: a message box naming the help identifier and the
+// control it was given (userData: ignored). The box is owned by the dialog that
+// asked.
+int32_t ZOR_CALL show_help(uint32_t help_id, ZorWnd item, int32_t control_id, void* user_data);
+// The text of that message box.
+std::u16string help_text(uint32_t help_id, ZorWnd item, int32_t control_id);
+inline constexpr std::u16string_view kHelpCaption = u"Demo Help";
+
+// ---- The viewer -------------------------------------------------------------------
+
+// The main window over `drawing` (which the viewer keeps its own pointer to and
+// attaches to its canvas). Answers 0 when it cannot be made.
+ZorWnd create_viewer(DrawingHandle* drawing, int width = 900, int height = 640);
+// Whether closing the viewer ends the loop (ui::quit), as it does for the program's
+// main window; off at first.
+void viewer_quit_on_close(ZorWnd viewer, bool quit);
+// The status line's text.
+std::u16string viewer_status(ZorWnd viewer);
+// The button that opens an entry (0 for none), and the Open and Save buttons.
+ZorWnd viewer_button(ZorWnd viewer, std::string_view key);
+inline constexpr uint32_t kIdOpen = 100;
+inline constexpr uint32_t kIdSave = 101;
+inline constexpr uint32_t kIdFirstDialog = 110;  // + the entry's index
+inline constexpr uint32_t kIdStatus = 102;
+inline constexpr uint32_t kIdCanvas = 103;
+// Template id of the file name prompt (Open and Save).
+inline constexpr uint32_t kFilePromptTemplateId = 0x5A440001u;
+inline constexpr uint32_t kIdFileName = 200;
+// Loads or saves the viewer's drawing; answers the kernel's code and sets the status.
+int32_t viewer_open(ZorWnd viewer, const std::string& path);
+int32_t viewer_save(ZorWnd viewer, const std::string& path);
+// Called with every entry opened and its result (the scripted run listens).
+using ResultListener = void (*)(const DialogEntry& entry, int32_t result);
+void set_result_listener(ResultListener listener);
+
+// ---- The gallery ------------------------------------------------------------------
+
+struct GalleryPicture {
+  std::string file;   // "rotate.png"
+  std::string title;  // the dialog's caption as shown
+  std::string shows;  // "Zor_VecDlgRotate, first state"
+  bool ok = false;    // written
+};
+// Renders every dialog and page in its first state and a few more to PNG in `dir`
+// (made when missing) on the headless backend, with index.html. Problems are
+// appended to `errors`; answers the pictures.
+std::vector<GalleryPicture> render_gallery(const std::string& dir,
+                                           std::vector<std::string>* errors);
+// The file names the gallery writes, in order (without rendering).
+std::vector<std::string> gallery_files();
+
+// ---- Translations -----------------------------------------------------------------
+// A translation file is UTF-8 text, one line per slot:
+//   <slot> = <text>
+// slot 0 to 288; blanks around the '=' and at the ends of the text are dropped;
+// "\n" in the text is a line break, "\t" a tab, "\\" a backslash, "\s" a space
+// (for a text that starts or ends with one). Empty lines and lines that start
+// with '#' are comments. A slot given twice keeps its first text.
+
+struct TranslationIssue {
+  int line = 0;  // 1-based; 0 for the file as a whole
+  std::string message;
+};
+struct Translation {
+  bool readable = true;
+  std::vector<std::pair<uint32_t, std::u16string>> texts;  // in file order
+  std::vector<TranslationIssue> issues;
+};
+Translation parse_translation(std::string_view content);
+Translation read_translation(const std::string& path);
+// Sets every text through Zor_VecDlgSetString; a refusal becomes an issue.
+// Answers the number of slots set.
+int apply_translation(Translation& translation);
+// "FILE:LINE: message" (or "FILE: message" for line 0).
+std::string describe_issue(const std::string& path, const TranslationIssue& issue);
+
+}  // namespace demo

@@ -1,0 +1,244 @@
+// The gallery: every dialog of the catalogue on the headless backend, photographed
+// by the robot in its first state and in a few states worth seeing, with a plain
+// index.html that shows the pictures with their titles.
+#include "demo.h"
+
+#include <zor/robot.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+
+namespace demo {
+namespace {
+
+// Control ids the states below press (the library's documented ids).
+constexpr uint32_t kIdStepXPlus = 28001;  // "+ X", "+ Theta" in camera mode
+constexpr uint32_t kIdStepYPlus = 28004;
+constexpr uint32_t kIdTransformHelp = 32300;
+constexpr uint32_t kIdRenderUseLights = 28017;
+constexpr uint32_t kIdRenderLines = 28021;
+constexpr uint32_t kIdViewModeSnap = 28029;
+constexpr uint32_t kIdLayersList = 28040;
+constexpr uint32_t kIdGroupsList = 28058;
+
+struct Shot {
+  std::string file;
+  const char* entry;  // catalogue key, null for the main window
+  std::string state;
+  std::function<void(ZorWnd dlg)> act;  // before the picture (may be empty)
+  bool help_box = false;                // the picture is of the help message box
+};
+
+std::vector<Shot> shots() {
+  std::vector<Shot> list;
+  list.push_back(
+      {"main_window.png", nullptr, "the viewer's main window over the sample drawing", nullptr});
+  for (const DialogEntry& e : dialogs()) {
+    list.push_back({std::string(e.key) + ".png", e.key,
+                    e.flags & DLGF_INCREMENTAL ? "step mode, first state" : "first state",
+                    nullptr});
+    const std::string key = e.key;
+    if (key == "rotate")
+      list.push_back({"rotate_turned.png", e.key, "after holding \"+ Y\" for 0.4 s",
+                      [](ZorWnd d) { robot::hold(d, kIdStepYPlus, 400); }});
+    if (key == "rotate_steps")
+      list.push_back({"rotate_steps_turned.png", e.key,
+                      "step mode, after holding \"+ X\" for 0.3 s (three steps)",
+                      [](ZorWnd d) { robot::hold(d, kIdStepXPlus, 300); }});
+    if (key == "camera")
+      list.push_back({"camera_turned.png", e.key, "after holding \"+ Theta\" for 0.6 s",
+                      [](ZorWnd d) { robot::hold(d, kIdStepXPlus, 600); }});
+    if (key == "render")
+      list.push_back(
+          {"render_lines.png", e.key, "\"Lines\" chosen and \"Use lights\" toggled", [](ZorWnd d) {
+             robot::click(d, kIdRenderLines);
+             robot::click(d, kIdRenderUseLights);
+           }});
+    if (key == "view_mode")
+      list.push_back({"view_mode_snap.png", e.key, "\"Snap\" chosen",
+                      [](ZorWnd d) { robot::click(d, kIdViewModeSnap); }});
+    if (key == "layers")
+      list.push_back({"layers_selected.png", e.key, "the second row selected",
+                      [](ZorWnd d) { robot::click_cell(d, kIdLayersList, 1, 0); }});
+    if (key == "groups")
+      list.push_back({"groups_selected.png", e.key, "the first group selected",
+                      [](ZorWnd d) { robot::choose_item(d, kIdGroupsList, 0); }});
+  }
+  Shot help{"help_box.png", "rotate", "the demo's help callback after the Help button", nullptr,
+            true};
+  list.push_back(help);
+  return list;
+}
+
+std::string html_escape(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// Mnemonic markers are not part of what a person reads.
+std::string plain_caption(std::u16string_view caption) {
+  std::u16string s;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+    s.push_back(caption[i]);
+  }
+  return ui::to_utf8(s);
+}
+
+struct Written {
+  bool ok = false;
+  int width = 0, height = 0;
+  std::string title;
+};
+
+Written photograph(ZorWnd w, const std::string& path, std::vector<std::string>* errors) {
+  Written out;
+  const gfx::Surface pic = robot::picture(w);
+  out.width = pic.width();
+  out.height = pic.height();
+  out.title = plain_caption(robot::caption(w));
+  std::string why;
+  if (pic.width() <= 0 || pic.height() <= 0)
+    errors->push_back(path + ": empty picture");
+  else if (!gfx::write_png(pic, path, &why))
+    errors->push_back(path + ": " + why);
+  else
+    out.ok = true;
+  return out;
+}
+
+void write_index(const std::string& dir, const std::vector<GalleryPicture>& pictures,
+                 const std::vector<Written>& sizes, std::vector<std::string>* errors) {
+  std::ofstream html(dir + "/index.html", std::ios::binary | std::ios::trunc);
+  html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+          "<title>Zor vector dialogs: gallery</title>\n<style>\n"
+          "body { font-family: sans-serif; margin: 2em; background: #f2f2f2; color: #222; }\n"
+          "figure { display: inline-block; vertical-align: top; margin: 0 1.5em 1.5em 0;\n"
+          "         padding: 0.8em; background: #fff; border: 1px solid #ccc; }\n"
+          "figcaption { margin-bottom: 0.6em; }\n"
+          ".shows { color: #555; font-size: 90%; }\n"
+          ".missing { color: #a00; }\n"
+          "</style>\n</head>\n<body>\n<h1>Zor vector dialogs: gallery</h1>\n"
+          "<p>Every dialog of the library over the built-in sample drawing, as the demo opens\n"
+          "it (with DLGF_APPLY, DLGF_SHOW_PREVIEW and DLGF_HELP), rendered without a display.\n"
+          "Each picture says which export it shows and in which state.</p>\n";
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const GalleryPicture& p = pictures[i];
+    html << "<figure id=\"" << html_escape(p.file) << "\">\n<figcaption><strong>"
+         << html_escape(p.title) << "</strong><br>\n<span class=\"shows\">" << html_escape(p.shows)
+         << "</span></figcaption>\n";
+    if (p.ok)
+      html << "<img src=\"" << html_escape(p.file) << "\" width=\"" << sizes[i].width
+           << "\" height=\"" << sizes[i].height << "\" alt=\"" << html_escape(p.title) << "\">\n";
+    else
+      html << "<p class=\"missing\">Not rendered.</p>\n";
+    html << "</figure>\n";
+  }
+  html << "</body>\n</html>\n";
+  html.close();
+  if (!html) errors->push_back(dir + "/index.html: cannot be written");
+}
+
+}  // namespace
+
+std::vector<std::string> gallery_files() {
+  std::vector<std::string> files;
+  for (const Shot& s : shots()) files.push_back(s.file);
+  return files;
+}
+
+std::vector<GalleryPicture> render_gallery(const std::string& dir,
+                                           std::vector<std::string>* errors) {
+  std::vector<GalleryPicture> pictures;
+  mkdir(dir.c_str(), 0777);
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    errors->push_back(dir + ": cannot make the folder");
+    return pictures;
+  }
+  robot::start();
+  robot::set_failure_listener([errors](const std::string& m) { errors->push_back(m); });
+
+  DrawingHandle drawing;
+  if (!make_sample(&drawing)) {
+    errors->push_back("the sample drawing cannot be made");
+    return pictures;
+  }
+  const ZorWnd viewer = create_viewer(&drawing);
+  ui::show_window(viewer, true);
+  ui::set_active_window(viewer);
+  robot::settle();
+
+  std::vector<Written> sizes;
+  for (const Shot& s : shots()) {
+    GalleryPicture p;
+    p.file = s.file;
+    const std::string path = dir + "/" + s.file;
+    Written w;
+    if (!s.entry) {
+      w = photograph(viewer, path, errors);
+      p.shows = "zor_demo: " + s.state;
+    } else {
+      const DialogEntry* e = find_dialog(s.entry);
+      p.shows = std::string(e->export_name) + ": " + s.state;
+      robot::clear_handlers();
+      robot::expect_dialog(e->template_id, [&](ZorWnd dlg) {
+        if (s.act) s.act(dlg);
+        if (s.help_box) {
+          robot::expect_dialog(ui::kMessageBoxTemplateId, [&](ZorWnd box) {
+            w = photograph(box, path, errors);
+            robot::click(box, ui::kIdOk);
+          });
+          robot::click(dlg, kIdTransformHelp);
+        } else {
+          w = photograph(dlg, path, errors);
+        }
+        robot::click(dlg, ui::kIdCancel);
+      });
+      Call call;
+      call.owner = viewer;
+      call.drawing = &drawing;
+      call.flags = kViewerFlags;
+      call.help = show_help;
+      const int32_t rc = open_dialog(*e, call);
+      if (robot::pending_expectations() != 0)
+        errors->push_back(s.file + ": " + e->export_name + " showed no dialog (" + result_name(rc) +
+                          ")");
+      else if (rc != RC_USER_ABORT)
+        errors->push_back(s.file + ": " + e->export_name + " answered " + result_name(rc) +
+                          " to Cancel");
+    }
+    p.ok = w.ok;
+    p.title = w.title.empty() ? s.file : w.title;
+    pictures.push_back(p);
+    sizes.push_back(w);
+  }
+  robot::clear_handlers();
+  robot::set_failure_listener(nullptr);
+  ui::destroy_window(viewer);
+  vk_free_drawing(&drawing);
+  write_index(dir, pictures, sizes, errors);
+  return pictures;
+}
+
+}  // namespace demo
