@@ -542,3 +542,38 @@ TEST_F(RobotTest, ChildDialogPageTakesPartInTabOrderHelpAndColours) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::dialog;
+using uitest::edit;
+using uitest::RobotTest;
+
+TEST_F(RobotTest, ScrollingAndPasswordFields) {
+  ui::DialogTemplate t =
+      dialog(640, u"Fields", 150, 50,
+             {edit(101, 5, 5, 40, 14), edit(102, 5, 25, 80, 14, ui::kEsPassword)});
+  ZorWnd dlg = ui::create_dialog(t, 0, nullptr);
+  ui::show_window(dlg, true);
+  ZorWnd scroll = robot::control(dlg, 101);
+  robot::click(dlg, 101);
+  robot::type(u"a long line of text that cannot fit");
+  EXPECT_EQ(robot::text(dlg, 101), u"a long line of text that cannot fit");
+  EXPECT_GT(ui::send(scroll, ui::kMsgEditGetFirstVisible), 0)
+      << "scrolled to keep the caret in view";
+  robot::key(ui::kKeyHome);
+  EXPECT_EQ(ui::send(scroll, ui::kMsgEditGetFirstVisible), 0);
+  // A password field reads back its text but shows stars and copies nothing.
+  robot::click(dlg, 102);
+  robot::type(u"secret");
+  EXPECT_EQ(robot::text(dlg, 102), u"secret");
+  robot::key('A', ui::kModCtrl);
+  robot::key('C', ui::kModCtrl);
+  robot::click(dlg, 101);
+  robot::key('A', ui::kModCtrl);
+  robot::key('V', ui::kModCtrl);
+  EXPECT_EQ(robot::text(dlg, 101).find(u"secret"), std::u16string::npos);
+  ui::destroy_window(dlg);
+}
+
+}  // namespace
