@@ -711,12 +711,16 @@ class Painter : public ShapeSink {
     const double D = f * g - d, E = a - c * g, F = c * d - a * f;
     const double G = d * hh - e * g, H = b * g - a * hh, I = a * e - b * d;
     if (std::fabs(I) < 1e-12 && std::fabs(G) < 1e-12 && std::fabs(H) < 1e-12) return false;
+    // Corners far outside the device context are held within the range that
+    // pixel coordinates use, so they still convert to int; the map itself stays
+    // exact.
+    auto held = [](double v) { return !(v == v) ? 0.0 : std::clamp(v, -1e6, 1e6); };
     IRect box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
     for (int i = 0; i < 4; ++i) {
-      box.l = std::min(box.l, int(std::floor(q[i].x)));
-      box.t = std::min(box.t, int(std::floor(q[i].y)));
-      box.r = std::max(box.r, int(std::ceil(q[i].x)) + 1);
-      box.b = std::max(box.b, int(std::ceil(q[i].y)) + 1);
+      box.l = std::min(box.l, int(std::floor(held(q[i].x))));
+      box.t = std::min(box.t, int(std::floor(held(q[i].y))));
+      box.r = std::max(box.r, int(std::ceil(held(q[i].x))) + 1);
+      box.b = std::max(box.b, int(std::ceil(held(q[i].y))) + 1);
     }
     composite(box, nullptr, [&](int x, int y, uint32_t* out) {
       const double px = x + 0.5, py = y + 0.5;

@@ -325,3 +325,38 @@ TEST(Painting, ModesTheKernelDoesNotKnowPaintFilledAndFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// An image far larger than the viewport, seen from close by (snap view, one unit
+// per pixel): the part of it in the viewport is painted, however far its corners
+// lie outside.
+TEST(Painting, AnImageReachingFarBeyondTheViewportStillFillsIt) {
+  Board b;
+  ASSERT_EQ(vk_set_viewport(&b.d, 0, 0, 60, 40), RC_SUCCESS);
+  ASSERT_EQ(vk_set_polygon_mode(&b.d, VK_POLYGON_FILLED_RASTERS), RC_SUCCESS);
+  const ZorColour red = ZOR_RGB(200, 0, 0);
+  for (double far : {1e4, 1e9, 1e12}) {
+    alignas(8) ObjectRecord r;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(OBJECT_RASTER);
+    r.header.kind = OBJECT_RASTER;
+    r.raster.point1 = Point3{-far, far, 0, 0};
+    r.raster.point2 = Point3{far, -far, 0, 0};
+    r.raster.image.size = sizeof(RasterImage);
+    BitmapHandle& bmp = r.raster.image.bitmap;
+    ASSERT_EQ(ik_create_bitmap(&bmp, sizeof bmp, IK_BITMAP_KIND_RASTER, 1, 1, 32, 1, nullptr, 4,
+                               nullptr, 0),
+              IK_OK);
+    ik_set_pixel(&bmp, 0, 0, red);
+    ObjectRef ref;
+    ASSERT_EQ(vk_add_object(&b.d, VK_PLACE_TOP, OBJECT_RASTER, &r, &ref), RC_SUCCESS);
+    ik_free_bitmap(&bmp);
+    const gfx::Surface s = paint(b.d, 60, 40);
+    for (int y = 0; y < 40; y += 3)
+      for (int x = 0; x < 60; x += 3) ASSERT_EQ(s.pixel(x, y), red) << far << " " << x << "," << y;
+    ASSERT_EQ(vk_delete_object(&b.d, &ref), RC_SUCCESS);
+  }
+}
+
+}  // namespace
