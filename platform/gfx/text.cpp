@@ -389,46 +389,54 @@ ZorFont dc_font(ZorDC dc) {
   return dc->st.font ? &dc->st.font_copy : stock_font();
 }
 
-int width_of(Realized& R, std::u16string_view s) {
-  int w = 0;
+// Widths are summed in 64 bits: a long enough line of a big face is wider than an
+// int counts.
+int64_t width_of(Realized& R, std::u16string_view s) {
+  int64_t w = 0;
   each_char(s, [&](char32_t c) { w += glyph(R, c).advance; });
   return w;
 }
 
+int clamp_int(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // Draws one run of text with its top-left cell corner at device (x, y); answers the
 // width. `underline_at` (an index into s) underlines that one character.
-int draw_run(ZorDC dc, Realized& R, const ZorLogFont& lf, int x, int y, std::u16string_view s,
-             const IRect& clip, bool opaque, int underline_at = -1) {
+int64_t draw_run(ZorDC dc, Realized& R, const ZorLogFont& lf, int x, int y, std::u16string_view s,
+                 const IRect& clip, bool opaque, int underline_at = -1) {
   Paint ink;
   ink.fg = to_pixel(dc->st.text);
-  int w = width_of(R, s);
+  const int64_t w = width_of(R, s);
+  const int end = dev(int64_t(x) + w);
   if (opaque) {
     Paint bg;
     bg.fg = to_pixel(dc->st.bk);
     for (int yy = y; yy < y + R.m.height; ++yy)
-      detail::paint_span(*dc->surface, clip, yy, x, x + w, bg);
+      detail::paint_span(*dc->surface, clip, yy, x, end, bg);
   }
   int base = y + R.m.ascent;
-  int pen = x;
+  int64_t pen = x;
   size_t idx = 0;
   each_char(s, [&](char32_t c) {
     const Glyph& g = glyph(R, c);
-    if (pen < clip.r && pen + g.advance + R.m.max_char_width >= clip.l)
+    if (pen < clip.r && pen + g.advance + R.m.max_char_width >= clip.l) {
+      const int p = static_cast<int>(pen);  // within the clip's reach
       for (const GlyphRun& run : g.runs)
-        detail::paint_span(*dc->surface, clip, base + run.dy, pen + run.x0, pen + run.x1, ink);
-    if (static_cast<int>(idx) == underline_at)
-      for (int k = 0; k < R.underline_thick; ++k)
-        detail::paint_span(*dc->surface, clip, base + R.underline_pos + k, pen, pen + g.advance,
-                           ink);
+        detail::paint_span(*dc->surface, clip, base + run.dy, p + run.x0, p + run.x1, ink);
+      if (static_cast<int>(idx) == underline_at)
+        for (int k = 0; k < R.underline_thick; ++k)
+          detail::paint_span(*dc->surface, clip, base + R.underline_pos + k, p, p + g.advance, ink);
+    }
     pen += g.advance;
     idx += c >= 0x10000 ? 2 : 1;
   });
   if (lf.underline)
     for (int k = 0; k < R.underline_thick; ++k)
-      detail::paint_span(*dc->surface, clip, base + R.underline_pos + k, x, x + w, ink);
+      detail::paint_span(*dc->surface, clip, base + R.underline_pos + k, x, end, ink);
   if (lf.strikeOut)
     for (int k = 0; k < R.underline_thick; ++k)
-      detail::paint_span(*dc->surface, clip, base - R.strike_pos + k, x, x + w, ink);
+      detail::paint_span(*dc->surface, clip, base - R.strike_pos + k, x, end, ink);
   return w;
 }
 
@@ -441,7 +449,7 @@ void text_at(ZorDC dc, int x, int y, const IRect& clip, bool opaque_bg, std::u16
   uint32_t a = dc->st.text_align;
   bool update = (a & kTaUpdateCp) != 0;
   int64_t lx = update ? dc->st.cp.x : x, ly = update ? dc->st.cp.y : y;
-  int w = width_of(R, text);
+  const int64_t w = width_of(R, text);
   int64_t left = lx;
   uint32_t h = a & 6;
   if (h == kTaRight)
@@ -459,9 +467,9 @@ void text_at(ZorDC dc, int x, int y, const IRect& clip, bool opaque_bg, std::u16
   draw_run(dc, R, f->lf, X, Y, text, clip, opaque_bg);
   if (update) {
     if (h == kTaRight)
-      dc->st.cp.x = static_cast<int>(lx - w);
+      dc->st.cp.x = clamp_int(lx - w);
     else if (h == kTaLeft)
-      dc->st.cp.x = static_cast<int>(lx + w);
+      dc->st.cp.x = clamp_int(lx + w);
   }
 }
 
@@ -502,7 +510,7 @@ ZorSize measure_text(ZorFont f, std::u16string_view text) {
   if (!f) return {0, 0};
   Library& L = lib();
   std::lock_guard<std::mutex> lock(L.mu);
-  return {width_of(*f->r, text), f->r->m.height};
+  return {clamp_int(width_of(*f->r, text)), f->r->m.height};
 }
 
 ZorSize measure_text(ZorDC dc, std::u16string_view text) {
@@ -516,16 +524,16 @@ namespace {
 struct Line {
   std::u16string text;
   int underline = -1;  // index of the mnemonic character, or -1
-  int width = 0;
+  int64_t width = 0;
 };
 
 int tab_width(Realized& R) {
   return std::max(1, 8 * R.m.avg_char_width);
 }
 
-int line_width(Realized& R, std::u16string_view s, bool tabs) {
+int64_t line_width(Realized& R, std::u16string_view s, bool tabs) {
   if (!tabs) return width_of(R, s);
-  int w = 0, tw = tab_width(R);
+  int64_t w = 0, tw = tab_width(R);
   each_char(s, [&](char32_t c) {
     if (c == u'\t')
       w = (w / tw + 1) * tw;
@@ -603,7 +611,7 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
       while (end <= s.size()) {
         size_t sp = s.find(u' ', end);
         size_t word_end = sp == std::u16string::npos ? s.size() : sp;
-        int w = line_width(R, std::u16string_view(s).substr(start, word_end - start), tabs);
+        int64_t w = line_width(R, std::u16string_view(s).substr(start, word_end - start), tabs);
         if (w > box_w && last_fit != std::u16string::npos) break;
         last_fit = word_end;
         if (sp == std::u16string::npos) break;
@@ -623,20 +631,37 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
     }
   }
   int lh = R.m.height;
-  int total = lh * static_cast<int>(lines.size());
+  const int total = clamp_int(int64_t(lh) * static_cast<int64_t>(lines.size()));
   if (flags & kDtCalcRect) {
-    int maxw = 0;
+    int64_t maxw = 0;
     for (const auto& l : lines) maxw = std::max(maxw, l.width);
     rc->right = static_cast<int32_t>(std::min<int64_t>(int64_t(rc->left) + maxw, INT32_MAX));
     rc->bottom = static_cast<int32_t>(std::min<int64_t>(int64_t(rc->top) + total, INT32_MAX));
     return total;
   }
-  // End ellipsis: cut the line until it and "..." fit.
+  // End ellipsis: the longest start of the line (whole characters) that fits with
+  // "..." after it, found in one pass.
   if (flags & kDtEndEllipsis) {
+    const int64_t dots = width_of(R, u"...");
     for (auto& l : lines) {
       if (l.width <= box_w) continue;
-      std::u16string t = l.text;
-      while (!t.empty() && line_width(R, t + u"...", tabs) > box_w) t.pop_back();
+      const std::u16string& s = l.text;
+      int64_t w = 0, tw = tab_width(R);
+      size_t fit = 0;
+      for (size_t i = 0; i < s.size();) {
+        size_t n = 1;
+        char32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] < 0xE000) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+          n = 2;
+        }
+        w = tabs && c == u'\t' ? (w / tw + 1) * tw : w + glyph(R, c).advance;
+        if (w + dots > box_w) break;
+        i += n;
+        fit = i;
+      }
+      std::u16string t = s.substr(0, fit);
       l.text = t + u"...";
       if (l.underline >= static_cast<int>(t.size())) l.underline = -1;
       l.width = line_width(R, l.text, tabs);
@@ -667,7 +692,7 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
       draw_run(dc, R, f->lf, X, Y, l.text, clip, opaque, l.underline);
     } else {
       // Tab stops every eight average characters from the line's start.
-      int tw = tab_width(R), pen = 0;
+      int64_t tw = tab_width(R), pen = 0;
       size_t i = 0;
       while (i <= l.text.size()) {
         size_t tab = l.text.find(u'\t', i);
@@ -675,7 +700,7 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
         int ul = (l.underline >= static_cast<int>(i) && l.underline < static_cast<int>(e))
                      ? l.underline - static_cast<int>(i)
                      : -1;
-        pen += draw_run(dc, R, f->lf, X + pen, Y, std::u16string_view(l.text).substr(i, e - i),
+        pen += draw_run(dc, R, f->lf, dev(X + pen), Y, std::u16string_view(l.text).substr(i, e - i),
                         clip, opaque, ul);
         if (tab == std::u16string::npos) break;
         pen = (pen / tw + 1) * tw;

@@ -294,3 +294,50 @@ TEST(GfxFonts, ManySizesShareTheirFace) {
   for (int h = 30; h < 130; ++h) delete_font(create_font(logfont(u"Arial", -h)));
   EXPECT_TRUE(render(f.f, u"Still here").same_pixels(s));
 }
+
+TEST(GfxText, VeryLongAndOddStrings) {
+  // A big, wide face: a line of a million characters is far wider than an int
+  // counts, and is measured and drawn without wrapping round.
+  ZorLogFont lf = logfont(u"Arial", -1000);
+  lf.width = 4000;
+  Font f(lf);
+  ASSERT_NE(f.f, nullptr);
+  std::u16string huge(1000000, u'W');
+  ZorSize sz = measure_text(f.f, huge);
+  EXPECT_GT(sz.cx, 1 << 30);
+  Surface s(64, 16);
+  ZorDC dc = create_dc(&s);
+  select_font(dc, f.f);
+  set_bk_mode(dc, BkMode::Transparent);
+  set_text_align(dc, kTaRight | kTaUpdateCp);
+  move_to(dc, 10, 0);
+  text_out(dc, 0, 0, huge);
+  ZorRect r{0, 0, 64, 16};
+  draw_text(dc, huge, &r, kDtRight | kDtSingleLine);
+  ZorRect calc{0, 0, 64, 16};
+  draw_text(dc, huge, &calc, kDtCalcRect | kDtSingleLine);
+  EXPECT_EQ(calc.right, INT32_MAX);
+  delete_dc(dc);
+
+  // A long line cut with an end ellipsis keeps within its box.
+  Font small(logfont(u"Arial", -13));
+  {
+    Surface t(120, 24);
+    ZorDC tdc = create_dc(&t);
+    select_font(tdc, small.f);
+    set_bk_mode(tdc, BkMode::Transparent);
+    ZorRect box{10, 2, 70, 22};
+    draw_text(tdc, std::u16string(200000, u'W'), &box, kDtSingleLine | kDtEndEllipsis | kDtNoClip);
+    ZorRect r = ink(t);
+    EXPECT_GE(r.left, 10);
+    EXPECT_LE(r.right, 70);
+    delete_dc(tdc);
+  }
+
+  // Lone and reversed surrogates, and the empty string, draw as any other text.
+  for (std::u16string odd : {std::u16string(u"a\xD800"), std::u16string(u"\xDC00z"),
+                             std::u16string(u"\xDC00\xD800"), std::u16string()}) {
+    Surface t = render(small.f, odd);
+    EXPECT_GE(measure_text(small.f, odd).cx, 0);
+  }
+}
