@@ -977,7 +977,8 @@ bool check_radio_button(ZorWnd dlg, uint32_t first, uint32_t last, uint32_t chec
 // Dialog units to pixels through the dialog's font (rounding as the classic
 // converter: x * base_x / 4, y * base_y / 8, to the nearest).
 bool map_dialog_rect(ZorWnd dlg, ZorRect* rect);
-// Base units of a font: average character width and height in pixels.
+// Base units of a font in pixels: the average width of the 52 letters (upper and
+// lower case, rounded), as the classic dialog manager measures it, and the height.
 ZorSize dialog_base_units(ZorFont font);
 // The font a dialog was built with (owned by the dialog).
 ZorFont dialog_font(ZorWnd dlg);

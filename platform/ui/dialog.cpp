@@ -67,7 +67,13 @@ using namespace detail;
 ZorSize dialog_base_units(ZorFont font) {
   if (!font) font = gfx::stock_font();
   gfx::FontMetrics m = gfx::font_metrics(font);
-  int bx = m.avg_char_width > 0 ? m.avg_char_width : 6;
+  // The dialog manager's average: the width of the 52 letters, upper and lower case,
+  // over 52, rounded. Templates are laid out for it; the font's own average (lower
+  // case only) is narrower and cuts their labels short.
+  ZorSize letters =
+      gfx::measure_text(font, u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  int bx = letters.cx > 0 ? (letters.cx / 26 + 1) / 2 : m.avg_char_width;
+  if (bx <= 0) bx = 6;
   int by = m.height > 0 ? m.height : 13;
   return {bx, by};
 }
