@@ -158,10 +158,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllGroups(ZorWnd parentWi
                                                                  uint32_t flags,
                                                                  HelpCallback helpCallback,
                                                                  void* userData) {
-  if (!drawing) return RC_INVALID_PARAMETER;
-  GroupListState st;
-  st.flags = flags;
-  st.help = HelpContext{DLG_HELP_GROUPS_LIST, flags, helpCallback, userData, kIdGroupsHelp};
-  return run_list_dialog(kGroupsListTemplateId, groups_list_proc, parentWindow, drawing, st,
-                         g_open);
+  return run_list_dialog(
+      kGroupsListTemplateId, groups_list_proc, parentWindow, drawing, flags,
+      HelpContext{DLG_HELP_GROUPS_LIST, flags, helpCallback, userData, kIdGroupsHelp}, g_open);
 }

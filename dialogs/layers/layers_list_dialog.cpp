@@ -252,10 +252,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllLayers(ZorWnd parentWi
                                                                  uint32_t flags,
                                                                  HelpCallback helpCallback,
                                                                  void* userData) {
-  if (!drawing) return RC_INVALID_PARAMETER;
-  LayerListState st;
-  st.flags = flags;
-  st.help = HelpContext{DLG_HELP_LAYERS_LIST, flags, helpCallback, userData, kIdLayersHelp};
-  return run_list_dialog(kLayersListTemplateId, layers_list_proc, parentWindow, drawing, st,
-                         g_open);
+  return run_list_dialog(
+      kLayersListTemplateId, layers_list_proc, parentWindow, drawing, flags,
+      HelpContext{DLG_HELP_LAYERS_LIST, flags, helpCallback, userData, kIdLayersHelp}, g_open);
 }

@@ -96,7 +96,12 @@ intptr_t list_dialog_message(const ListDialogActions& a, ListDialogState*& open,
 }
 
 int32_t run_list_dialog(uint32_t template_id, ui::DlgProc proc, ZorWnd parent,
-                        DrawingHandle* drawing, ListDialogState& st, ListDialogState*& open) {
+                        DrawingHandle* drawing, uint32_t flags, const HelpContext& help,
+                        ListDialogState*& open) {
+  if (!drawing) return RC_INVALID_PARAMETER;
+  ListDialogState st;
+  st.flags = flags;
+  st.help = help;
   ListDialogState* outer = open;
   const int32_t rc = run_with_working_copy(
       drawing, &st.working, [] {}, [&] { return run_dialog(template_id, parent, proc, &st); },

@@ -58,12 +58,13 @@ struct ListDialogActions {
 intptr_t list_dialog_message(const ListDialogActions& actions, ListDialogState*& open, ZorWnd dlg,
                              uint32_t msg, ui::WParam wp, ui::LParam lp);
 
-// Runs list template `template_id` with `proc` over a working copy of `drawing`
-// (made into st.working): OK copies the working copy back into the drawing and
-// answers that copy's result, Cancel answers RC_USER_ABORT. `open` is restored
-// afterwards.
+// The export of a list dialog: runs list template `template_id` with `proc` over
+// a working copy of `drawing` (null: RC_INVALID_PARAMETER). OK copies the working
+// copy back into the drawing and answers that copy's result, Cancel answers
+// RC_USER_ABORT. `open` is restored afterwards.
 int32_t run_list_dialog(uint32_t template_id, ui::DlgProc proc, ZorWnd parent,
-                        DrawingHandle* drawing, ListDialogState& st, ListDialogState*& open);
+                        DrawingHandle* drawing, uint32_t flags, const HelpContext& help,
+                        ListDialogState*& open);
 
 // After New: selects the last row, when there is one.
 void select_last_row(ZorWnd list);
