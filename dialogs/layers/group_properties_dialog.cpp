@@ -17,12 +17,7 @@
 namespace vecdlg {
 namespace {
 
-struct GroupDialogState {
-  uint32_t flags = 0;
-  DrawingHandle* drawing = nullptr;
-  GroupInfo info{};  // the working descriptor
-  HelpContext help;
-};
+using GroupDialogState = PropertiesState<GroupInfo>;
 
 // The open dialog's state, for the command and help handlers; one at a time.
 GroupDialogState* g_open = nullptr;
@@ -42,13 +37,8 @@ intptr_t group_dialog_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam l
     case ui::kMsgInitDialog: {
       g_open = reinterpret_cast<GroupDialogState*>(lp);
       GroupDialogState& st = *g_open;
-      if (!init_help(dlg, st.help)) return 1;
-      apply_dialog_font(dlg);
-      ui::set_text(dlg, dialog_string(63));
-      set_item_caption(dlg, kIdGroupNameBox, 64);
-      set_item_caption(dlg, ui::kIdOk, 0);
-      set_item_caption(dlg, ui::kIdCancel, 1);
-      init_name_field(dlg, kIdGroupName, name_of(st.info.name));
+      start_properties_dialog(dlg, st.help, 63, kIdGroupNameBox, 64, kIdGroupName,
+                              name_of(st.info.name));
       return 1;  // the focus goes to the first tab stop, the name field
     }
     default:
@@ -62,11 +52,8 @@ intptr_t run_group_dialog(ZorWnd parent, GroupDialogState& st) {
   return run_properties_dialog(kGroupPropertiesTemplateId, group_dialog_proc, parent, st, g_open);
 }
 
-void prepare_state(GroupDialogState& st, DrawingHandle* drawing, uint32_t flags,
-                   HelpCallback callback, void* user_data) {
-  st.flags = flags;
-  st.drawing = drawing;
-  st.help = HelpContext{DLG_HELP_GROUP_PROPERTIES, flags, callback, user_data, kIdGroupHelp};
+HelpContext group_help(uint32_t flags, HelpCallback callback, void* user_data) {
+  return HelpContext{DLG_HELP_GROUP_PROPERTIES, flags, callback, user_data, kIdGroupHelp};
 }
 
 }  // namespace
@@ -79,7 +66,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewGroup(
     uint32_t flags, HelpCallback helpCallback, void* userData) {
   if (!drawing) return RC_INVALID_PARAMETER;
   GroupDialogState st;
-  prepare_state(st, drawing, flags, helpCallback, userData);
+  prepare_state(st, drawing, flags, group_help(flags, helpCallback, userData));
   if (group) {
     std::memcpy(&st.info, group, sizeof(GroupInfo));
   } else {
@@ -101,7 +88,7 @@ Zor_VecDlgEditGroup(ZorWnd parentWindow, DrawingHandle* drawing, GroupHandle* gr
   // The handle is needed to fetch the group and to apply to it.
   if (!groupHandle && (!group || (flags & DLGF_APPLY))) return RC_INVALID_PARAMETER;
   GroupDialogState st;
-  prepare_state(st, drawing, flags, helpCallback, userData);
+  prepare_state(st, drawing, flags, group_help(flags, helpCallback, userData));
   bool fetched = false;
   const int32_t start = start_edit<GroupCalls>(drawing, groupHandle, group, &st.info, &fetched);
   if (start != RC_SUCCESS) return start;

@@ -17,12 +17,8 @@
 namespace vecdlg {
 namespace {
 
-struct LayerDialogState {
-  uint32_t flags = 0;
-  DrawingHandle* drawing = nullptr;
-  LayerInfo info{};    // the working descriptor
+struct LayerDialogState : PropertiesState<LayerInfo> {
   int32_t active = 0;  // the working active flag, 1 or 0 after OK
-  HelpContext help;
 };
 
 // The open dialog's state, for the command and help handlers; one at a time.
@@ -46,16 +42,13 @@ intptr_t layer_dialog_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam l
     case ui::kMsgInitDialog: {
       g_open = reinterpret_cast<LayerDialogState*>(lp);
       LayerDialogState& st = *g_open;
-      if (!init_help(dlg, st.help)) return 1;
-      apply_dialog_font(dlg);
-      ui::set_text(dlg, dialog_string(51));
-      set_item_caption(dlg, kIdLayerNameBox, 52);
+      if (!start_properties_dialog(dlg, st.help, 51, kIdLayerNameBox, 52, kIdLayerName,
+                                   name_of(st.info.name))) {
+        return 1;
+      }
       set_item_caption(dlg, kIdLayerActive, 53);
       set_item_caption(dlg, kIdLayerVisible, 54);
       set_item_caption(dlg, kIdLayerLocked, 55);
-      set_item_caption(dlg, ui::kIdOk, 0);
-      set_item_caption(dlg, ui::kIdCancel, 1);
-      init_name_field(dlg, kIdLayerName, name_of(st.info.name));
       ui::check_dlg_button(dlg, kIdLayerActive, st.active ? ui::kChecked : ui::kUnchecked);
       ui::check_dlg_button(dlg, kIdLayerVisible, st.info.visible ? ui::kChecked : ui::kUnchecked);
       ui::check_dlg_button(dlg, kIdLayerLocked, st.info.locked ? ui::kChecked : ui::kUnchecked);
@@ -73,11 +66,8 @@ intptr_t run_layer_dialog(ZorWnd parent, LayerDialogState& st) {
   return run_properties_dialog(kLayerPropertiesTemplateId, layer_dialog_proc, parent, st, g_open);
 }
 
-void prepare_state(LayerDialogState& st, DrawingHandle* drawing, uint32_t flags,
-                   HelpCallback callback, void* user_data) {
-  st.flags = flags;
-  st.drawing = drawing;
-  st.help = HelpContext{DLG_HELP_LAYER_PROPERTIES, flags, callback, user_data, kIdLayerHelp};
+HelpContext layer_help(uint32_t flags, HelpCallback callback, void* user_data) {
+  return HelpContext{DLG_HELP_LAYER_PROPERTIES, flags, callback, user_data, kIdLayerHelp};
 }
 
 // Copies the edited descriptor and active flag back into the caller's.
@@ -109,7 +99,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewLayer(
     int32_t* active, uint32_t flags, HelpCallback helpCallback, void* userData) {
   if (!drawing) return RC_INVALID_PARAMETER;
   LayerDialogState st;
-  prepare_state(st, drawing, flags, helpCallback, userData);
+  prepare_state(st, drawing, flags, layer_help(flags, helpCallback, userData));
   if (layer) {
     std::memcpy(&st.info, layer, sizeof(LayerInfo));
   } else {
@@ -150,7 +140,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditLayer(
   // The handle is needed to fetch the layer and to apply to it.
   if (!layerHandle && (!layer || (flags & DLGF_APPLY))) return RC_INVALID_PARAMETER;
   LayerDialogState st;
-  prepare_state(st, drawing, flags, helpCallback, userData);
+  prepare_state(st, drawing, flags, layer_help(flags, helpCallback, userData));
   bool fetched = false;
   const int32_t start = start_edit<LayerCalls>(drawing, layerHandle, layer, &st.info, &fetched);
   if (start != RC_SUCCESS) return start;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frame/frame.h"
 #include "layers/common.h"
@@ -20,6 +21,33 @@
 #include "resources/templates.h"
 
 namespace vecdlg {
+
+// The per-call state of a properties dialog: the caller's flags, the drawing, the
+// working descriptor and help.
+template <class Info>
+struct PropertiesState {
+  uint32_t flags = 0;
+  DrawingHandle* drawing = nullptr;
+  Info info{};  // the working descriptor
+  HelpContext help;
+};
+
+// Fills in the state an export hands to its dialog.
+template <class Info>
+void prepare_state(PropertiesState<Info>& st, DrawingHandle* drawing, uint32_t flags,
+                   const HelpContext& help) {
+  st.flags = flags;
+  st.drawing = drawing;
+  st.help = help;
+}
+
+// The start every properties dialog makes: help (false when that ended the
+// dialog), the dialog font, the caption from `title_slot`, the name box's caption,
+// OK and Cancel, and the working name in edit `name_id`, limited to 40
+// characters.
+bool start_properties_dialog(ZorWnd dlg, const HelpContext& help, uint32_t title_slot,
+                             uint32_t name_box_id, uint32_t name_box_slot, uint32_t name_id,
+                             std::u16string_view name);
 
 // Runs properties template `template_id` with `proc` over `st`; `open` is the
 // dialog's module-level state pointer, restored afterwards (the dialog may run
