@@ -278,8 +278,8 @@ void round_rect(ZorDC dc, int left, int top, int right, int bottom, int ew, int 
   normalise(&l, &t, &r, &b);
   int W = r - l, H = b - t;
   if (W <= 0 || H <= 0) return;
-  ew = std::clamp(std::abs(ew), 0, W);
-  eh = std::clamp(std::abs(eh), 0, H);
+  ew = static_cast<int>(std::min<int64_t>(std::llabs(int64_t(ew)), W));  // any int, even the
+  eh = static_cast<int>(std::min<int64_t>(std::llabs(int64_t(eh)), H));  // most negative
   if (ew < 2 || eh < 2) {
     rectangle(dc, left, top, right, bottom);
     return;

@@ -609,3 +609,46 @@ TEST(GfxConventions, ExtremeCoordinatesAreSafe) {
   bit_blt(c.dc, M, m, c.s, {0, 0, 8, 8});
   EXPECT_EQ(c.count(kWhite), 64);
 }
+
+TEST(GfxConventions, ExtremeOriginsWithEveryPrimitive) {
+  const int M = INT32_MAX, m = INT32_MIN;
+  for (ZorPoint origin : {ZorPoint{M, M}, ZorPoint{m, m}, ZorPoint{M, m}})
+    for (int w : {1, 9}) {
+      for (PenStyle st : {PenStyle::Solid, PenStyle::Dot, PenStyle::InsideFrame}) {
+        Canvas c(16, 16);
+        select_pen(c.dc, pen(kBlack, w, st));
+        select_brush(c.dc, {BrushStyle::Hatched, kRed, Hatch::Cross});
+        set_origin(c.dc, origin);
+        for (auto [v, u] : {std::pair{M, m}, std::pair{m, M}, std::pair{0, 0}}) {
+          move_to(c.dc, v, v);
+          line_to(c.dc, u, v);
+          ZorPoint pts[] = {{v, v}, {u, 0}, {0, v}, {v, u}};
+          polyline(c.dc, pts);
+          polygon(c.dc, pts);
+          int counts[] = {2, 2};
+          poly_polygon(c.dc, pts, counts);
+          ZorPoint bz[] = {{v, v}, {u, 0}, {0, u}, {v, 0}};
+          poly_bezier(c.dc, bz);
+          rectangle(c.dc, v, v, u, u);
+          round_rect(c.dc, v, v, u, u, v, v);
+          ellipse(c.dc, v, v, u, u);
+          arc(c.dc, v, v, u, u, v, 0, 0, v);
+          pie(c.dc, v, v, u, u, v, 0, 0, v);
+          chord(c.dc, v, v, u, u, v, 0, 0, v);
+          set_pixel(c.dc, v, v, kRed);
+          get_pixel(c.dc, v, v);
+          fill_rect(c.dc, {v, v, u, u}, solid(kRed));
+          frame_rect(c.dc, {v, v, u, u}, solid(kRed));
+          invert_rect(c.dc, {v, v, u, u});
+          draw_focus_rect(c.dc, {v, v, u, u});
+          intersect_clip(c.dc, {v, v, u, u});
+          text_out(c.dc, v, v, u"x");
+          ZorRect r{v, v, u, u};
+          draw_text(c.dc, u"x\ny", &r, kDtCenter | kDtWordBreak);
+          stretch_blt(c.dc, {v, v, u, u}, c.s, {0, 0, 16, 16});
+          bit_blt(c.dc, v, v, c.s, {0, 0, 16, 16}, kPatInvert);
+          get_clip(c.dc);
+        }
+      }
+    }
+}
