@@ -42,16 +42,10 @@ class GroupsList : public DrawingTest {
     }
     return n;
   }
-  static V names(ZorWnd dlg) {
-    V out;
-    for (const auto& s : robot::items(dlg, kList)) out.push_back(u8(s));
-    return out;
-  }
+  static constexpr ListIds kIds = {kList, kNew, kEdit, kDelete, kPropsTpl, kPropsName};
+  static V names(ZorWnd dlg) { return row_names(dlg, kIds); }
   static void rename(ZorWnd dlg, int r, std::u16string_view text) {
-    robot::click_cell(dlg, kList, r, 0);
-    robot::key(ui::kKeyF2);
-    robot::type(text);
-    robot::enter();
+    rename_row(dlg, kIds, r, text);
   }
   int32_t run(uint32_t flags = 0) {
     return Zor_VecDlgEditAllGroups(0, &d, flags, nullptr, nullptr);
@@ -222,13 +216,7 @@ TEST_F(GroupsList, RenameInPlace) {
 }
 
 TEST_F(GroupsList, KernelErrorsAreShownAndTheDialogStaysOpen) {
-  struct Case {
-    const char* operation;
-    int32_t code;
-    uint32_t button;
-    bool props;
-    const char* text;
-  } cases[] = {
+  const KernelErrorCase cases[] = {
       {"vk_add_group", RC_VECTOR_LOCKED, kNew, true, "Vector is locked!"},
       {"vk_find_group", RC_GROUP_NOT_FOUND, kEdit, false, "Group not found!"},
       {"vk_set_group_info", RC_NO_MEMORY, kEdit, true, "Out of memory!"},
@@ -237,26 +225,7 @@ TEST_F(GroupsList, KernelErrorsAreShownAndTheDialogStaysOpen) {
   three_groups();
   remember();
   robot::expect_dialog(kTpl, [&](ZorWnd dlg) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.operation));
-      robot::click_cell(dlg, kList, 0, 0);
-      Box box, confirm;
-      if (c.button == kDelete) expect_box(&confirm, ui::kIdYes);
-      if (c.props) {
-        robot::expect_dialog(kPropsTpl, [](ZorWnd props) {
-          robot::set_edit_text(props, kPropsName, u"Extra");
-          robot::click(props, ui::kIdOk);
-        });
-      }
-      expect_box(&box, ui::kIdOk);
-      vk_inject_fault(c.operation, c.code);
-      robot::click(dlg, c.button);
-      EXPECT_EQ(box.caption, "Groups");
-      EXPECT_EQ(box.text, c.text);
-      EXPECT_EQ(robot::active_dialog(), dlg);
-      EXPECT_EQ(names(dlg), (V{"Trees", "Rocks", "Lamps"}));
-      vk_clear_faults();
-    }
+    expect_kernel_errors_shown(dlg, kIds, cases, 0, "Groups", V{"Trees", "Rocks", "Lamps"});
     robot::click(dlg, ui::kIdOk);
   });
   EXPECT_EQ(run(), RC_SUCCESS);

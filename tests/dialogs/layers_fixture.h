@@ -11,6 +11,7 @@
 #include <zor/vk.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,67 @@ class DrawingTest : public ::testing::Test {
       box->text = u8(robot::text(mb, ui::kMessageBoxTextId));
       robot::click(mb, button);
     });
+  }
+
+  // ---- The two list dialogs, as a person drives them ----
+
+  // The controls of a list dialog and of the properties dialog its New and Edit
+  // open.
+  struct ListIds {
+    uint32_t list, new_button, edit_button, delete_button;
+    uint32_t props_template, props_name;
+  };
+  // The rows' names as the list shows them.
+  static std::vector<std::string> row_names(ZorWnd dlg, const ListIds& ids) {
+    std::vector<std::string> out;
+    for (const auto& s : robot::items(dlg, ids.list)) out.push_back(u8(s));
+    return out;
+  }
+  // Renames row `r` in place: click it, F2, type, Enter.
+  static void rename_row(ZorWnd dlg, const ListIds& ids, int r, std::u16string_view text) {
+    robot::click_cell(dlg, ids.list, r, 0);
+    robot::key(ui::kKeyF2);
+    robot::type(text);
+    robot::enter();
+  }
+  // A kernel call that fails while a button of the list dialog runs, and the
+  // message the person should see.
+  struct KernelErrorCase {
+    const char* operation;
+    int32_t code;
+    uint32_t button;
+    bool props;  // the properties dialog opens (and is confirmed) before the failing call
+    const char* text;
+  };
+  // In the open list dialog `dlg`, for each case: selects row `row`, injects the
+  // fault, clicks the case's button (confirming a delete, naming the item "Extra"
+  // in the properties dialog when it opens) and checks that the message is shown
+  // titled `caption`, that the dialog stays open and that its rows are still
+  // `rows`.
+  static void expect_kernel_errors_shown(ZorWnd dlg, const ListIds& ids,
+                                         std::span<const KernelErrorCase> cases, int row,
+                                         const std::string& caption,
+                                         const std::vector<std::string>& rows) {
+    for (const KernelErrorCase& c : cases) {
+      SCOPED_TRACE(std::string(c.operation) + " " + std::to_string(c.code));
+      robot::click_cell(dlg, ids.list, row, 0);
+      Box box, confirm;
+      if (c.button == ids.delete_button) expect_box(&confirm, ui::kIdYes);
+      if (c.props) {
+        robot::expect_dialog(ids.props_template, [&ids](ZorWnd props) {
+          robot::set_edit_text(props, ids.props_name, u"Extra");
+          robot::click(props, ui::kIdOk);
+        });
+      }
+      expect_box(&box, ui::kIdOk);
+      vk_inject_fault(c.operation, c.code);
+      robot::click(dlg, c.button);
+      EXPECT_EQ(box.caption, caption);
+      EXPECT_EQ(box.text, c.text);
+      EXPECT_EQ(robot::active_dialog(), dlg);
+      EXPECT_EQ(row_names(dlg, ids), rows);
+      vk_clear_faults();
+    }
   }
 
   DrawingHandle d{};

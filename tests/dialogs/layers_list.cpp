@@ -27,16 +27,10 @@ class LayersList : public DrawingTest {
     for (int c = 0; c < 4; ++c) cells.push_back(u8(robot::cell_text(dlg, kList, r, c)));
     return cells;
   }
-  static std::vector<std::string> names(ZorWnd dlg) {
-    std::vector<std::string> out;
-    for (const auto& s : robot::items(dlg, kList)) out.push_back(u8(s));
-    return out;
-  }
+  static constexpr ListIds kIds = {kList, kNew, kEdit, kDelete, kPropsTpl, kPropsName};
+  static std::vector<std::string> names(ZorWnd dlg) { return row_names(dlg, kIds); }
   static void rename(ZorWnd dlg, int r, std::u16string_view text) {
-    robot::click_cell(dlg, kList, r, 0);
-    robot::key(ui::kKeyF2);
-    robot::type(text);
-    robot::enter();
+    rename_row(dlg, kIds, r, text);
   }
   int32_t run(uint32_t flags = 0) {
     return Zor_VecDlgEditAllLayers(0, &d, flags, help_flag(flags), nullptr);
@@ -411,13 +405,7 @@ TEST_F(LayersList, RenameToNothingIsLeftToTheKernel) {
 }
 
 TEST_F(LayersList, KernelErrorsAreShownAndTheDialogStaysOpen) {
-  struct Case {
-    const char* operation;
-    int32_t code;
-    uint32_t button;
-    bool props;  // the properties dialog opens before the failing call
-    const char* text;
-  } cases[] = {
+  const KernelErrorCase cases[] = {
       {"vk_add_layer", RC_VECTOR_LOCKED, kNew, true, "Vector is locked!"},
       {"vk_add_layer", RC_NO_MEMORY, kNew, true, "Out of memory!"},
       {"vk_add_layer", -7, kNew, true, "Cannot finish this operation"},
@@ -429,26 +417,7 @@ TEST_F(LayersList, KernelErrorsAreShownAndTheDialogStaysOpen) {
   three_layers();
   remember();
   robot::expect_dialog(kTpl, [&](ZorWnd dlg) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.operation) + " " + std::to_string(c.code));
-      robot::click_cell(dlg, kList, 1, 0);
-      Box box, confirm;
-      if (c.button == kDelete) expect_box(&confirm, ui::kIdYes);
-      if (c.props) {
-        robot::expect_dialog(kPropsTpl, [&](ZorWnd props) {
-          robot::set_edit_text(props, kPropsName, u"Extra");
-          robot::click(props, ui::kIdOk);
-        });
-      }
-      expect_box(&box, ui::kIdOk);
-      vk_inject_fault(c.operation, c.code);
-      robot::click(dlg, c.button);
-      EXPECT_EQ(box.caption, "Layers");
-      EXPECT_EQ(box.text, c.text);
-      EXPECT_EQ(robot::active_dialog(), dlg);
-      EXPECT_EQ(names(dlg), (V{"Base", "Roof", "Cellar"}));
-      vk_clear_faults();
-    }
+    expect_kernel_errors_shown(dlg, kIds, cases, 1, "Layers", V{"Base", "Roof", "Cellar"});
     robot::click(dlg, ui::kIdOk);
   });
   EXPECT_EQ(run(), RC_SUCCESS);
