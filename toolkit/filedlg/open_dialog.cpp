@@ -300,21 +300,8 @@ bool has_wildcard(std::u16string_view t) {
   return t.find(u'*') != std::u16string_view::npos || t.find(u'?') != std::u16string_view::npos;
 }
 
-void open_named(ZorWnd dlg, State& s, std::u16string text) {
-  while (!text.empty() && text.back() == u' ') text.pop_back();
-  while (!text.empty() && text.front() == u' ') text.erase(text.begin());
-  if (text.empty()) {
-    ui::beep();
-    ui::set_focus(ui::get_dlg_item(dlg, kIdName));
-    return;
-  }
-  if (has_wildcard(text)) {  // a pattern: list what it matches
-    s.typed_pattern = text;
-    fill_list(dlg, s);
-    return;
-  }
-  fs::path p = path_of(text);
-  if (p.is_relative()) p = s.folder / p;
+// Opens a folder or a file: `p` as it stands, `text` what the user sees of it.
+void open_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
   if (is_dir(p)) {
     navigate(dlg, s, p);
     ui::set_dlg_item_text(dlg, kIdName, u"");
@@ -344,14 +331,39 @@ void open_named(ZorWnd dlg, State& s, std::u16string text) {
   ui::end_dialog(dlg, ui::kIdOk);
 }
 
+// What the user typed: edge spaces dropped, a wildcard lists what it matches, a
+// relative name is taken in the folder shown.
+void open_named(ZorWnd dlg, State& s, std::u16string text) {
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  while (!text.empty() && text.front() == u' ') text.erase(text.begin());
+  if (text.empty()) {
+    ui::beep();
+    ui::set_focus(ui::get_dlg_item(dlg, kIdName));
+    return;
+  }
+  if (has_wildcard(text)) {  // a pattern: list what it matches
+    s.typed_pattern = text;
+    fill_list(dlg, s);
+    return;
+  }
+  fs::path p = path_of(text);
+  if (p.is_relative()) p = s.folder / p;
+  open_path(dlg, s, p, text);
+}
+
+// A row of the list names its own file, whatever characters the name holds.
+void open_entry(ZorWnd dlg, State& s, const Entry& e) {
+  if (e.folder)
+    navigate(dlg, s, s.folder / e.name);
+  else
+    open_path(dlg, s, s.folder / e.name, u16(e.name));
+}
+
 void on_open(ZorWnd dlg, State& s) {
   // Enter in the list acts on its selection.
   if (ui::get_focus() == ui::get_dlg_item(dlg, kIdList)) {
     if (const Entry* e = selected_entry(dlg, s)) {
-      if (e->folder)
-        navigate(dlg, s, s.folder / e->name);
-      else
-        open_named(dlg, s, u16(e->name));
+      open_entry(dlg, s, *e);
       return;
     }
   }
@@ -511,10 +523,7 @@ intptr_t open_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
               clear_preview(dlg, *s);
             }
           } else if (code == ui::kLbnDblClk) {
-            if (e->folder)
-              navigate(dlg, *s, s->folder / e->name);
-            else
-              open_named(dlg, *s, u16(e->name));
+            open_entry(dlg, *s, *e);
           }
           return 1;
         }

@@ -278,6 +278,33 @@ TEST_F(FdOpenDialog, EnterInTheListActsOnTheSelection) {
   EXPECT_EQ(c_.chosen(), u16(fs::canonical(pics_) / "Q2.BMP"));
 }
 
+TEST_F(FdOpenDialog, AListedFileOpensWhateverCharactersItsNameHolds) {
+  // Names may hold wildcard characters and edge spaces; picked from the list they
+  // name that file, not a pattern or a trimmed name.
+  fs::path d = root_ / "odd";
+  fs::create_directories(d);
+  const char* names[] = {" spaced .png", "star*.png", "what?.png"};
+  for (const char* n : names)
+    testimg::write_file((d / n).string(),
+                        testimg::png(testimg::quadrants(2, 2), testimg::PngKind::Rgb8));
+  for (int row = 1; row <= 3; ++row) {
+    set_name(u16(d) + u"/");
+    robot::expect_dialog(u"Open a File", [row](ZorWnd dlg) {
+      ASSERT_EQ(robot::items(dlg, FD_ID_LIST).size(), 4u);
+      if (row == 2) {
+        double_click_row(dlg, row);
+      } else {
+        robot::focus(dlg, FD_ID_LIST);
+        for (int k = 0; k <= row; ++k) robot::key(ui::kKeyDown);
+        robot::enter();
+      }
+    });
+    ASSERT_EQ(c_.run(), FD_LOADED) << row;
+    EXPECT_EQ(c_.chosen(), u16(fs::canonical(d) / names[row - 1]));
+    c_.release();
+  }
+}
+
 TEST_F(FdOpenDialog, NamesAreOrderedAsPeopleCount) {
   fs::path d = root_ / "shots";
   fs::create_directories(d);
