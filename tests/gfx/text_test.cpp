@@ -334,6 +334,16 @@ TEST(GfxText, VeryLongAndOddStrings) {
     delete_dc(tdc);
   }
 
+  // A face name with a lone surrogate, and one without its terminating zero, still
+  // find a face.
+  for (std::u16string name : {std::u16string(u"Ari\xD800l"), std::u16string(40, u'A')}) {
+    ZorLogFont odd{};
+    odd.height = -12;
+    for (size_t i = 0; i < 32; ++i) odd.faceName[i] = i < name.size() ? name[i] : u'A';
+    Font named(odd);
+    EXPECT_NE(named.f, nullptr);
+  }
+
   // Lone and reversed surrogates, and the empty string, draw as any other text.
   for (std::u16string odd : {std::u16string(u"a\xD800"), std::u16string(u"\xDC00z"),
                              std::u16string(u"\xDC00\xD800"), std::u16string()}) {
