@@ -652,3 +652,35 @@ TEST(GfxConventions, ExtremeOriginsWithEveryPrimitive) {
       }
     }
 }
+
+TEST(GfxConventions, HatchesAndPatternsUnderAnOriginNearTheEndOfTheRange) {
+  // Hatches and patterns stay aligned to the origin when it lies far outside the
+  // surface: the picture is the one of a near origin that differs by whole tiles.
+  const int M = INT32_MAX, m = INT32_MIN;
+  auto tile = std::make_shared<Surface>(3, 4, kWhite);
+  tile->set_pixel(0, 0, kRed);
+  tile->set_pixel(2, 3, kBlack);
+  const Brush brushes[] = {{BrushStyle::Hatched, kRed, Hatch::DiagCross},
+                           {BrushStyle::Pattern, kRed, Hatch::Cross, tile}};
+  for (ZorPoint far : {ZorPoint{m + 40, m + 43}, ZorPoint{M - 40, M - 43}})
+    for (const Brush& b : brushes) {
+      Surface pics[2];
+      for (int k = 0; k < 2; ++k) {
+        // A near origin congruent to the far one modulo 24 (whole hatch and tile repeats).
+        ZorPoint origin = far;
+        if (k == 1)
+          origin = {int(((int64_t(far.x) % 24) + 24) % 24), int(((int64_t(far.y) % 24) + 24) % 24)};
+        Canvas c(32, 32);
+        select_pen(c.dc, pen(kBlack, 1, PenStyle::Null));
+        select_brush(c.dc, b);
+        set_bk_colour(c.dc, ZOR_RGB(0, 0, 255));
+        set_origin(c.dc, origin);
+        // Logical coordinates of device (2, 2).
+        const int l = int(2 - int64_t(origin.x)), t = int(2 - int64_t(origin.y));
+        rectangle(c.dc, l, t, l + 14, t + 14);
+        bit_blt(c.dc, l + 14, t, c.s, {0, 0, 14, 28}, kPatCopy);
+        pics[k] = c.s;
+      }
+      EXPECT_TRUE(pics[0].same_pixels(pics[1])) << far.x << " " << int(b.style);
+    }
+}
