@@ -2,6 +2,7 @@
 # The main job: builds the release build and runs the demo. With a display it opens
 # the interactive viewer; without one it renders every dialog into ./gallery (open
 # gallery/index.html). Installs what is missing first (needs root on a fresh machine).
+# Arguments are handed to the demo (e.g. --lang apps/demo/lang/de.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,10 +14,14 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target zor_demo
 
 demo=build/release/bin/zor_demo
-if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--gallery" ]; then
-  echo "Starting the interactive demo on display $DISPLAY."
-  exec "$demo" "$@"
-fi
 out=${ZOR_GALLERY_DIR:-gallery}
-"$demo" --gallery "$out"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Starting the interactive demo on the display${DISPLAY:+ $DISPLAY}: each button opens one dialog."
+  status=0
+  "$demo" "$@" || status=$?
+  # 3: the display could not be opened; fall back to the gallery.
+  [ "$status" -eq 3 ] || exit "$status"
+  echo "The display could not be opened; rendering the gallery instead."
+fi
+"$demo" "$@" --gallery "$out"
 echo "No display: rendered every dialog to $out/ (open $out/index.html)."

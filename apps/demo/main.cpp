@@ -27,7 +27,7 @@ const char kUsage[] =
     "                  (lines \"<slot> = <text>\", see apps/demo/lang/de.txt)\n"
     "  --open DRAWING  starts with a drawing file instead of the sample\n"
     "  --script DIALOG opens one dialog on the screen once the viewer is up, prints\n"
-    "                  \"shown DIALOG window=0x<X window>\" when it is on the screen and\n"
+    "                  \"shown DIALOG window=0x<X window> ...\" when it is on the screen and\n"
     "                  \"result DIALOG <code name> (<code>)\" when it is closed, then ends;\n"
     "                  --shot saves what the screen shows of it, --timeout (default 60)\n"
     "                  cancels it if nobody closes it\n"
@@ -88,10 +88,17 @@ void script_tick(ZorWnd viewer, uintptr_t, uint64_t now) {
     if (dlg && ui::dialog_template_id(dlg) == s.entry->template_id && ui::sdl_presented(dlg)) {
       s.phase = 2;
       if (!s.shot.empty() && !ui::sdl_screenshot(dlg, s.shot)) s.shot_failed = true;
+      // Where OK and Cancel are, in the dialog window's own coordinates, for a
+      // script that clicks them.
       const ZorRect r = ui::get_window_rect(dlg);
-      std::printf("shown %s window=0x%llx x=%d y=%d width=%d height=%d\n", s.entry->key,
-                  static_cast<unsigned long long>(ui::sdl_native_window(dlg)), r.left, r.top,
-                  r.right - r.left, r.bottom - r.top);
+      auto centre = [&](uint32_t id) {
+        const ZorRect b = ui::get_window_rect(ui::get_dlg_item(dlg, id));
+        return ZorPoint{(b.left + b.right) / 2 - r.left, (b.top + b.bottom) / 2 - r.top};
+      };
+      const ZorPoint ok = centre(ui::kIdOk), cancel = centre(ui::kIdCancel);
+      std::printf("shown %s window=0x%llx x=%d y=%d width=%d height=%d ok=%d,%d cancel=%d,%d\n",
+                  s.entry->key, static_cast<unsigned long long>(ui::sdl_native_window(dlg)), r.left,
+                  r.top, r.right - r.left, r.bottom - r.top, ok.x, ok.y, cancel.x, cancel.y);
       std::fflush(stdout);
     }
   }
@@ -112,6 +119,16 @@ int run_gallery(const std::string& dir) {
 int run_viewer(const std::string& open_path, const std::string& script_key, const std::string& shot,
                int timeout_s) {
 #if ZOR_HAVE_SDL
+  // A screen to show the viewer on: an X or Wayland display (SDL would otherwise
+  // try a console or an offscreen driver nobody sees).
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wayland || !*wayland)) {
+    std::fprintf(stderr,
+                 "zor_demo: no display to show the viewer on (DISPLAY is not set); "
+                 "zor_demo --gallery DIR renders every dialog without one\n");
+    return 3;
+  }
   std::string error;
   auto backend = ui::make_sdl_backend(&error);
   if (!backend) {

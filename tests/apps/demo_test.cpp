@@ -1,0 +1,431 @@
+// The demo: translation files (the parser on good and bad input, the shipped German
+// table, a translated dialog), the viewer driven by the robot, and the gallery.
+#include "demo.h"
+
+#include <zor/gfx.h>
+#include <zor/robot.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::u16string slot_text(uint32_t slot) {
+  int32_t len = 0;
+  if (Zor_VecDlgGetStringLen(slot, &len) != RC_SUCCESS) return u"<bad slot>";
+  std::u16string s(static_cast<size_t>(len) + 1, u'\0');
+  Zor_VecDlgGetString(slot, s.data());
+  s.resize(static_cast<size_t>(len));
+  return s;
+}
+
+std::string temp_path(const std::string& name) {
+  return testing::TempDir() + "apps_demo_" + name;
+}
+
+void write_file(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every test leaves the string table as it found it.
+class DemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (uint32_t i = 0; i < DLG_STRING_COUNT; ++i) saved_.push_back(slot_text(i));
+    robot::start();
+    robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << m; });
+  }
+  void TearDown() override {
+    robot::set_failure_listener(nullptr);
+    for (uint32_t i = 0; i < DLG_STRING_COUNT; ++i) Zor_VecDlgSetString(i, saved_[i].c_str());
+  }
+  std::vector<std::u16string> saved_;
+};
+
+// ---- The parser -------------------------------------------------------------------
+
+TEST(TranslationParser, GoodLines) {
+  const demo::Translation t = demo::parse_translation(
+      "\xEF\xBB\xBF# a comment\r\n"
+      "\n"
+      "   # an indented comment\n"
+      "0 = Gut\r\n"
+      "  1=Abbrechen  \n"
+      "2 =\n"
+      "285 = Zeile eins:\\n%s\\tTab \\\\ \\sRand\\s\n"
+      "3 = Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC \xF0\x9F\x98\x80\n"
+      "288 = = sign kept");
+  EXPECT_TRUE(t.readable);
+  EXPECT_TRUE(t.issues.empty()) << t.issues[0].message;
+  ASSERT_EQ(t.texts.size(), 6u);
+  const std::vector<std::pair<uint32_t, std::u16string>> want = {
+      {0, u"Gut"},
+      {1, u"Abbrechen"},
+      {2, u""},
+      {285, u"Zeile eins:\n%s\tTab \\  Rand "},
+      {3, u"Grüß€ \U0001F600"},
+      {288, u"= sign kept"}};
+  EXPECT_EQ(t.texts, want);
+}
+
+// Each bad line is reported with its number and left out; the good ones stay.
+TEST(TranslationParser, BadLinesAreReportedWithTheirNumbers) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"289 = Zu viel", "slot 289 does not exist"},
+      {"99999999999999999999 = Riesig", "slot 99999999999999999999 does not exist"},
+      {"-1 = Negativ", "expected \"<slot> = <text>\""},
+      {"Hilfe", "expected \"<slot> = <text>\""},
+      {"12 Hilfe", "expected '=' after the slot number"},
+      {"12", "expected '=' after the slot number"},
+      {"13 = Ende\\", "a backslash ends the text"},
+      {"14 = \\q", "unknown escape \\q"},
+      {"15 = \xC3\x28", "not valid UTF-8"},
+      {"16 = \xED\xA0\x80", "not valid UTF-8"},  // a surrogate
+      {"17 = \xC0\xAF", "not valid UTF-8"},      // overlong
+      {"0 = Zweimal", "slot 0 was given already on line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const demo::Translation t =
+        demo::parse_translation(std::string("0 = Erste\n# note\n") + c.line + "\n1 = Letzte\n");
+    ASSERT_EQ(t.issues.size(), 1u);
+    EXPECT_EQ(t.issues[0].line, 3);
+    EXPECT_THAT(t.issues[0].message, HasSubstr(c.message));
+    ASSERT_EQ(t.texts.size(), 2u);
+    EXPECT_EQ(t.texts[0], (std::pair<uint32_t, std::u16string>{0, u"Erste"}));
+    EXPECT_EQ(t.texts[1], (std::pair<uint32_t, std::u16string>{1, u"Letzte"}));
+  }
+  // A zero byte inside a line.
+  const demo::Translation z = demo::parse_translation(std::string("5 = a\0b\n", 8));
+  ASSERT_EQ(z.issues.size(), 1u);
+  EXPECT_EQ(z.issues[0].line, 1);
+  EXPECT_TRUE(z.texts.empty());
+  EXPECT_EQ(demo::describe_issue("de.txt", z.issues[0]).rfind("de.txt:1: ", 0), 0u);
+}
+
+TEST_F(DemoTest, FileThatCannotBeReadKeepsTheDefaults) {
+  for (const std::string& path : {temp_path("missing.txt"), testing::TempDir()}) {
+    SCOPED_TRACE(path);
+    demo::Translation t = demo::read_translation(path);
+    EXPECT_FALSE(t.readable);
+    ASSERT_EQ(t.issues.size(), 1u);
+    EXPECT_EQ(t.issues[0].line, 0);
+    EXPECT_THAT(demo::describe_issue(path, t.issues[0]), HasSubstr(path + ": cannot be read"));
+    EXPECT_EQ(demo::apply_translation(t), 0);
+    EXPECT_EQ(slot_text(1), u"Cancel");
+  }
+}
+
+// A file with a bad line: the good lines are set, the bad one's slot keeps its text.
+TEST_F(DemoTest, GoodLinesOfAFileAreSetAroundABadOne) {
+  const std::string path = temp_path("partly.txt");
+  write_file(path, "1 = Abbrechen\n300 = Nirgends\n3 = Vorschau\n");
+  demo::Translation t = demo::read_translation(path);
+  ASSERT_EQ(t.issues.size(), 1u);
+  EXPECT_EQ(demo::describe_issue(path, t.issues[0]),
+            path + ":2: slot 300 does not exist (the slots are 0 to 288)");
+  EXPECT_EQ(demo::apply_translation(t), 2);
+  EXPECT_EQ(slot_text(1), u"Abbrechen");
+  EXPECT_EQ(slot_text(3), u"Vorschau");
+  EXPECT_EQ(slot_text(2), u"Help");
+}
+
+// The shipped German table: every slot once, no issue, each default text
+// translated, the name placeholders kept.
+TEST(GermanTranslation, IsComplete) {
+  const demo::Translation t =
+      demo::read_translation(std::string(ZOR_SOURCE_DIR) + "/apps/demo/lang/de.txt");
+  ASSERT_TRUE(t.readable);
+  for (const auto& i : t.issues) ADD_FAILURE() << "line " << i.line << ": " << i.message;
+  ASSERT_EQ(t.texts.size(), size_t{DLG_STRING_COUNT});
+  std::set<uint32_t> slots;
+  for (const auto& [slot, text] : t.texts) {
+    slots.insert(slot);
+    const std::u16string def = slot_text(slot);
+    EXPECT_EQ(text.empty(), def.empty()) << "slot " << slot;
+    const bool def_has_name = def.find(u"%s") != std::u16string::npos;
+    EXPECT_EQ(text.find(u"%s") != std::u16string::npos, def_has_name) << "slot " << slot;
+  }
+  EXPECT_EQ(slots.size(), size_t{DLG_STRING_COUNT});
+  // A few that must not stay English.
+  std::map<uint32_t, std::u16string> by_slot(t.texts.begin(), t.texts.end());
+  EXPECT_EQ(by_slot[1], u"Abbrechen");
+  EXPECT_EQ(by_slot[41], u"Ebenen");
+  EXPECT_EQ(by_slot[108], u"Kreuz");
+}
+
+// With the German table set, a dialog shows German texts.
+TEST_F(DemoTest, TranslatedDialogSpeaksGerman) {
+  demo::Translation t =
+      demo::read_translation(std::string(ZOR_SOURCE_DIR) + "/apps/demo/lang/de.txt");
+  ASSERT_EQ(demo::apply_translation(t), DLG_STRING_COUNT);
+  DrawingHandle d;
+  ASSERT_TRUE(demo::make_sample(&d));
+  std::u16string caption, cancel, visible;
+  robot::expect_dialog(28050, [&](ZorWnd dlg) {
+    caption = robot::caption(dlg);
+    cancel = robot::text(dlg, ui::kIdCancel);
+    visible = robot::text(dlg, 28054);
+    robot::click(dlg, ui::kIdCancel);
+  });
+  EXPECT_EQ(demo::open_dialog(*demo::find_dialog("new_layer"), {0, &d, 0, nullptr, nullptr}),
+            RC_USER_ABORT);
+  EXPECT_EQ(caption, u"Ebene");
+  EXPECT_EQ(cancel, u"Abbrechen");
+  EXPECT_EQ(visible, u"Sichtbar");
+  vk_free_drawing(&d);
+}
+
+// ---- The viewer -------------------------------------------------------------------
+
+class ViewerTest : public DemoTest {
+ protected:
+  void SetUp() override {
+    DemoTest::SetUp();
+    ASSERT_TRUE(demo::make_sample(&d_));
+    viewer_ = demo::create_viewer(&d_);
+    ASSERT_NE(viewer_, 0u);
+    ui::show_window(viewer_, true);
+    robot::settle();
+  }
+  void TearDown() override {
+    ui::destroy_window(viewer_);
+    vk_free_drawing(&d_);
+    DemoTest::TearDown();
+  }
+  std::string status() { return ui::to_utf8(demo::viewer_status(viewer_)); }
+  DrawingHandle d_;
+  ZorWnd viewer_ = 0;
+};
+
+// A button per dialog, each opening its dialog over the viewer; the status line
+// names the result; OK applies to the drawing and the canvas shows it.
+TEST_F(ViewerTest, EveryButtonOpensItsDialogAndTheStatusNamesTheResult) {
+  for (const demo::DialogEntry& e : demo::dialogs()) {
+    SCOPED_TRACE(e.key);
+    ZorWnd owner_seen = 0;
+    bool help_enabled = false;
+    robot::expect_dialog(e.template_id, [&](ZorWnd dlg) {
+      owner_seen = ui::get_owner(dlg);
+      for (ZorWnd c : ui::children(dlg))
+        if (ui::get_text(c) == u"&Help") help_enabled = ui::is_enabled(c);
+      robot::click(dlg, ui::kIdCancel);
+    });
+    ASSERT_TRUE(robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, e.key))));
+    EXPECT_EQ(robot::pending_expectations(), 0u);
+    EXPECT_EQ(owner_seen, viewer_);
+    EXPECT_TRUE(help_enabled);
+    EXPECT_THAT(status(), HasSubstr(std::string(e.export_name) + "): RC_USER_ABORT (-100)"));
+  }
+  // OK on the rotate dialog after a step: the drawing turned, the canvas repainted.
+  const gfx::Surface before = robot::picture(ui::get_dlg_item(viewer_, demo::kIdCanvas));
+  robot::expect_dialog(28000, [&](ZorWnd dlg) {
+    robot::hold(dlg, 28004, 300);
+    robot::click(dlg, ui::kIdOk);
+  });
+  robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, "rotate")));
+  EXPECT_THAT(status(), HasSubstr("Rotate (Zor_VecDlgRotate): RC_SUCCESS (1)"));
+  Point3 r{};
+  ASSERT_EQ(vk_get_rotation(&d_, &r), RC_SUCCESS);
+  EXPECT_NEAR(r.y, 30.0, 0.001);
+  const gfx::Surface after = robot::picture(ui::get_dlg_item(viewer_, demo::kIdCanvas));
+  EXPECT_FALSE(after.same_pixels(before));
+}
+
+// The help callback shows the help identifier and the control it was given.
+TEST_F(ViewerTest, HelpShowsTheIdentifierAndTheControl) {
+  std::u16string by_button, on_control;
+  robot::expect_dialog(28015, [&](ZorWnd dlg) {
+    robot::expect_dialog(ui::kMessageBoxTemplateId, [&](ZorWnd box) {
+      by_button = robot::text(box, ui::kMessageBoxTextId);
+      robot::click(box, ui::kIdOk);
+    });
+    robot::click(dlg, 32250);
+    robot::expect_dialog(ui::kMessageBoxTemplateId, [&](ZorWnd box) {
+      on_control = robot::text(box, ui::kMessageBoxTextId);
+      robot::enter();
+    });
+    robot::help_on(dlg, 28021);
+    robot::click(dlg, ui::kIdCancel);
+  });
+  robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, "render")));
+  EXPECT_THAT(ui::to_utf8(by_button), HasSubstr("Help identifier: 105\nControl id: 0"));
+  EXPECT_THAT(ui::to_utf8(on_control), HasSubstr("Help identifier: 105\nControl id: 28021"));
+}
+
+// Save and Open through the buttons and the file name prompt; a bad file is
+// refused with its code and leaves the shown drawing as it was.
+TEST_F(ViewerTest, SaveAndOpenADrawing) {
+  const std::string path = temp_path("saved.zvk");
+  std::remove(path.c_str());
+  robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
+    robot::set_edit_text(dlg, demo::kIdFileName, ui::to_u16(path));
+    robot::click(dlg, ui::kIdOk);
+  });
+  robot::click(viewer_, demo::kIdSave);
+  EXPECT_THAT(status(), HasSubstr("RC_SUCCESS"));
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  // Saving again asks before replacing; No keeps the file.
+  robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
+    robot::set_edit_text(dlg, demo::kIdFileName, ui::to_u16(path));
+    robot::expect_dialog(ui::kMessageBoxTemplateId,
+                         [](ZorWnd box) { robot::click(box, ui::kIdNo); });
+    robot::click(dlg, ui::kIdOk);
+  });
+  robot::click(viewer_, demo::kIdSave);
+  EXPECT_EQ(status(), "Save: cancelled");
+
+  const Point3 turned{10, 20, 30, 0};
+  ASSERT_EQ(vk_rotate(&d_, &turned, VK_SCOPE_ALL, nullptr, 0), RC_SUCCESS);
+
+  const std::string bad = temp_path("bad.zvk");
+  write_file(bad, "not a drawing");
+  EXPECT_EQ(demo::viewer_open(viewer_, bad), RC_BAD_FILE);
+  EXPECT_THAT(status(), HasSubstr("RC_BAD_FILE (-510)"));
+  Point3 r{};
+  vk_get_rotation(&d_, &r);
+  EXPECT_EQ(r.z, 30.0);
+
+  robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
+    robot::set_edit_text(dlg, demo::kIdFileName, ui::to_u16(path));
+    robot::click(dlg, ui::kIdOk);
+  });
+  robot::click(viewer_, demo::kIdOpen);
+  EXPECT_THAT(status(), HasSubstr("RC_SUCCESS"));
+  vk_get_rotation(&d_, &r);
+  EXPECT_EQ(r.z, 0.0);
+  const ZorWnd attached = d_.attachedWindow;  // a packed field: copied before comparing
+  EXPECT_EQ(attached, ui::get_dlg_item(viewer_, demo::kIdCanvas));
+}
+
+// ---- The gallery ------------------------------------------------------------------
+
+// Every expected picture exists, is a real picture, and index.html shows it with
+// its title and what it shows.
+TEST_F(DemoTest, GalleryHasEveryDialog) {
+  const std::string dir = temp_path("gallery");
+  std::vector<std::string> errors;
+  const auto pictures = demo::render_gallery(dir, &errors);
+  EXPECT_THAT(errors, ::testing::IsEmpty());
+  // The list is written out here so that a picture dropped from the gallery fails.
+  const std::vector<std::string> expected = {"main_window",
+                                             "rotate",
+                                             "rotate_turned",
+                                             "rotate_steps",
+                                             "rotate_steps_turned",
+                                             "scale",
+                                             "scale_steps",
+                                             "translate",
+                                             "translate_steps",
+                                             "camera",
+                                             "camera_turned",
+                                             "render",
+                                             "render_lines",
+                                             "view_mode",
+                                             "view_mode_snap",
+                                             "hit_test",
+                                             "layers",
+                                             "layers_selected",
+                                             "new_layer",
+                                             "edit_layer",
+                                             "groups",
+                                             "groups_selected",
+                                             "new_group",
+                                             "edit_group",
+                                             "help_box"};
+  const std::string index = read_file(dir + "/index.html");
+  for (const std::string& name : expected) {
+    SCOPED_TRACE(name);
+    gfx::Surface s;
+    ASSERT_TRUE(gfx::read_png(dir + "/" + name + ".png", &s));
+    EXPECT_GT(s.width(), 100);
+    EXPECT_GT(s.height(), 50);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < s.height(); y += 3)
+      for (int x = 0; x < s.width(); x += 3) colours.insert(s.row(y)[x] & 0xFFFFFF);
+    EXPECT_GT(colours.size(), 4u);
+    EXPECT_NE(index.find("<img src=\"" + name + ".png\""), std::string::npos);
+  }
+  EXPECT_EQ(pictures.size(), expected.size());
+  auto shown = [&](std::string text) {  // as index.html writes it
+    for (size_t at = 0; (at = text.find('"', at)) != std::string::npos; at += 6)
+      text.replace(at, 1, "&quot;");
+    return index.find(text) != std::string::npos;
+  };
+  for (const auto& p : pictures) {
+    EXPECT_TRUE(p.ok) << p.file;
+    EXPECT_TRUE(shown("<strong>" + p.title + "</strong>")) << p.title;
+    EXPECT_TRUE(shown(p.shows)) << p.shows;
+  }
+  EXPECT_TRUE(shown("<strong>Rotate</strong>"));
+  EXPECT_TRUE(shown("Zor_VecDlgRotate: step mode, first state"));
+  EXPECT_TRUE(shown("Zor_VecDlgRotate: after holding \"+ Y\" for 0.4 s"));
+  EXPECT_TRUE(shown("<strong>Layers</strong>"));
+}
+
+// ---- The program ------------------------------------------------------------------
+
+struct DemoRun {
+  int status = -1;
+  std::string out, err;
+};
+DemoRun run_demo(const std::string& args) {
+  const std::string out = temp_path("stdout.txt"), err = temp_path("stderr.txt");
+  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 ") +
+                          ZOR_DEMO_EXE + " " + args + " >" + out + " 2>" + err;
+  DemoRun r;
+  const int st = std::system(cmd.c_str());
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.out = read_file(out);
+  r.err = read_file(err);
+  return r;
+}
+
+// A bad translation is reported with its line number and the gallery is still
+// made (with the defaults for the bad lines); without a display the viewer says
+// where to look instead.
+TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
+  const std::string lang = temp_path("bad_lang.txt"), dir = temp_path("cli_gallery");
+  write_file(lang, "# test\n1 = Abbrechen\n400 = Nirgends\n");
+  DemoRun r = run_demo("--lang " + lang + " --gallery " + dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
+  EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 25 of 25 pictures into " + dir));
+
+  r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("no_such_lang.txt: cannot be read"));
+  EXPECT_THAT(r.err, HasSubstr("going on with the default texts"));
+
+  r = run_demo("");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_THAT(r.err, HasSubstr("--gallery DIR"));
+  r = run_demo("--script nothing");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_THAT(r.err, HasSubstr("no dialog called nothing"));
+}
+
+}  // namespace
