@@ -411,3 +411,26 @@ TEST_F(RobotTest, WindowThatKeepsInvalidatingItselfDoesNotStopTheDialogWaiting) 
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::button;
+using uitest::dialog;
+using uitest::RobotTest;
+
+TEST_F(RobotTest, CloseBoxIsTheCancelCommandUnlessCancelIsDisabled) {
+  ui::DialogTemplate t =
+      dialog(750, u"Closing", 120, 40,
+             {button(1, u"OK", 5, 5, ui::kBsDefPush), button(2, u"Cancel", 60, 5)});
+  robot::on_dialog(750, [](ZorWnd dlg) {
+    ui::enable_window(robot::control(dlg, 2), false);
+    robot::close(dlg);
+    EXPECT_TRUE(ui::is_window(dlg)) << "a disabled Cancel keeps the dialog open";
+    EXPECT_EQ(robot::default_beeps(), 1);
+    ui::enable_window(robot::control(dlg, 2), true);
+    robot::close(dlg);
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, asking_proc), 2);
+}
+
+}  // namespace
