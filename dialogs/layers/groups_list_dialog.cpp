@@ -30,20 +30,10 @@ ZorWnd list_of(ZorWnd dlg) {
   return ui::get_dlg_item(dlg, kIdGroupsList);
 }
 
-// Fills the list from the working copy, in the kernel's index order.
+// Fills the list from the working copy, in the kernel's index order: the names
+// alone.
 int32_t fill(ZorWnd list, const DrawingHandle* d) {
-  ui::listview_delete_all(list);
-  const int32_t count = vk_group_count(d);
-  if (count < 0) return count;  // the count itself failed
-  for (int32_t i = 0; i < count; ++i) {
-    GroupHandle h{};
-    GroupInfo info{};
-    int32_t rc = vk_group_at(d, i, &h);
-    if (rc == RC_SUCCESS) rc = vk_get_group_info(d, &h, &info);
-    if (rc != RC_SUCCESS) return rc;
-    ui::listview_insert_item(list, i, name_of(info.name));
-  }
-  return RC_SUCCESS;
+  return fill_rows<GroupCalls>(list, d, [](int, const GroupInfo&) {});
 }
 
 void update_buttons(ZorWnd dlg) {
@@ -53,16 +43,7 @@ void update_buttons(ZorWnd dlg) {
 void new_group(ZorWnd dlg, GroupListState& st) {
   const ZorWnd list = list_of(dlg);
   GroupInfo info{};
-  bool from_row = false;
-  const int row = selected_row(list);
-  if (row >= 0) {
-    GroupHandle h{};
-    from_row = find_row<GroupCalls>(&st.working, list, row, &h, &info) == RC_SUCCESS;
-  }
-  if (!from_row) {
-    std::memset(&info, 0, sizeof info);
-    info.size = sizeof(GroupInfo);
-  }
+  start_new_from_selection<GroupCalls>(&st.working, list, &info);  // fresh: an empty name
   int32_t rc = Zor_VecDlgNewGroup(dlg, &st.working, &info, nullptr, nested_flags(st),
                                   st.help.callback, st.help.user_data);
   if (rc == RC_USER_ABORT) return;

@@ -1,8 +1,8 @@
 // The kernel's calls on layers and on groups, side by side, for the steps that
-// the layer and group dialogs take alike: a name (a list row, a typed name) is
-// turned into the item's handle, its descriptor is read and written back, and
-// the item is deleted. What only layers have (visible, locked, the active layer,
-// change notices) stays with the layer dialogs.
+// the layer and group dialogs take alike: the items are walked in index order, a
+// name (a list row, a typed name) is turned into the item's handle, its
+// descriptor is read and written back, and the item is deleted. What only layers have (visible,
+// locked, the active layer, change notices) stays with the layer dialogs.
 #pragma once
 
 #include <zor/vk.h>
@@ -15,6 +15,10 @@ struct LayerCalls {
   using Handle = LayerHandle;
   using Info = LayerInfo;
   static constexpr int32_t kNotFound = RC_LAYER_NOT_FOUND;
+  static int32_t count(const DrawingHandle* d) { return vk_layer_count(d); }
+  static int32_t at(const DrawingHandle* d, int32_t index, Handle* h) {
+    return vk_layer_at(d, index, h);
+  }
   static int32_t find(const DrawingHandle* d, const char16_t* name, Handle* h) {
     return vk_find_layer(d, name, h);
   }
@@ -32,6 +36,10 @@ struct GroupCalls {
   using Handle = GroupHandle;
   using Info = GroupInfo;
   static constexpr int32_t kNotFound = RC_GROUP_NOT_FOUND;
+  static int32_t count(const DrawingHandle* d) { return vk_group_count(d); }
+  static int32_t at(const DrawingHandle* d, int32_t index, Handle* h) {
+    return vk_group_at(d, index, h);
+  }
   static int32_t find(const DrawingHandle* d, const char16_t* name, Handle* h) {
     return vk_find_group(d, name, h);
   }

@@ -82,20 +82,12 @@ int32_t refresh_active(ZorWnd list, const DrawingHandle* d) {
   return RC_SUCCESS;
 }
 
-// Fills the list from the working copy, in the kernel's index order.
+// Fills the list from the working copy, in the kernel's index order: the names
+// with their Visible and Locked cells, then the Active column.
 int32_t fill(ZorWnd list, const DrawingHandle* d) {
-  ui::listview_delete_all(list);
-  const int32_t count = vk_layer_count(d);
-  if (count < 0) return count;  // the count itself failed
-  for (int32_t i = 0; i < count; ++i) {
-    LayerHandle h{};
-    LayerInfo info{};
-    int32_t rc = vk_layer_at(d, i, &h);
-    if (rc == RC_SUCCESS) rc = vk_get_layer_info(d, &h, &info);
-    if (rc != RC_SUCCESS) return rc;
-    ui::listview_insert_item(list, i, name_of(info.name));
-    show_flags(list, i, info);
-  }
+  const int32_t rc = fill_rows<LayerCalls>(
+      list, d, [list](int row, const LayerInfo& info) { show_flags(list, row, info); });
+  if (rc != RC_SUCCESS) return rc;
   return refresh_active(list, d);
 }
 
@@ -106,15 +98,7 @@ void update_buttons(ZorWnd dlg) {
 void new_layer(ZorWnd dlg, LayerListState& st) {
   const ZorWnd list = list_of(dlg);
   LayerInfo info{};
-  bool from_row = false;
-  const int row = selected_row(list);
-  if (row >= 0) {
-    LayerHandle h{};
-    from_row = find_row<LayerCalls>(&st.working, list, row, &h, &info) == RC_SUCCESS;
-  }
-  if (!from_row) {
-    std::memset(&info, 0, sizeof info);
-    info.size = sizeof(LayerInfo);
+  if (start_new_from_selection<LayerCalls>(&st.working, list, &info)) {
     info.visible = 1;
     info.locked = 0;
   }

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <zor/ui.h>
+#include <zor/ui_controls.h>
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "frame/frame.h"
 #include "layers/common.h"
@@ -69,11 +71,49 @@ int32_t run_list_dialog(uint32_t template_id, ui::DlgProc proc, ZorWnd parent,
 // After New: selects the last row, when there is one.
 void select_last_row(ZorWnd list);
 
+// Fills the list from the drawing: removes all rows, then adds one row per item
+// in the kernel's index order with the item's name, and calls
+// `other_cells(row, info)` for the dialog's other cells. The first failing call
+// stops the fill and is its result (a failed count included: it is no empty
+// drawing), else RC_SUCCESS.
+template <class K, class Cells>
+int32_t fill_rows(ZorWnd list, const DrawingHandle* d, Cells other_cells) {
+  ui::listview_delete_all(list);
+  const int32_t count = K::count(d);
+  if (count < 0) return count;
+  for (int32_t i = 0; i < count; ++i) {
+    typename K::Handle h{};
+    typename K::Info info{};
+    int32_t rc = K::at(d, i, &h);
+    if (rc == RC_SUCCESS) rc = K::get_info(d, &h, &info);
+    if (rc != RC_SUCCESS) return rc;
+    ui::listview_insert_item(list, i, name_of(info.name));
+    other_cells(i, info);
+  }
+  return RC_SUCCESS;
+}
+
 // The item of a row, found by the row's name.
 template <class K>
 int32_t find_row(const DrawingHandle* d, ZorWnd list, int row, typename K::Handle* handle,
                  typename K::Info* info) {
   return find_by_name<K>(d, row_name(list, row).c_str(), handle, info);
+}
+
+// What New starts from: a copy of the selected row's descriptor, its name
+// included, when there is a selected row and its item can be read; else a fresh
+// descriptor, all zero but its size. Answers whether it is a fresh one (the
+// dialog then sets its own defaults).
+template <class K>
+bool start_new_from_selection(const DrawingHandle* d, ZorWnd list, typename K::Info* info) {
+  const int row = selected_row(list);
+  if (row >= 0) {
+    typename K::Handle h{};
+    if (find_row<K>(d, list, row, &h, info) == RC_SUCCESS) return false;
+  }
+  std::memset(info, 0, sizeof *info);
+  info->size = sizeof *info;
+  return true;
 }
 
 // Rename in place: the row's item gets `typed`, cut to 40 characters. The typed
