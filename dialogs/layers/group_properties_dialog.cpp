@@ -67,13 +67,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewGroup(
   if (!drawing) return RC_INVALID_PARAMETER;
   GroupDialogState st;
   prepare_state(st, drawing, flags, group_help(flags, helpCallback, userData));
-  if (group) {
-    std::memcpy(&st.info, group, sizeof(GroupInfo));
-  } else {
-    std::memset(&st.info, 0, sizeof(GroupInfo));
-    st.info.size = sizeof(GroupInfo);
-    store_name(st.info.name, u"Group");
-  }
+  start_new(group, &st.info, u"Group");  // "Group" itself, not the replaceable caption
   const intptr_t end = run_group_dialog(parentWindow, st);
   if (end != kEndOk) return result_of_end_code(end);
   write_back_keeping_reserved(group, st.info);

@@ -100,12 +100,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewLayer(
   if (!drawing) return RC_INVALID_PARAMETER;
   LayerDialogState st;
   prepare_state(st, drawing, flags, layer_help(flags, helpCallback, userData));
-  if (layer) {
-    std::memcpy(&st.info, layer, sizeof(LayerInfo));
-  } else {
-    std::memset(&st.info, 0, sizeof(LayerInfo));
-    st.info.size = sizeof(LayerInfo);
-    store_name(st.info.name, u"Layer");
+  if (start_new(layer, &st.info, u"Layer")) {
     st.info.visible = 1;
     st.info.locked = 1;
   }

@@ -105,6 +105,21 @@ bool read_new_name(ZorWnd dlg, uint32_t field_id, const DrawingHandle* d, bool u
   return true;
 }
 
+// The working descriptor of a New export: a copy of the caller's record when
+// given; else a fresh one, all zero but its size and `fresh_name`. Answers whether
+// it is a fresh one (the dialog then sets its own defaults).
+template <class Info>
+bool start_new(const Info* given, Info* working, std::u16string_view fresh_name) {
+  if (given) {
+    std::memcpy(working, given, sizeof(Info));
+    return false;
+  }
+  std::memset(working, 0, sizeof(Info));
+  working->size = sizeof(Info);
+  store_name(working->name, fresh_name);
+  return true;
+}
+
 // The working descriptor of an Edit export: a copy of the caller's record when
 // given, else fetched from the kernel (`*fetched` then says it must be released
 // with K::free_info). Answers the fetch's result.
