@@ -19,6 +19,6 @@ function(zor_add_test name)
   target_compile_definitions(${name} PRIVATE ZOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZOR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
