@@ -122,17 +122,22 @@ class DrawingTest : public ::testing::Test {
     return h;
   }
 
-  std::vector<std::string> layer_names() const {
+  // The names of the drawing's layers or groups, in the kernel's index order.
+  template <class Handle, class Info, class Count, class At, class Get>
+  std::vector<std::string> names_in_order(Count count, At at, Get get) const {
     std::vector<std::string> names;
-    const int n = vk_layer_count(&d);
+    const int n = count(&d);
     for (int i = 0; i < n; ++i) {
-      LayerHandle h{};
-      LayerInfo info{};
-      vk_layer_at(&d, i, &h);
-      vk_get_layer_info(&d, &h, &info);
+      Handle h{};
+      Info info{};
+      at(&d, i, &h);
+      get(&d, &h, &info);
       names.push_back(u8(info.name));
     }
     return names;
+  }
+  std::vector<std::string> layer_names() const {
+    return names_in_order<LayerHandle, LayerInfo>(vk_layer_count, vk_layer_at, vk_get_layer_info);
   }
   LayerInfo info_of(std::u16string_view name) const {
     LayerHandle h{};
@@ -149,16 +154,7 @@ class DrawingTest : public ::testing::Test {
     return u8(info.name);
   }
   std::vector<std::string> group_names() const {
-    std::vector<std::string> names;
-    const int n = vk_group_count(&d);
-    for (int i = 0; i < n; ++i) {
-      GroupHandle h{};
-      GroupInfo info{};
-      vk_group_at(&d, i, &h);
-      vk_get_group_info(&d, &h, &info);
-      names.push_back(u8(info.name));
-    }
-    return names;
+    return names_in_order<GroupHandle, GroupInfo>(vk_group_count, vk_group_at, vk_get_group_info);
   }
 
   // The message box a person sees now: its caption and text.
