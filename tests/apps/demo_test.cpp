@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -30,7 +31,8 @@ std::u16string slot_text(uint32_t slot) {
 }
 
 std::string temp_path(const std::string& name) {
-  return testing::TempDir() + "apps_demo_" + name;
+  // The process id keeps parallel runs (other builds, other cases) apart.
+  return testing::TempDir() + "apps_demo_" + std::to_string(getpid()) + "_" + name;
 }
 
 void write_file(const std::string& path, const std::string& content) {
@@ -45,7 +47,7 @@ std::string read_file(const std::string& path) {
 }
 
 // Every test leaves the string table as it found it.
-class DemoTest : public ::testing::Test {
+class DemoApp : public ::testing::Test {
  protected:
   void SetUp() override {
     for (uint32_t i = 0; i < DLG_STRING_COUNT; ++i) saved_.push_back(slot_text(i));
@@ -61,7 +63,7 @@ class DemoTest : public ::testing::Test {
 
 // ---- The parser -------------------------------------------------------------------
 
-TEST(TranslationParser, GoodLines) {
+TEST(DemoTranslationParser, GoodLines) {
   const demo::Translation t = demo::parse_translation(
       "\xEF\xBB\xBF# a comment\r\n"
       "\n"
@@ -86,7 +88,7 @@ TEST(TranslationParser, GoodLines) {
 }
 
 // Each bad line is reported with its number and left out; the good ones stay.
-TEST(TranslationParser, BadLinesAreReportedWithTheirNumbers) {
+TEST(DemoTranslationParser, BadLinesAreReportedWithTheirNumbers) {
   struct Case {
     const char* line;
     const char* message;
@@ -124,7 +126,7 @@ TEST(TranslationParser, BadLinesAreReportedWithTheirNumbers) {
   EXPECT_EQ(demo::describe_issue("de.txt", z.issues[0]).rfind("de.txt:1: ", 0), 0u);
 }
 
-TEST_F(DemoTest, FileThatCannotBeReadKeepsTheDefaults) {
+TEST_F(DemoApp, FileThatCannotBeReadKeepsTheDefaults) {
   for (const std::string& path : {temp_path("missing.txt"), testing::TempDir()}) {
     SCOPED_TRACE(path);
     demo::Translation t = demo::read_translation(path);
@@ -138,7 +140,7 @@ TEST_F(DemoTest, FileThatCannotBeReadKeepsTheDefaults) {
 }
 
 // A file with a bad line: the good lines are set, the bad one's slot keeps its text.
-TEST_F(DemoTest, GoodLinesOfAFileAreSetAroundABadOne) {
+TEST_F(DemoApp, GoodLinesOfAFileAreSetAroundABadOne) {
   const std::string path = temp_path("partly.txt");
   write_file(path, "1 = Abbrechen\n300 = Nirgends\n3 = Vorschau\n");
   demo::Translation t = demo::read_translation(path);
@@ -153,7 +155,7 @@ TEST_F(DemoTest, GoodLinesOfAFileAreSetAroundABadOne) {
 
 // The shipped German table: every slot once, no issue, each default text
 // translated, the name placeholders kept.
-TEST(GermanTranslation, IsComplete) {
+TEST(DemoGermanTranslation, IsComplete) {
   const demo::Translation t =
       demo::read_translation(std::string(ZOR_SOURCE_DIR) + "/apps/demo/lang/de.txt");
   ASSERT_TRUE(t.readable);
@@ -176,7 +178,7 @@ TEST(GermanTranslation, IsComplete) {
 }
 
 // With the German table set, a dialog shows German texts.
-TEST_F(DemoTest, TranslatedDialogSpeaksGerman) {
+TEST_F(DemoApp, TranslatedDialogSpeaksGerman) {
   demo::Translation t =
       demo::read_translation(std::string(ZOR_SOURCE_DIR) + "/apps/demo/lang/de.txt");
   ASSERT_EQ(demo::apply_translation(t), DLG_STRING_COUNT);
@@ -199,10 +201,10 @@ TEST_F(DemoTest, TranslatedDialogSpeaksGerman) {
 
 // ---- The viewer -------------------------------------------------------------------
 
-class ViewerTest : public DemoTest {
+class DemoViewer : public DemoApp {
  protected:
   void SetUp() override {
-    DemoTest::SetUp();
+    DemoApp::SetUp();
     ASSERT_TRUE(demo::make_sample(&d_));
     viewer_ = demo::create_viewer(&d_);
     ASSERT_NE(viewer_, 0u);
@@ -212,7 +214,7 @@ class ViewerTest : public DemoTest {
   void TearDown() override {
     ui::destroy_window(viewer_);
     vk_free_drawing(&d_);
-    DemoTest::TearDown();
+    DemoApp::TearDown();
   }
   std::string status() { return ui::to_utf8(demo::viewer_status(viewer_)); }
   DrawingHandle d_;
@@ -221,7 +223,7 @@ class ViewerTest : public DemoTest {
 
 // A button per dialog, each opening its dialog over the viewer; the status line
 // names the result; OK applies to the drawing and the canvas shows it.
-TEST_F(ViewerTest, EveryButtonOpensItsDialogAndTheStatusNamesTheResult) {
+TEST_F(DemoViewer, EveryButtonOpensItsDialogAndTheStatusNamesTheResult) {
   for (const demo::DialogEntry& e : demo::dialogs()) {
     SCOPED_TRACE(e.key);
     ZorWnd owner_seen = 0;
@@ -254,7 +256,7 @@ TEST_F(ViewerTest, EveryButtonOpensItsDialogAndTheStatusNamesTheResult) {
 }
 
 // The help callback shows the help identifier and the control it was given.
-TEST_F(ViewerTest, HelpShowsTheIdentifierAndTheControl) {
+TEST_F(DemoViewer, HelpShowsTheIdentifierAndTheControl) {
   std::u16string by_button, on_control;
   robot::expect_dialog(28015, [&](ZorWnd dlg) {
     robot::expect_dialog(ui::kMessageBoxTemplateId, [&](ZorWnd box) {
@@ -276,7 +278,7 @@ TEST_F(ViewerTest, HelpShowsTheIdentifierAndTheControl) {
 
 // Save and Open through the buttons and the file name prompt; a bad file is
 // refused with its code and leaves the shown drawing as it was.
-TEST_F(ViewerTest, SaveAndOpenADrawing) {
+TEST_F(DemoViewer, SaveAndOpenADrawing) {
   const std::string path = temp_path("saved.zvk");
   std::remove(path.c_str());
   robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
@@ -324,7 +326,7 @@ TEST_F(ViewerTest, SaveAndOpenADrawing) {
 
 // Every expected picture exists, is a real picture, and index.html shows it with
 // its title and what it shows.
-TEST_F(DemoTest, GalleryHasEveryDialog) {
+TEST_F(DemoApp, GalleryHasEveryDialog) {
   const std::string dir = temp_path("gallery");
   std::vector<std::string> errors;
   const auto pictures = demo::render_gallery(dir, &errors);

@@ -164,16 +164,17 @@ std::string field(const std::string& line, const std::string& name) {
   return line.substr(from, line.find(' ', from) - from);
 }
 
-TEST(ScriptedRun, RotateDialogOnScreenMatchesItsGalleryPicture) {
+TEST(DemoScriptedRun, RotateDialogOnScreenMatchesItsGalleryPicture) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  const std::string dir = testing::TempDir() + "apps_scripted_gallery";
+  const std::string dir = testing::TempDir() + "apps_scripted_gallery_" + std::to_string(getpid());
   std::vector<std::string> errors;
   demo::render_gallery(dir, &errors);
   ASSERT_THAT(errors, ::testing::IsEmpty());
   gfx::Surface gallery;
   ASSERT_TRUE(gfx::read_png(dir + "/rotate.png", &gallery));
 
-  const std::string shot = testing::TempDir() + "apps_scripted_rotate_readback.png";
+  const std::string shot =
+      testing::TempDir() + "apps_scripted_rotate_readback_" + std::to_string(getpid()) + ".png";
   Child demo({ZOR_DEMO_EXE, "--script", "rotate", "--shot", shot, "--timeout", "60"});
   const std::string shown =
       demo.line_starting("shown rotate", Clock::now() + std::chrono::seconds(60));
