@@ -21,6 +21,7 @@ void check_image(const BitmapHandle& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (zorfuzz::skip_large(data, size, IK_MAX_PIXELS)) return 0;
   zorfuzz::IkBalance balance;
   {
     BitmapHandle image{}, alpha{};

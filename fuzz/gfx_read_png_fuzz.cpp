@@ -6,6 +6,7 @@
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (zorfuzz::skip_large(data, size, uint64_t(1) << 26)) return 0;
   zorfuzz::MemFile in(data, size);
   gfx::Surface s;
   std::string error;
