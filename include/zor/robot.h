@@ -160,6 +160,9 @@ int default_beeps();
 void reset_beeps();
 // The virtual clock.
 uint64_t now_ms();
+// A text listing of what a dialog shows, one control a line (id, class, text and
+// state), for failure messages and for a test's own diagnostics.
+std::string describe(ZorWnd dlg);
 // A PNG of a top-level window (frame included) or of a control. False on failure.
 bool screenshot(ZorWnd w, const std::string& path);
 // The pixels of the same picture.

@@ -192,6 +192,14 @@ TEST_F(RobotTest, DialogWithoutHandlerIsRecordedAndClosed) {
   EXPECT_NE(robot::failures()[0].find("Forgotten"), std::string::npos) << robot::failures()[0];
   EXPECT_NE(robot::failures()[0].find("703"), std::string::npos);
   robot::clear_failures();
+  // What the dialog shows, for diagnostics.
+  ZorWnd shown = ui::create_dialog(t, 0, nullptr);
+  ui::set_focus(ui::get_dlg_item(shown, 2));
+  ui::enable_window(ui::get_dlg_item(shown, 30), false);
+  EXPECT_EQ(robot::describe(shown),
+            "\"Forgotten\" template 703\n  30 button \"&Delete\" hidden disabled\n"
+            "  1 button \"OK\" hidden\n  2 button \"Cancel\" hidden focused\n");
+  ui::destroy_window(shown);
 
   // A handler that returns with its dialog still open; a message box opened by an
   // action with no handler of its own.

@@ -43,7 +43,7 @@ ui::HeadlessBackend* hb() {
   return h;
 }
 
-std::string describe(ZorWnd dlg) {
+std::string title_of(ZorWnd dlg) {
   std::string s = "dialog \"" + ui::to_utf8(ui::get_text(dlg)) + "\"";
   uint32_t id = ui::dialog_template_id(dlg);
   if (id == ui::kMessageBoxTemplateId)
@@ -112,14 +112,14 @@ void wait_hook(uint64_t deadline) {
     return;
   }
   if (s.started.count(dlg)) {
-    fail(describe(dlg) + " is still open after its handler returned; closed");
+    fail(title_of(dlg) + " is still open after its handler returned; closed");
     close_dialog(dlg);
     return;
   }
   s.started.insert(dlg);
   Handler h = find_handler(dlg);
   if (!h) {
-    fail(describe(dlg) + " waits for input with no handler; closed");
+    fail(title_of(dlg) + " waits for input with no handler; closed");
     close_dialog(dlg);
     return;
   }
@@ -456,7 +456,7 @@ bool close(ZorWnd dlg) {
   }
   ZorRect br = ui::detail::caption_button_rect(w, ui::kHtClose);
   if (br.right <= br.left) {
-    fail(describe(top) + " has no close box");
+    fail(title_of(top) + " has no close box");
     return false;
   }
   ZorRect wr = ui::get_window_rect(top);
@@ -478,7 +478,7 @@ ZorWnd control(ZorWnd dlg, uint32_t id) {
   if (c) return c;
   for (ZorWnd d : ui::descendants(dlg))
     if (ui::get_id(d) == id) return d;
-  fail(describe(dlg) + " has no control " + std::to_string(id));
+  fail(title_of(dlg) + " has no control " + std::to_string(id));
   return 0;
 }
 
@@ -542,6 +542,28 @@ void reset_beeps() {
 }
 uint64_t now_ms() {
   return hb()->now_ms();
+}
+
+std::string describe(ZorWnd dlg) {
+  if (!ui::is_window(dlg)) return "(no window)\n";
+  std::string out = "\"" + ui::to_utf8(ui::get_text(dlg)) + "\"";
+  if (uint32_t id = ui::dialog_template_id(dlg)) out += " template " + std::to_string(id);
+  out += "\n";
+  ZorWnd focus = ui::get_focus();
+  for (ZorWnd c : ui::descendants(dlg)) {
+    out += "  " + std::to_string(ui::get_id(c)) + " " + ui::class_name(c) + " \"" +
+           ui::to_utf8(ui::get_text(c)) + "\"";
+    if (!ui::is_visible(c)) out += " hidden";
+    if (!ui::is_enabled(c)) out += " disabled";
+    if (ui::is_class(c, ui::kClassButton)) {
+      int check = ui::button_get_check(c);
+      if (check == ui::kChecked) out += " checked";
+      if (check == ui::kIndeterminate) out += " indeterminate";
+    }
+    if (c == focus) out += " focused";
+    out += "\n";
+  }
+  return out;
 }
 
 gfx::Surface picture(ZorWnd w) {
