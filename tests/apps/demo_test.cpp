@@ -255,6 +255,35 @@ TEST_F(DemoViewer, EveryButtonOpensItsDialogAndTheStatusNamesTheResult) {
   EXPECT_FALSE(after.same_pixels(before));
 }
 
+// Dragging the frame's corner resizes the window; the buttons wrap into more rows
+// and the drawing fills the canvas again (its viewport follows the canvas).
+TEST_F(DemoViewer, ResizingLaysOutAndRepaints) {
+  const ZorRect before = ui::get_window_rect(viewer_);
+  const ZorWnd canvas = ui::get_dlg_item(viewer_, demo::kIdCanvas);
+  const ZorWnd last = demo::viewer_button(viewer_, "edit_group");
+  const int last_top_before = ui::get_window_rect(last).top;
+  ASSERT_TRUE(robot::drag({before.right - 2, before.bottom - 2},
+                          {before.right - 352, before.bottom - 142}));
+  const ZorRect after = ui::get_window_rect(viewer_);
+  EXPECT_EQ(after.right - after.left, before.right - before.left - 350);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top - 140);
+  EXPECT_GT(ui::get_window_rect(last).top, last_top_before);  // more rows of buttons
+  const ZorRect c = ui::get_client_rect(canvas);
+  int32_t l = -1, t = -1, r = -1, b = -1;
+  ASSERT_EQ(vk_get_viewport(&d_, &l, &t, &r, &b), RC_SUCCESS);
+  EXPECT_EQ(l, 0);
+  EXPECT_EQ(t, 0);
+  EXPECT_EQ(r, c.right);
+  EXPECT_EQ(b, c.bottom);
+  // Every part of the window is inside it.
+  for (ZorWnd child : ui::children(viewer_)) {
+    const ZorRect w = ui::get_window_rect(child);
+    EXPECT_LE(w.right, after.right) << ui::to_utf8(ui::get_text(child));
+    EXPECT_LE(w.bottom, after.bottom) << ui::to_utf8(ui::get_text(child));
+  }
+  EXPECT_TRUE(robot::screenshot(viewer_, temp_path("viewer_small.png")));
+}
+
 // The help callback shows the help identifier and the control it was given.
 TEST_F(DemoViewer, HelpShowsTheIdentifierAndTheControl) {
   std::u16string by_button, on_control;
