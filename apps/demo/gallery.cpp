@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 
@@ -23,12 +25,19 @@ constexpr uint32_t kIdViewModeSnap = 28029;
 constexpr uint32_t kIdLayersList = 28040;
 constexpr uint32_t kIdGroupsList = 28058;
 
+constexpr int32_t kNoResult = INT32_MIN;
+int32_t g_last_result = kNoResult;
+void record_result(const DialogEntry&, int32_t rc) {
+  g_last_result = rc;
+}
+
 struct Shot {
   std::string file;
   const char* entry;  // catalogue key, null for the main window
   std::string state;
   std::function<void(ZorWnd dlg)> act;  // before the picture (may be empty)
   bool help_box = false;                // the picture is of the help message box
+  bool main_after_ok = false;           // OK, then the picture is of the main window
 };
 
 std::vector<Shot> shots() {
@@ -69,6 +78,12 @@ std::vector<Shot> shots() {
   Shot help{"help_box.png", "rotate", "the demo's help callback after the Help button", nullptr,
             true};
   list.push_back(help);
+  // Last, as it changes the drawing: OK applies the choice and the viewer repaints.
+  Shot lines{"main_window_lines.png", "render",
+             "the main window after OK on the render options with \"Lines\" chosen",
+             [](ZorWnd d) { robot::click(d, kIdRenderLines); }};
+  lines.main_after_ok = true;
+  list.push_back(lines);
   return list;
 }
 
@@ -204,6 +219,10 @@ std::vector<GalleryPicture> render_gallery(const std::string& dir,
       robot::clear_handlers();
       robot::expect_dialog(e->template_id, [&](ZorWnd dlg) {
         if (s.act) s.act(dlg);
+        if (s.main_after_ok) {
+          robot::click(dlg, ui::kIdOk);
+          return;
+        }
         if (s.help_box) {
           robot::expect_dialog(ui::kMessageBoxTemplateId, [&](ZorWnd box) {
             w = photograph(box, path, errors);
@@ -215,18 +234,24 @@ std::vector<GalleryPicture> render_gallery(const std::string& dir,
         }
         robot::click(dlg, ui::kIdCancel);
       });
-      Call call;
-      call.owner = viewer;
-      call.drawing = &drawing;
-      call.flags = kViewerFlags;
-      call.help = show_help;
-      const int32_t rc = open_dialog(*e, call);
+      // Opened as a person opens it: the viewer's button.
+      g_last_result = kNoResult;
+      set_result_listener(record_result);
+      robot::click(viewer, ui::get_id(viewer_button(viewer, e->key)));
+      set_result_listener(nullptr);
+      const int32_t rc = g_last_result;
+      const int32_t want = s.main_after_ok ? RC_SUCCESS : RC_USER_ABORT;
       if (robot::pending_expectations() != 0)
         errors->push_back(s.file + ": " + e->export_name + " showed no dialog (" + result_name(rc) +
                           ")");
-      else if (rc != RC_USER_ABORT)
-        errors->push_back(s.file + ": " + e->export_name + " answered " + result_name(rc) +
-                          " to Cancel");
+      else if (rc != want)
+        errors->push_back(s.file + ": " + e->export_name + " answered " + result_name(rc) + " to " +
+                          (s.main_after_ok ? "OK" : "Cancel"));
+      if (s.main_after_ok) {
+        robot::settle();
+        w = photograph(viewer, path, errors);
+        p.shows = "zor_demo: " + s.state;
+      }
     }
     p.ok = w.ok;
     p.title = w.title.empty() ? s.file : w.title;

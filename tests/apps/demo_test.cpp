@@ -385,7 +385,8 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
                                              "groups_selected",
                                              "new_group",
                                              "edit_group",
-                                             "help_box"};
+                                             "help_box",
+                                             "main_window_lines"};
   const std::string index = read_file(dir + "/index.html");
   for (const std::string& name : expected) {
     SCOPED_TRACE(name);
@@ -444,7 +445,7 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
   EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
-  EXPECT_THAT(r.out, HasSubstr("Rendered 25 of 25 pictures into " + dir));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 26 of 26 pictures into " + dir));
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;
