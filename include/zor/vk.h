@@ -118,9 +118,23 @@ typedef struct DrawingHandle {
 ZOR_I386_SIZE(DrawingHandle, 973);
 ZOR_I386_OFFSET(DrawingHandle, attachedWindow, 557);
 
-/* ---- Camera ------------------------------------------------------------------------
- * The camera looks at the centre of the transformed drawing's bounding box, moved
- * by `target`. `theta` turns the view about the vertical axis and `phi` tilts it
+/* ---- View frame ----------------------------------------------------------------------
+ * Painting looks through a view frame that stays put while the drawing is
+ * transformed, so a preview shows rotation, scaling and translation alike:
+ * - its centre is the centre of the bounding box of the stored geometry (every
+ *   layer), its reach the largest distance from that centre to a point of the
+ *   visible geometry (a sphere, the same however the drawing is turned);
+ * - it is found when the drawing is first painted (or hit tested, or stepped
+ *   with vk_rotate / vk_scale / vk_translate incremental 1) after it was made,
+ *   copied into (VK_COPY_NEW, VK_COPY_COMMIT), loaded or given the sample; after
+ *   the viewport setting changed; and after objects, layers or groups were added
+ *   or deleted or a layer was shown or hidden;
+ * - it is kept across the transformation settings and their steps (and across
+ *   vk_set_object), so translating moves the picture, scaling grows or shrinks it
+ *   and rotating about the default reference keeps it centred and in view.
+ *
+ * ---- Camera ------------------------------------------------------------------------
+ * The camera looks at the view frame's centre, moved by `target`. `theta` turns the view about the vertical axis and `phi` tilts it
  * about the horizontal one, both in degrees; theta = phi = 0 looks straight down
  * the Z axis onto the XY plane, X to the right and Y up. `distance` is the camera's
  * distance from that point in drawing units; it matters only in perspective, where
@@ -131,7 +145,7 @@ typedef struct CameraInfo {
   uint32_t size;       /* +0 */
   double theta;        /* +4 */
   double phi;          /* +12 */
-  Point3 target;       /* +20 offset of the looked-at point from the drawing's centre */
+  Point3 target;       /* +20 offset of the looked-at point from the frame's centre */
   double distance;     /* +48 */
   int32_t perspective; /* +56 nonzero: perspective view */
 } CameraInfo;
@@ -641,10 +655,14 @@ ZOR_I386_SIZE(ObjectRecord, 416);
 #define VK_POLYGON_FILLED 2
 #define VK_POLYGON_FILLED_RASTERS 3
 
-/* Fit scales the projected drawing to fill the viewport (keeping its proportions,
- * a margin of 5% on each side); Snap keeps the drawing's own scale, one drawing
- * unit to one pixel, with the looked-at point in the middle of the viewport. In
- * both the origin pair then moves the picture by that many pixels (x right, y up). */
+/* Both views put the looked-at point (the view frame's centre moved by the
+ * camera's target) in the middle of the viewport. Fit scales the view frame's
+ * sphere to the viewport: its diameter (in perspective, its nearest points'
+ * enlargement included) spans 90% of the viewport's smaller side, so the untouched
+ * drawing, turned any way about that centre, stays inside with a margin of at
+ * least 5%. Snap keeps the drawing's own scale, one drawing unit to one pixel.
+ * In both the origin pair then moves the picture by that many pixels (x right,
+ * y up). */
 #define VK_VIEW_FIT 0
 #define VK_VIEW_SNAP 1
 
@@ -753,8 +771,11 @@ ZOR_EXPORT int32_t ZOR_CALL vk_get_bounds(const DrawingHandle* d, const LayerHan
 /* ---- Transformation settings ---------------------------------------------------------
  * The drawing is shown through scale (about its reference), then rotation (degrees
  * about X, then Y, then Z, about its reference), then translation. A reference
- * given with vk_rotate or vk_scale is kept with the setting; none means the centre
- * of the drawing's bounding box at painting time.
+ * given with vk_rotate or vk_scale is kept with the setting; none means the view
+ * frame's centre when painting and stepping (the centre of the drawing's bounding
+ * box when the frame was found, so step after step turns about one point and the
+ * drawing stays in view), and the centre of the stored bounding box for
+ * VK_BOUNDS_TRANSFORMED.
  * incremental 0: `amount` becomes the setting (vk_get_ reads it back).
  * incremental 1: one step is applied to the geometry of every object (selection
  *   VK_SCOPE_SELECTED: of the selected ones only): points move; radii, character

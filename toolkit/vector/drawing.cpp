@@ -284,7 +284,8 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_copy_drawing(DrawingHandle* dst,
     return RC_INVALID_PARAMETER;
   if (to->locked) return RC_VECTOR_LOCKED;
   return guarded([&] {
-    Content copy = from->c;  // may throw: dst untouched
+    Content copy = from->c;             // may throw: dst untouched
+    copy.frame = Content::ViewFrame{};  // the copy finds its own frame when painted
     to->c = std::move(copy);
     dst->attachedWindow = src->attachedWindow;
     if (mode == VK_COPY_NEW) {
@@ -358,6 +359,9 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_viewport(DrawingHandle* d, int32
                                                          int32_t bottom) {
   VK_FAULT("vk_set_viewport");
   VK_MUTABLE(d);
+  const ZorRect& was = s->c.s.viewport;
+  if (was.left != left || was.top != top || was.right != right || was.bottom != bottom)
+    s->c.frame.valid = false;  // fitted to the new viewport when next painted
   s->c.s.viewport = {left, top, right, bottom};
   return RC_SUCCESS;
 }
@@ -475,8 +479,10 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
   if (reference) {
     centre = {reference->x, reference->y, reference->z};
   } else {
-    const Box b = stored_bounds(c, 0);
-    centre = b.empty ? V3{0, 0, 0} : b.centre();
+    // The view frame's centre: the bounding box's centre when the frame was found,
+    // so step after step turns and scales about one point and the picture stays.
+    const Content::ViewFrame& f = view_frame(c);
+    centre = {f.centre[0], f.centre[1], f.centre[2]};
   }
   Affine m;
   if (kind == Step::Rotate)
@@ -567,8 +573,13 @@ int32_t transform_op(DrawingHandle* d, Step kind, const Point3* amount, int32_t 
   if (incremental != 0 && incremental != 1) return RC_INVALID_PARAMETER;
   Settings& st = s->c.s;
   if (incremental) {
-    apply_step(s->c, kind, *amount, reference, scope == VK_SCOPE_SELECTED);
-    return RC_SUCCESS;
+    return guarded([&] {
+      // The view frame is found from the geometry before its first step, so the
+      // picture shows the step instead of fitting the moved geometry again.
+      view_frame(s->c);
+      apply_step(s->c, kind, *amount, reference, scope == VK_SCOPE_SELECTED);
+      return RC_SUCCESS;
+    });
   }
   switch (kind) {
     case Step::Rotate:

@@ -85,13 +85,34 @@ double atan_unit(double t) {
   return 4.0 * sum;
 }
 
+// The last angles asked for, with its sine and cosine: painting asks for the same
+// few angles over and over (arc steps, clone rotations).
+struct TrigMemo {
+  double a = 0, s = 0, c = 1;
+  bool set = false;
+};
+thread_local TrigMemo g_memo[8];
+thread_local int g_memoNext = 0;
+
+const TrigMemo& memo_of(double a) {
+  for (const TrigMemo& m : g_memo)
+    if (m.set && m.a == a && std::signbit(m.a) == std::signbit(a)) return m;
+  TrigMemo& m = g_memo[g_memoNext];
+  g_memoNext = (g_memoNext + 1) & 7;
+  m.a = a;
+  m.s = trig_deg(a, true);
+  m.c = trig_deg(a, false);
+  m.set = true;
+  return m;
+}
+
 }  // namespace
 
 double sin_deg(double a) {
-  return trig_deg(a, true);
+  return memo_of(a).s;
 }
 double cos_deg(double a) {
-  return trig_deg(a, false);
+  return memo_of(a).c;
 }
 
 double atan2_deg(double y, double x) {
@@ -205,8 +226,27 @@ void arc_points(const V3& c, double rx, double ry, double start, double sweep, d
   }
 }
 
-void bezier(const V3& p0, const V3& p1, const V3& p2, const V3& p3, std::vector<V3>& out) {
-  const int n = 16;
+// Pieces a curve is cut into: `full` when its size on screen is unknown (bounds)
+// or when its control polygon spans at least `full` pixels; a smaller curve, whose
+// full pieces would be shorter than a pixel, gets one piece per two pixels of its
+// control polygon (at least 2), which looks the same and spares the work.
+int curve_steps(const V3* p, int count, int full, double ppu) {
+  if (!(ppu > 0)) return full;
+  double len = 0;
+  for (int i = 0; i + 1 < count; ++i) {
+    const double dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y, dz = p[i + 1].z - p[i].z;
+    len += std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+  const double px = len * ppu;
+  if (!(px < full)) return full;  // also NaN
+  const int n = int(std::ceil(px / 2));
+  return n < 2 ? 2 : n;
+}
+
+void bezier(const V3& p0, const V3& p1, const V3& p2, const V3& p3, double ppu,
+            std::vector<V3>& out) {
+  const V3 ctl[4] = {p0, p1, p2, p3};
+  const int n = curve_steps(ctl, 4, 16, ppu);
   for (int i = 1; i <= n; ++i) {
     const double t = double(i) / n, u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, cc = 3 * u * t * t, d = t * t * t;
@@ -217,38 +257,45 @@ void bezier(const V3& p0, const V3& p1, const V3& p2, const V3& p3, std::vector<
 }
 
 // A Bezier curve of any degree through de Casteljau.
-void bezier_n(const V3* p, int n, std::vector<V3>& out) {
+void bezier_n(const V3* p, int n, double ppu, std::vector<V3>& out) {
   if (n <= 1) {
     if (n == 1) out.push_back(p[1]);
     return;
   }
-  const int steps = 8 * n;
-  std::vector<V3> tmp(size_t(n) + 1);
+  const int steps = curve_steps(p, n + 1, 8 * n, ppu);
+  V3 small[17];
+  thread_local std::vector<V3> big;
+  V3* tmp = small;
+  if (n >= 17) {
+    big.resize(size_t(n) + 1);
+    tmp = big.data();
+  }
   for (int s = 1; s <= steps; ++s) {
     const double t = double(s) / steps;
-    for (int i = 0; i <= n; ++i) tmp[size_t(i)] = p[i];
+    for (int i = 0; i <= n; ++i) tmp[i] = p[i];
     for (int k = n; k > 0; --k)
       for (int i = 0; i < k; ++i) {
-        V3& a = tmp[size_t(i)];
-        const V3& b = tmp[size_t(i) + 1];
+        V3& a = tmp[i];
+        const V3& b = tmp[i + 1];
         a = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
       }
     out.push_back(tmp[0]);
   }
 }
 
-void spline(const Point3* p, int n, bool control, std::vector<V3>& out) {
+void spline(const Point3* p, int n, bool control, double ppu, std::vector<V3>& out) {
   if (n <= 0) return;
   if (n < 3) {
     for (int i = 0; i < n; ++i) out.push_back(v(p[i]));
     return;
   }
-  const int steps = 12;
   auto at = [&](int i) { return v(p[std::clamp(i, 0, n - 1)]); };
   if (!control) {  // Catmull-Rom through every point
     out.push_back(at(0));
     for (int i = 0; i + 1 < n; ++i) {
       const V3 a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
+      const V3 ctl[4] = {a, b, c, d};
+      const int steps = curve_steps(ctl, 4, 12, ppu);
       for (int s = 1; s <= steps; ++s) {
         const double t = double(s) / steps, t2 = t * t, t3 = t2 * t;
         auto f = [&](double pa, double pb, double pc, double pd) {
@@ -261,6 +308,8 @@ void spline(const Point3* p, int n, bool control, std::vector<V3>& out) {
   } else {  // uniform cubic B-spline with clamped ends
     for (int i = -1; i + 2 <= n; ++i) {
       const V3 a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
+      const V3 ctl[4] = {a, b, c, d};
+      const int steps = curve_steps(ctl, 4, 12, ppu);
       for (int s = (i == -1 ? 0 : 1); s <= steps; ++s) {
         const double t = double(s) / steps, t2 = t * t, t3 = t2 * t;
         const double b0 = (1 - 3 * t + 3 * t2 - t3) / 6, b1 = (4 - 6 * t2 + 3 * t3) / 6,
@@ -274,9 +323,7 @@ void spline(const Point3* p, int n, bool control, std::vector<V3>& out) {
 }
 
 Figure& new_fig(Shape& s, bool closed) {
-  s.figs.emplace_back();
-  s.figs.back().closed = closed;
-  return s.figs.back();
+  return s.add_figure(closed);
 }
 
 }  // namespace
@@ -313,7 +360,7 @@ void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pp
       if (n > 0) f.pts.push_back(v(pts[0]));
       int i = 0;
       for (; i + 3 < n; i += 3)
-        bezier(v(pts[i]), v(pts[i + 1]), v(pts[i + 2]), v(pts[i + 3]), f.pts);
+        bezier(v(pts[i]), v(pts[i + 1]), v(pts[i + 2]), v(pts[i + 3]), ppu, f.pts);
       for (++i; i < n; ++i) f.pts.push_back(v(pts[i]));
       break;
     }
@@ -326,7 +373,7 @@ void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pp
     }
     case OBJECT_SPLINE: {
       Figure& f = new_fig(out, false);
-      spline(pts, n, (r->spline.pointType & SPLINE_CONTROL_POINTS) != 0, f.pts);
+      spline(pts, n, (r->spline.pointType & SPLINE_CONTROL_POINTS) != 0, ppu, f.pts);
       break;
     }
     case OBJECT_ELLIPSE:
@@ -370,7 +417,7 @@ void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pp
           f = &new_fig(out, false);
           f->pts.push_back(v(pts[i]));
         } else if (cmd == PT_BEZIERTO && i + 2 < n) {
-          bezier(last, v(pts[i]), v(pts[i + 1]), v(pts[i + 2]), f->pts);
+          bezier(last, v(pts[i]), v(pts[i + 1]), v(pts[i + 2]), ppu, f->pts);
           i += 2;
         } else {
           f->pts.push_back(v(pts[i]));
@@ -390,7 +437,7 @@ void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pp
       Figure& f = new_fig(out, false);
       if (n > 0) f.pts.push_back(v(pts[0]));
       int at = 0;
-      std::vector<V3> ctl;
+      thread_local std::vector<V3> ctl;
       for (uint32_t s = 0; s < o.naux; ++s) {
         const int deg = counts[s];
         if (deg <= 0 || at + deg >= n) {
@@ -399,7 +446,7 @@ void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pp
         }
         ctl.clear();
         for (int i = 0; i <= deg; ++i) ctl.push_back(v(pts[at + i]));
-        bezier_n(ctl.data(), deg, f.pts);
+        bezier_n(ctl.data(), deg, ppu, f.pts);
         at += deg;
       }
       break;
@@ -528,6 +575,75 @@ void Walker::walk(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t 
     }
     sink.end_layer(l);
   }
+}
+
+namespace {
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t frame_key(const Content& c) {
+  uint64_t h = mix(0, c.nextObjectId);
+  h = mix(h, c.nextLayerId);
+  h = mix(h, c.nextGroupId);
+  h = mix(h, c.layers.size());
+  h = mix(h, c.groups.size());
+  for (const Layer& l : c.layers) {
+    h = mix(h, l.id);
+    h = mix(h, l.objs.size());
+    h = mix(h, l.visible ? 1 : 0);
+  }
+  return h;
+}
+
+// The farthest reach of the visible geometry from a point.
+struct ReachSink : ShapeSink {
+  V3 c{};
+  double r2 = 0;
+  void add(const V3& p) {
+    const double dx = p.x - c.x, dy = p.y - c.y, dz = p.z - c.z;
+    const double d = dx * dx + dy * dy + dz * dz;
+    if (d > r2) r2 = d;  // NaN never wins
+  }
+  void shape(const Shape& s, const Affine&, const Obj&, const ObjectRecord* r, const PenInfo*,
+             const BrushInfo*) override {
+    if (r->header.kind == OBJECT_POLYDRAW && (r->header.flags & OBJF_CLIP_REGION)) return;
+    if (s.type == ShapeType::Raster) {
+      for (const V3& p : s.corners) add(p);
+    } else if (s.type == ShapeType::Text) {
+      add(s.anchor);
+    } else {
+      for (const Figure& f : s.figs)
+        for (const V3& p : f.pts) add(p);
+    }
+  }
+};
+
+}  // namespace
+
+const Content::ViewFrame& view_frame(Content& c) {
+  Content::ViewFrame& f = c.frame;
+  const uint64_t key = frame_key(c);
+  const ZorRect& vp = c.s.viewport;
+  if (f.valid && f.key == key && f.viewport.left == vp.left && f.viewport.top == vp.top &&
+      f.viewport.right == vp.right && f.viewport.bottom == vp.bottom)
+    return f;
+  const Box all = stored_bounds(c, 0);
+  const V3 centre = all.empty ? V3{0, 0, 0} : all.centre();
+  ReachSink reach;
+  reach.c = centre;
+  Walker w(c);
+  w.walk(reach, Affine{}, true, 0, 0);
+  f.valid = true;
+  f.key = key;
+  f.viewport = vp;
+  f.centre[0] = centre.x;
+  f.centre[1] = centre.y;
+  f.centre[2] = centre.z;
+  f.radius = std::isfinite(reach.r2) ? std::sqrt(reach.r2) : 0;
+  return f;
 }
 
 Box stored_bounds(const Content& c, uint32_t layerId) {

@@ -30,12 +30,31 @@ struct Shape {
   bool oddEven = true;    // fill rule: alternate (true) or winding
   V3 corners[4] = {};     // raster: top-left, top-right, bottom-right, bottom-left
   V3 anchor{};            // text
+  // Empties the shape; the figures' storage is kept for the next object.
   void clear() {
     type = ShapeType::Path;
+    for (Figure& f : figs) {
+      f.pts.clear();
+      f.closed = false;
+      spare_.push_back(std::move(f));
+    }
     figs.clear();
     fillable = false;
     oddEven = true;
   }
+  Figure& add_figure(bool closed) {
+    if (spare_.empty()) {
+      figs.emplace_back();
+    } else {
+      figs.push_back(std::move(spare_.back()));
+      spare_.pop_back();
+    }
+    figs.back().closed = closed;
+    return figs.back();
+  }
+
+ private:
+  std::vector<Figure> spare_;
 };
 
 // Flattens one stored object. `pixelsPerUnit` (0 when unknown) chooses how finely
@@ -85,5 +104,9 @@ class Walker {
 };
 
 inline constexpr int kMaxCloneDepth = 8;
+
+// The drawing's view frame (Content::frame), found again when the objects, the
+// layers, their visibility or the viewport setting changed since it was found.
+const Content::ViewFrame& view_frame(Content& c);
 
 }  // namespace vk

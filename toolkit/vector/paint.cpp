@@ -47,34 +47,6 @@ struct Projection {
   }
 };
 
-// The picture's extent on the picture plane, for the fit view.
-struct PlaneBoxSink : ShapeSink {
-  const Projection* proj;
-  double lo[2] = {0, 0}, hi[2] = {0, 0};
-  bool empty = true;
-  void add(const V3& v) {
-    const P2 p = proj->plane(v);
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    if (empty || p.x < lo[0]) lo[0] = p.x;
-    if (empty || p.y < lo[1]) lo[1] = p.y;
-    if (empty || p.x > hi[0]) hi[0] = p.x;
-    if (empty || p.y > hi[1]) hi[1] = p.y;
-    empty = false;
-  }
-  void shape(const Shape& s, const Affine& xf, const Obj&, const ObjectRecord* r, const PenInfo*,
-             const BrushInfo*) override {
-    if (r->header.kind == OBJECT_POLYDRAW && (r->header.flags & OBJF_CLIP_REGION)) return;
-    if (s.type == ShapeType::Raster) {
-      for (const V3& p : s.corners) add(xf.apply(p));
-    } else if (s.type == ShapeType::Text) {
-      add(xf.apply(s.anchor));
-    } else {
-      for (const Figure& f : s.figs)
-        for (const V3& p : f.pts) add(xf.apply(p));
-    }
-  }
-};
-
 gfx::Pen make_pen(const PenInfo* p) {
   gfx::Pen g;
   if (!p) {
@@ -184,8 +156,14 @@ class Painter : public ShapeSink {
     light_ = {lx / n, ly / n, lz / n};
   }
 
-  void begin_layer(const Layer&) override { saved_ = gfx::save_dc(dc_); }
-  void end_layer(const Layer&) override { gfx::restore_dc(dc_, saved_); }
+  void begin_layer(const Layer&) override {
+    saved_ = gfx::save_dc(dc_);
+    clipKnown_ = false;
+  }
+  void end_layer(const Layer&) override {
+    gfx::restore_dc(dc_, saved_);
+    clipKnown_ = false;
+  }
 
   void shape(const Shape& s, const Affine& xf, const Obj&, const ObjectRecord* r,
              const PenInfo* pen, const BrushInfo* brush) override {
@@ -196,36 +174,49 @@ class Painter : public ShapeSink {
     sel_ = IRect{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
     const bool clipRegion =
         r->header.kind == OBJECT_POLYDRAW && (r->header.flags & OBJF_CLIP_REGION);
-    // camera-space figures and their pixels
-    figs_.clear();
+    // camera-space figures and their pixels, in flat arrays reused object to object
+    px_.clear();
     cam_.clear();
+    starts_.clear();
+    const double* m = xf.m;
+    const double* t = xf.t;
     for (const Figure& f : s.figs) {
-      std::vector<ZorPoint> px;
-      std::vector<V3> cam;
-      px.reserve(f.pts.size());
+      starts_.push_back(px_.size());
       for (const V3& p : f.pts) {
-        const V3 q = xf.apply(p);
-        cam.push_back(q);
-        px.push_back(proj_.ipixel(q));
-        track(px.back());
+        const V3 q{m[0] * p.x + m[1] * p.y + m[2] * p.z + t[0],
+                   m[3] * p.x + m[4] * p.y + m[5] * p.z + t[1],
+                   m[6] * p.x + m[7] * p.y + m[8] * p.z + t[2]};
+        cam_.push_back(q);
+        const ZorPoint ip = proj_.ipixel(q);
+        px_.push_back(ip);
+        track(ip);
       }
-      figs_.push_back(std::move(px));
-      cam_.push_back(std::move(cam));
     }
+    starts_.push_back(px_.size());
     if (clipRegion) {
       if (!sel_.empty()) gfx::intersect_clip(dc_, ZorRect{sel_.l, sel_.t, sel_.r + 1, sel_.b + 1});
+      clipKnown_ = false;
       return;
+    }
+    // Outlines and fills stay within the points' box widened by the pen (its miters
+    // included) and the selection handles: an object wholly outside the clip area
+    // draws nothing.
+    if (s.type == ShapeType::Path || s.type == ShapeType::Dot) {
+      if (px_.empty()) return;
+      const int grow = 4 + (pen ? 6 * int(std::min<uint32_t>(+pen->width, 64)) : 0);
+      const IRect clip = clip_cached();
+      if (sel_.r + grow < clip.l || sel_.l - grow >= clip.r || sel_.b + grow < clip.t ||
+          sel_.t - grow >= clip.b)
+        return;
     }
     const ZorColour penColour = pen ? pen->color & 0x00FFFFFFu : 0;
     switch (s.type) {
       case ShapeType::Dot:
-        for (auto& f : figs_)
-          for (const ZorPoint& p : f) dot(p, penColour);
+        for (const ZorPoint& p : px_) dot(p, penColour);
         break;
       case ShapeType::Path:
         if (mode == VK_POLYGON_POINTS) {
-          for (auto& f : figs_)
-            for (const ZorPoint& p : f) dot(p, penColour);
+          for (const ZorPoint& p : px_) dot(p, penColour);
           break;
         }
         if (mode >= VK_POLYGON_FILLED && s.fillable && brush) fill(s, brush);
@@ -270,26 +261,29 @@ class Painter : public ShapeSink {
     const gfx::Pen p = make_pen(pen);
     if (p.style == gfx::PenStyle::Null) return;
     gfx::select_pen(dc_, p);
-    for (size_t i = 0; i < figs_.size(); ++i) {
-      std::vector<ZorPoint> pts = figs_[i];
-      if (pts.empty()) continue;
-      if (s.figs[i].closed && pts.size() > 2) pts.push_back(pts.front());
-      if (pts.size() == 1) pts.push_back(pts.front());
-      gfx::polyline(dc_, pts);
+    for (size_t i = 0; i + 1 < starts_.size(); ++i) {
+      const size_t b = starts_[i], e = starts_[i + 1];
+      if (b == e) continue;
+      line_.assign(px_.begin() + std::ptrdiff_t(b), px_.begin() + std::ptrdiff_t(e));
+      if (s.figs[i].closed && line_.size() > 2) line_.push_back(line_.front());
+      if (line_.size() == 1) line_.push_back(line_.front());
+      gfx::polyline(dc_, line_);
     }
   }
 
   // |cos| of the angle between the face and the light, 1 when there is no face.
   double light_factor() const {
-    for (const std::vector<V3>& f : cam_) {
-      if (f.size() < 3) continue;
+    for (size_t k = 0; k + 1 < starts_.size(); ++k) {
+      const size_t b = starts_[k], n = starts_[k + 1] - b;
+      if (n < 3) continue;
+      const V3* f = cam_.data() + b;
       double nx = 0, ny = 0, nz = 0;
-      for (size_t i = 0; i < f.size(); ++i) {
+      for (size_t i = 0; i < n; ++i) {
         const V3& a = f[i];
-        const V3& b = f[(i + 1) % f.size()];
-        nx += (a.y - b.y) * (a.z + b.z);
-        ny += (a.z - b.z) * (a.x + b.x);
-        nz += (a.x - b.x) * (a.y + b.y);
+        const V3& bb = f[(i + 1) % n];
+        nx += (a.y - bb.y) * (a.z + bb.z);
+        ny += (a.z - bb.z) * (a.x + bb.x);
+        nz += (a.x - bb.x) * (a.y + bb.y);
       }
       const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
       if (!(len > 1e-12)) continue;
@@ -303,16 +297,19 @@ class Painter : public ShapeSink {
   }
 
   void flat_points(std::vector<ZorPoint>& pts, std::vector<int>& counts) const {
-    for (const auto& f : figs_) {
-      if (f.size() < 3) continue;
-      pts.insert(pts.end(), f.begin(), f.end());
-      counts.push_back(int(f.size()));
+    pts.clear();
+    counts.clear();
+    for (size_t k = 0; k + 1 < starts_.size(); ++k) {
+      const size_t b = starts_[k], e = starts_[k + 1];
+      if (e - b < 3) continue;
+      pts.insert(pts.end(), px_.begin() + std::ptrdiff_t(b), px_.begin() + std::ptrdiff_t(e));
+      counts.push_back(int(e - b));
     }
   }
 
   void fill(const Shape& s, const BrushInfo* brush) {
-    std::vector<ZorPoint> pts;
-    std::vector<int> counts;
+    std::vector<ZorPoint>& pts = fillPts_;
+    std::vector<int>& counts = fillCounts_;
     flat_points(pts, counts);
     if (counts.empty()) return;
     const double k = lights_ ? light_factor() : 1.0;
@@ -339,6 +336,15 @@ class Painter : public ShapeSink {
       r.b = std::max(r.b, p.y + 1);
     }
     return r;
+  }
+
+  // The clip area, found again after the clip changed.
+  IRect clip_cached() {
+    if (!clipKnown_) {
+      clip_ = clip_logical();
+      clipKnown_ = true;
+    }
+    return clip_;
   }
 
   IRect clip_logical() const {
@@ -752,8 +758,13 @@ class Painter : public ShapeSink {
   gfx::Rop2 rop_ = gfx::Rop2::CopyPen;
   int saved_ = 0;
   IRect sel_{};
-  std::vector<std::vector<ZorPoint>> figs_;
-  std::vector<std::vector<V3>> cam_;
+  std::vector<ZorPoint> px_;    // the object's pixels, figure after figure
+  std::vector<V3> cam_;         // the same points in camera space
+  std::vector<size_t> starts_;  // where each figure starts in both, then the end
+  std::vector<ZorPoint> line_, fillPts_;
+  std::vector<int> fillCounts_;
+  bool clipKnown_ = false;
+  IRect clip_{};
   std::vector<std::pair<ZorLogFont, ZorFont>> fonts_;
 };
 
@@ -784,18 +795,17 @@ struct ViewSetup {
   double ppu = 1;
 };
 
-ViewSetup setup_view(const Content& c, const IRect& vp, Walker& walker) {
+ViewSetup setup_view(Content& c, const IRect& vp) {
   ViewSetup v;
-  const Box all = stored_bounds(c, 0);
-  const V3 centre = all.empty ? V3{0, 0, 0} : all.centre();
+  const Content::ViewFrame& frame = view_frame(c);
+  const V3 centre{frame.centre[0], frame.centre[1], frame.centre[2]};
   const Affine model = model_map(c.s, centre);
-  const V3 look = model.apply(centre);
   const CameraInfo& cam = c.s.camera;
   const Affine view =
       compose(rotation_deg(cam.phi, 0, 0),
               compose(rotation_deg(0, cam.theta, 0),
-                      translation(-(look.x + cam.target.x), -(look.y + cam.target.y),
-                                  -(look.z + cam.target.z))));
+                      translation(-(centre.x + cam.target.x), -(centre.y + cam.target.y),
+                                  -(centre.z + cam.target.z))));
   v.xf = compose(view, model);
   Projection& proj = v.proj;
   proj.perspective = cam.perspective != 0;
@@ -804,25 +814,17 @@ ViewSetup setup_view(const Content& c, const IRect& vp, Walker& walker) {
   proj.px0 = vp.l + vw / 2 + c.s.origin.x;
   proj.py0 = vp.t + vh / 2 - c.s.origin.y;
   if (c.s.viewMode != VK_VIEW_SNAP) {
-    PlaneBoxSink box;
-    box.proj = &proj;
-    walker.walk(box, v.xf, true, 0, 0);
-    if (!box.empty) {
-      const double bw = box.hi[0] - box.lo[0], bh = box.hi[1] - box.lo[1];
-      const double aw = vw * 0.9, ah = vh * 0.9;
-      double sc;
-      if (bw <= 1e-12 && bh <= 1e-12)
-        sc = 1;
-      else if (bw <= 1e-12)
-        sc = ah / bh;
-      else if (bh <= 1e-12)
-        sc = aw / bw;
-      else
-        sc = std::min(aw / bw, ah / bh);
-      proj.scale = sc;
-      proj.cx = (box.lo[0] + box.hi[0]) / 2;
-      proj.cy = (box.lo[1] + box.hi[1]) / 2;
+    // The frame's sphere seen through the camera: in perspective its nearest
+    // points are enlarged (by at most the projection's own limit of 20).
+    double reach = frame.radius;
+    if (proj.perspective && proj.distance > 0) {
+      const double d = proj.distance, r = frame.radius;
+      const double den2 = d * d - r * r;
+      const double f = den2 > 0 ? d / std::sqrt(den2) : 20.0;
+      reach = r * std::min(f, 20.0);
     }
+    const double room = std::min(vw, vh) * 0.9;
+    proj.scale = reach > 1e-12 ? room / (2 * reach) : 1.0;
   }
   const double modelScale =
       std::max({std::fabs(c.s.scale.x), std::fabs(c.s.scale.y), std::fabs(c.s.scale.z), 1e-9});
@@ -948,8 +950,8 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle*
       bg.colour = c.s.background & 0x00FFFFFFu;
       gfx::fill_rect(dc, ZorRect{vp.l, vp.t, vp.r, vp.b}, bg);
     }
+    const ViewSetup v = setup_view(s->c, vp);
     Walker walker(c);
-    const ViewSetup v = setup_view(c, vp, walker);
     Painter painter(dc, c, v.proj, vp, v.ppu);
     TrackingPainter tp;
     tp.p = &painter;
@@ -969,8 +971,8 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_hit_test(const DrawingHandle* d, int
   const IRect vp{c.s.viewport.left, c.s.viewport.top, c.s.viewport.right, c.s.viewport.bottom};
   if (vp.empty()) return RC_INVALID_PARAMETER;
   return guarded([&] {
+    const ViewSetup v = setup_view(s->c, vp);
     Walker walker(c);
-    const ViewSetup v = setup_view(c, vp, walker);
     HitSink sink;
     sink.proj = &v.proj;
     sink.walker = &walker;

@@ -89,6 +89,17 @@ struct Content {
   std::vector<Image> images;
   std::vector<int32_t> freeImages;  // image slots no object uses
   uint64_t garbage = 0;             // bytes of arrays no object uses
+  // The view frame painting looks through (vk.h, "View frame"): found from the
+  // geometry when first painted and kept while the geometry is transformed. Not
+  // part of the drawing's value (equality ignores it); a copy starts without one.
+  struct ViewFrame {
+    bool valid = false;
+    uint64_t key = 0;       // objects, layers and visibility it was found for
+    ZorRect viewport{};     // the viewport it was found for
+    double centre[3] = {};  // the looked-at point, stored coordinates
+    double radius = 0;      // the visible geometry's reach from the centre
+  };
+  ViewFrame frame;
 };
 
 }  // namespace vk

@@ -4,6 +4,7 @@
 #include <zor/gfx.h>
 #include <zor/vk.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -358,5 +359,134 @@ TEST(Painting, AnImageReachingFarBeyondTheViewportStillFillsIt) {
     ASSERT_EQ(vk_delete_object(&b.d, &ref), RC_SUCCESS);
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The box of the pixels that differ from the background, in a picture that fills
+// the whole surface.
+struct Ink {
+  int l = 1 << 30, t = 1 << 30, r = -1, b = -1;
+  int width() const { return r - l + 1; }
+  int height() const { return b - t + 1; }
+  double cx() const { return (l + r) / 2.0; }
+  double cy() const { return (t + b) / 2.0; }
+};
+
+Ink ink_of(const gfx::Surface& s, ZorColour background) {
+  Ink k;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x)
+      if (s.pixel(x, y) != background) {
+        k.l = std::min(k.l, x);
+        k.r = std::max(k.r, x);
+        k.t = std::min(k.t, y);
+        k.b = std::max(k.b, y);
+      }
+  return k;
+}
+
+constexpr int kW = 440, kH = 364;
+
+// The sample without its clones: a step moves a clone's point as well as its
+// group's members, so cloned pictures travel further than the step.
+struct Framed : Sample {
+  Framed() {
+    for (int32_t i = vk_object_count(&d, nullptr) - 1; i >= 0; --i) {
+      ObjectRef ref;
+      EXPECT_EQ(vk_object_at(&d, nullptr, i, &ref), RC_SUCCESS);
+      if (ref.kind == OBJECT_CLONE) {
+        EXPECT_EQ(vk_delete_object(&d, &ref), RC_SUCCESS);
+      }
+    }
+    EXPECT_EQ(vk_set_viewport(&d, 0, 0, kW, kH), RC_SUCCESS);
+    EXPECT_EQ(vk_set_background_colour(&d, ZOR_RGB(255, 255, 255)), RC_SUCCESS);
+  }
+  Ink ink() { return ink_of(paint(d, kW, kH), ZOR_RGB(255, 255, 255)); }
+};
+
+// The view frame stays put while the drawing is transformed, whether through the
+// settings or through steps applied to the geometry.
+class ViewFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(ViewFrame, TranslationMovesThePicture) {
+  const int incremental = GetParam();
+  Framed f;
+  const Ink before = f.ink();
+  ASSERT_GT(before.width(), 100);
+  const Point3 right{60, 0, 0, 0};
+  ASSERT_EQ(vk_translate(&f.d, &right, VK_SCOPE_ALL, incremental), RC_SUCCESS);
+  const Ink after = f.ink();
+  // the camera turns the X axis a little, so the picture moves right and keeps its size
+  EXPECT_GT(after.cx() - before.cx(), 20);
+  EXPECT_NEAR(after.width(), before.width(), 3);
+  EXPECT_NEAR(after.height(), before.height(), 3);
+}
+
+TEST_P(ViewFrame, UniformScaleGrowsThePicture) {
+  const int incremental = GetParam();
+  Framed f;
+  const Ink before = f.ink();
+  const Point3 smaller{0.5, 0.5, 0.5, 0};
+  ASSERT_EQ(vk_scale(&f.d, &smaller, VK_SCOPE_ALL, nullptr, incremental), RC_SUCCESS);
+  const Ink half = f.ink();
+  EXPECT_NEAR(half.width(), before.width() * 0.5, 6);
+  EXPECT_NEAR(half.height(), before.height() * 0.5, 6);
+  // settings replace each other (1.25 of the drawing), steps add up (0.625)
+  const Point3 larger{1.25, 1.25, 1.25, 0};
+  ASSERT_EQ(vk_scale(&f.d, &larger, VK_SCOPE_ALL, nullptr, incremental), RC_SUCCESS);
+  const Ink grown = f.ink();
+  EXPECT_NEAR(grown.width(), before.width() * (incremental ? 0.625 : 1.25), 8);
+}
+
+TEST_P(ViewFrame, RotationKeepsThePictureInsideTheViewport) {
+  const int incremental = GetParam();
+  Framed f;
+  const Ink before = f.ink();
+  const Point3 turns[] = {{0, 0, 90, 0}, {0, 45, 0, 0}, {30, 0, 0, 0}, {70, 110, 200, 0}};
+  Point3 total{0, 0, 0, 0};
+  for (int round = 0; round < 3; ++round)
+    for (const Point3& turn : turns) {
+      if (incremental) {
+        ASSERT_EQ(vk_rotate(&f.d, &turn, VK_SCOPE_ALL, nullptr, 1), RC_SUCCESS);
+      } else {
+        total = {total.x + turn.x, total.y + turn.y, total.z + turn.z, 0};
+        ASSERT_EQ(vk_rotate(&f.d, &total, VK_SCOPE_ALL, nullptr, 0), RC_SUCCESS);
+      }
+      const Ink k = f.ink();
+      SCOPED_TRACE(testing::Message()
+                   << "round " << round << " turn " << +turn.x << "," << +turn.y << "," << +turn.z);
+      // inside, away from the edges (pens reach a few pixels beyond the geometry)
+      EXPECT_GE(k.l, 4);
+      EXPECT_GE(k.t, 4);
+      EXPECT_LT(k.r, kW - 4);
+      EXPECT_LT(k.b, kH - 4);
+      // and not shrunk away: the frame's scale is kept
+      EXPECT_GT(std::max(k.width(), k.height()), std::min(before.width(), before.height()) / 2);
+    }
+}
+
+TEST(ViewFrameFound, AgainForANewViewportAndNewObjectsButNotForSteps) {
+  Framed f;
+  const Ink first = f.ink();
+  const Point3 right{60, 0, 0, 0};
+  ASSERT_EQ(vk_translate(&f.d, &right, VK_SCOPE_ALL, 1), RC_SUCCESS);
+  ASSERT_GT(f.ink().cx(), first.cx() + 20);
+  // a changed viewport fits the moved geometry again: centred as at first
+  ASSERT_EQ(vk_set_viewport(&f.d, 0, 0, kW - 1, kH), RC_SUCCESS);
+  ASSERT_EQ(vk_set_viewport(&f.d, 0, 0, kW, kH), RC_SUCCESS);
+  EXPECT_NEAR(f.ink().cx(), first.cx(), 2);
+  // so does a copy
+  ASSERT_EQ(vk_translate(&f.d, &right, VK_SCOPE_ALL, 1), RC_SUCCESS);
+  DrawingHandle copy;
+  ASSERT_EQ(vk_init_drawing(&copy), RC_SUCCESS);
+  ASSERT_EQ(vk_copy_drawing(&copy, &f.d, VK_COPY_NEW), RC_SUCCESS);
+  EXPECT_NEAR(ink_of(paint(copy, kW, kH), ZOR_RGB(255, 255, 255)).cx(), first.cx(), 2);
+  vk_free_drawing(&copy);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsAndSteps, ViewFrame, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? "Steps" : "Settings"; });
 
 }  // namespace
