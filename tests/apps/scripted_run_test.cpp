@@ -2,7 +2,6 @@
 // opens the rotate dialog over the viewer, the X server's picture of that dialog
 // equals its gallery picture, and a click on OK (through the X server, as a person
 // clicks) closes it with RC_SUCCESS.
-#include "demo.h"
 
 #include <zor/gfx.h>
 
@@ -90,9 +89,9 @@ class Child {
   std::string buffer_;
 };
 
-// The output of a command, bounded by `timeout 10`.
+// The output of a command, bounded by `timeout 60`.
 bool run_capture(const std::string& cmd, std::string* out) {
-  FILE* p = popen(("timeout 10 " + cmd).c_str(), "r");
+  FILE* p = popen(("timeout 60 " + cmd).c_str(), "r");
   if (!p) return false;
   char buf[65536];
   size_t n;
@@ -167,9 +166,12 @@ std::string field(const std::string& line, const std::string& name) {
 TEST(DemoScriptedRun, RotateDialogOnScreenMatchesItsGalleryPicture) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   const std::string dir = testing::TempDir() + "apps_scripted_gallery_" + std::to_string(getpid());
-  std::vector<std::string> errors;
-  demo::render_gallery(dir, &errors);
-  ASSERT_THAT(errors, ::testing::IsEmpty());
+  {  // The gallery as the program makes it, without the display.
+    std::string out;
+    ASSERT_TRUE(
+        run_capture("env -u DISPLAY " + std::string(ZOR_DEMO_EXE) + " --gallery " + dir, &out))
+        << out;
+  }
   gfx::Surface gallery;
   ASSERT_TRUE(gfx::read_png(dir + "/rotate.png", &gallery));
 
