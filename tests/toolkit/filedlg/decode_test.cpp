@@ -154,6 +154,70 @@ TEST_F(FdDecode, BmpEveryDepthBothRowOrders) {
   }
 }
 
+// Hand-made run-length files that steer the reader off the image: runs longer
+// than the row, indexes past the colour table, moves below the last row, no end.
+TEST_F(FdDecode, HostileRunLengthCodesStayInsideTheImage) {
+  // A 4 x 2 RLE8 picture with a two-colour table (0 black, 1 red) and the codes.
+  auto rle8 = [](std::initializer_list<uint8_t> codes) {
+    Bytes b(14 + 40 + 8, 0);
+    auto put32 = [&b](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(10, 14 + 40 + 8);  // pixel data offset
+    put32(14, 40);
+    put32(18, 4);         // width
+    put32(22, 2);         // height, bottom-up
+    b[26] = 1;            // planes
+    b[28] = 8;            // bits per pixel
+    put32(30, 1);         // RLE8
+    put32(46, 2);         // colours used
+    b[54 + 4 + 2] = 255;  // entry 1: red
+    b.insert(b.end(), codes);
+    return b;
+  };
+  constexpr ZorColour K = ZOR_RGB(0, 0, 0), R = kRed;
+  struct Case {
+    const char* what;
+    Bytes file;
+    int32_t rc;
+    ZorColour rows[2][4];  // top row first
+  };
+  const Case cases[] = {
+      {"run past the row's end is dropped",
+       rle8({6, 1, 0, 0, 0, 1}),
+       FD_LOADED,
+       {{K, K, K, K}, {R, R, R, R}}},
+      {"literal past the row's end",
+       rle8({0, 6, 1, 1, 1, 1, 1, 1, 0, 1}),
+       FD_LOADED,
+       {{K, K, K, K}, {R, R, R, R}}},
+      {"index past the table is black",
+       rle8({2, 7, 2, 1, 0, 0, 1, 1, 0, 1}),
+       FD_LOADED,
+       {{R, K, K, K}, {K, K, R, R}}},
+      {"move past the right edge",
+       rle8({0, 2, 200, 1, 1, 1, 0, 1}),
+       FD_LOADED,
+       {{K, K, K, K}, {K, K, K, K}}},
+      {"move below the last row", rle8({0, 2, 0, 5, 1, 1, 0, 1}), FD_ERR_FORMAT, {}},
+      {"rows past the last one", rle8({0, 0, 0, 0, 0, 0, 1, 1, 0, 1}), FD_ERR_FORMAT, {}},
+      {"no end of picture", rle8({4, 1, 0, 0}), FD_ERR_FORMAT, {}},
+      {"literal cut short", rle8({0, 4, 1, 1}), FD_ERR_FORMAT, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(decode(c.file), c.rc);
+    if (c.rc != FD_LOADED) {
+      EXPECT_EQ(img_.flags & IK_BITMAP_HAS_IMAGE, 0u);
+      continue;
+    }
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(ik_get_pixel(&img_, y, x), c.rows[y][x]) << x << "," << y;
+    ik_free_bitmap(&img_);
+  }
+}
+
 TEST_F(FdDecode, FilesByPathAndTheirErrors) {
   auto dir = std::filesystem::temp_directory_path() / ("zor_decode_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
