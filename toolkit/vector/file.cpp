@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 #include "state.h"
 
@@ -240,6 +241,9 @@ int32_t parse(Reader& r, Content& c) {
   const uint32_t layers = r.u32();
   if (!r.count(layers, 102)) return RC_BAD_FILE;
   c.nextObjectId = 1;
+  // The ids seen so far: an id used twice makes the file unsound. (Looking each
+  // one up among the objects already stored made loading quadratic.)
+  std::unordered_set<uint32_t> ids;
   for (uint32_t i = 0; i < layers; ++i) {
     Layer l;
     l.id = r.u32();
@@ -261,8 +265,7 @@ int32_t parse(Reader& r, Content& c) {
       const ObjectKind kind = r.i32();
       ObjectRecord rec;
       if (!r.ok || id == 0 || id >= nextObject || !get_record(r, kind, &rec)) return RC_BAD_FILE;
-      size_t fl, fp;
-      if (find_object(c, id, &fl, &fp)) return RC_BAD_FILE;
+      if (!ids.insert(id).second) return RC_BAD_FILE;
       const uint32_t npts = r.u32();
       if (!r.count(npts, sizeof(Point3))) return RC_BAD_FILE;
       std::vector<Point3> pts(npts);

@@ -190,6 +190,58 @@ TEST(Files, AnImageRecordLargerThanItsStoredPixelsIsRefused) {
   std::remove(path.c_str());
 }
 
+// Object ids are unique in a drawing: a file that gives two objects one id, in one
+// layer or in two, is refused.
+TEST(Files, AnObjectIdUsedTwiceIsRefused) {
+  Drawing s(false);
+  LayerInfo li;
+  std::memset(&li, 0, sizeof li);
+  li.size = sizeof li;
+  li.visible = 1;
+  LayerHandle layers[2];
+  li.name[0] = u'A';
+  ASSERT_EQ(vk_add_layer(&s.d, &li, &layers[0], 0), RC_SUCCESS);
+  li.name[0] = u'B';
+  ASSERT_EQ(vk_add_layer(&s.d, &li, &layers[1], 0), RC_SUCCESS);
+  // ids 1 and 2 in layer A, 3 in layer B
+  for (uint32_t layer : {layers[0].id, layers[0].id, layers[1].id}) {
+    alignas(8) ObjectRecord r;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(OBJECT_VERTEX);
+    r.header.kind = OBJECT_VERTEX;
+    r.header.layerId = layer;
+    ASSERT_EQ(vk_add_object(&s.d, VK_PLACE_TOP, OBJECT_VERTEX, &r, nullptr), RC_SUCCESS);
+  }
+  const std::string path = temp("vk_twice.zvk");
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+  const std::vector<uint8_t> good = read_file(path);
+  // Each object starts with its id, its kind and the record's length.
+  auto start_of = [&](uint32_t id) {
+    uint8_t mark[12];
+    const uint32_t fields[3] = {id, OBJECT_VERTEX, 124};
+    std::memcpy(mark, fields, sizeof mark);
+    for (size_t at = 16; at + sizeof mark <= good.size(); ++at)
+      if (std::memcmp(good.data() + at, mark, sizeof mark) == 0) return at;
+    return size_t(0);
+  };
+  for (uint32_t id : {2u, 3u}) {
+    const size_t at = start_of(id);
+    ASSERT_NE(at, 0u) << id;
+    std::vector<uint8_t> bytes = good;
+    const uint32_t first = 1;
+    std::memcpy(bytes.data() + at, &first, 4);
+    reseal(bytes);
+    write_file(path, bytes);
+    Drawing target(false);
+    EXPECT_EQ(vk_load_drawing(&target.d, path.c_str()), RC_BAD_FILE) << id;
+  }
+  Drawing loaded(false);
+  write_file(path, good);
+  ASSERT_EQ(vk_load_drawing(&loaded.d, path.c_str()), RC_SUCCESS);
+  EXPECT_EQ(vk_drawings_equal(&loaded.d, &s.d), 1);
+  std::remove(path.c_str());
+}
+
 TEST(Files, MissingFilesAndFoldersAreFileErrors) {
   Drawing s;
   EXPECT_EQ(vk_load_drawing(&s.d, temp("vk_no_such_file.zvk").c_str()), RC_FILE_ERROR);
