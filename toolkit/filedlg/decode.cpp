@@ -187,6 +187,18 @@ void jpeg_message(j_common_ptr c, int level) {
   if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) jpeg_fail(c);
 }
 
+// Progressive files are decoded scan by scan, each scan a pass over the whole
+// image, and a scan that repeats an earlier one is only warned about: a small file
+// of endless scans would keep the reader (and the dialog's preview) busy for good.
+// Real encoders write a few dozen at most.
+constexpr int kMaxJpegScans = 1000;
+
+void jpeg_progress(j_common_ptr c) {
+  if (c->is_decompressor &&
+      reinterpret_cast<j_decompress_ptr>(c)->input_scan_number > kMaxJpegScans)
+    jpeg_fail(c);
+}
+
 // Orientation tag of an Exif block (1 when there is none or it cannot be read).
 int exif_orientation(const uint8_t* p, size_t n) {
   if (n < 14 || std::memcmp(p, "Exif\0\0", 6) != 0) return 1;
@@ -222,6 +234,7 @@ int exif_orientation(const uint8_t* p, size_t n) {
 struct JpegState {
   jpeg_decompress_struct cinfo;
   JpegError err;
+  jpeg_progress_mgr progress{};
   uint8_t* row = nullptr;  // CMYK scan line
   int result = FD_ERR_FORMAT;
   int orientation = 1;
@@ -350,6 +363,8 @@ int decode_jpeg(const uint8_t* data, size_t size, Decoded* d) {
   st.err.mgr.error_exit = jpeg_fail;
   st.err.mgr.emit_message = jpeg_message;
   jpeg_create_decompress(&st.cinfo);
+  st.progress.progress_monitor = jpeg_progress;
+  st.cinfo.progress = &st.progress;
   jpeg_run(&st, data, size, d);
   jpeg_destroy_decompress(&st.cinfo);
   ik_free(st.row);

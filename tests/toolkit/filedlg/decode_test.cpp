@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <random>
 
+#include <jpeglib.h>
+
 #include "images.h"
 
 namespace {
@@ -216,6 +218,59 @@ TEST_F(FdDecode, HostileRunLengthCodesStayInsideTheImage) {
         EXPECT_EQ(ik_get_pixel(&img_, y, x), c.rows[y][x]) << x << "," << y;
     ik_free_bitmap(&img_);
   }
+}
+
+// A progressive JPEG of the picture (the library's simple progression, ten scans).
+Bytes progressive_jpeg(const Picture& p) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = JDIMENSION(p.w);
+  c.image_height = JDIMENSION(p.h);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(size_t(p.w) * 3);
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      uint32_t v = p.at(x, y);
+      row[3 * x] = uint8_t(v >> 16), row[3 * x + 1] = uint8_t(v >> 8), row[3 * x + 2] = uint8_t(v);
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  Bytes out(mem, mem + size);
+  std::free(mem);
+  jpeg_destroy_compress(&c);
+  return out;
+}
+
+TEST_F(FdDecode, ProgressiveJpegAndOneOfEndlessScans) {
+  Picture p = testimg::quadrants(32, 16);
+  Bytes good = progressive_jpeg(p);
+  ASSERT_EQ(decode(good), FD_LOADED);
+  expect_quadrants(32, 16, 24);
+  ik_free_bitmap(&img_);
+  // The last scan (from its SOS marker to EOI) repeated: each repeat is only a
+  // warning to the reader, and each is a pass over the image.
+  size_t last_sos = 0;
+  for (size_t i = 2; i + 1 < good.size(); ++i)
+    if (good[i] == 0xFF && good[i + 1] == 0xDA) last_sos = i;
+  ASSERT_GT(last_sos, 0u);
+  const Bytes scan(good.begin() + last_sos, good.end() - 2);
+  Bytes endless(good.begin(), good.end() - 2);
+  for (int k = 0; k < 3000; ++k) endless.insert(endless.end(), scan.begin(), scan.end());
+  endless.push_back(0xFF);
+  endless.push_back(0xD9);
+  EXPECT_EQ(decode(endless), FD_ERR_FORMAT);
+  EXPECT_EQ(img_.flags & IK_BITMAP_HAS_IMAGE, 0u);
 }
 
 TEST_F(FdDecode, FilesByPathAndTheirErrors) {
