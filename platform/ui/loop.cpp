@@ -75,15 +75,22 @@ static bool dispatch_posted() {
 
 // One unit of pending work; false when nothing was pending.
 static bool step() {
-  if (dispatch_posted()) return true;
+  // Posted messages come first, but a queue that never runs dry does not starve
+  // timers and input: after a long run of posted messages one of those goes first.
+  static int posted_run = 0;
+  Core& c = core();
+  if (posted_run < 1000 && dispatch_posted()) {
+    ++posted_run;
+    return true;
+  }
+  posted_run = 0;
   if (next_timer_due() <= now_ms() && fire_due_timers()) return true;
   InputEvent ev;
-  Core& c = core();
   if (c.backend && c.backend->next_event(0, &ev)) {
     dispatch_input(ev);
     return true;
   }
-  return false;
+  return dispatch_posted();
 }
 
 static bool loop_should_stop(ZorWnd modal_dlg) {
@@ -100,8 +107,23 @@ static bool loop_should_stop(ZorWnd modal_dlg) {
 // Runs until `modal_dlg` ends (or quit() when 0).
 static void run(ZorWnd modal_dlg) {
   Core& c = core();
+  int busy = 0;
   while (!loop_should_stop(modal_dlg)) {
-    if (step()) continue;
+    // A window that posts itself a message for every message it gets never lets the
+    // queue run dry: after a long run of work the loop waits anyway, so input (and
+    // the robot) still get their turn.
+    if (busy < 100000 && step()) {
+      ++busy;
+      continue;
+    }
+    if (busy >= 100000) {
+      busy = 0;
+      paint_all();
+      InputEvent ev;
+      if (c.backend && c.backend->next_event(now_ms() + 1, &ev)) dispatch_input(ev);
+      continue;
+    }
+    busy = 0;
     // Idle: paint what is invalid (a window that invalidates itself while it paints
     // does not keep the loop from waiting).
     paint_all();
@@ -465,7 +487,7 @@ bool process_pending() {
   bool any = false;
   // A program that posts to itself forever must not hang the caller.
   int paints = 0;
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     if (step()) {
       any = true;
       continue;

@@ -442,3 +442,26 @@ TEST_F(RobotTest, CloseBoxIsTheCancelCommandUnlessCancelIsDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+using uitest::button;
+using uitest::dialog;
+using uitest::RobotTest;
+
+intptr_t chatty_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam) {
+  if (msg == ui::kMsgInitDialog || msg == ui::kMsgUser) {
+    ui::post(dlg, ui::kMsgUser);  // never lets the queue run dry
+    return 1;
+  }
+  if (msg == ui::kMsgCommand && ui::lo_word(wp) == 1) ui::end_dialog(dlg, 1);
+  return msg == ui::kMsgCommand;
+}
+
+TEST_F(RobotTest, DialogThatKeepsPostingToItselfStillGetsItsHandler) {
+  ui::DialogTemplate t = dialog(760, u"Chatty", 100, 40, {button(1, u"OK", 5, 5, ui::kBsDefPush)});
+  robot::on_dialog(760, [](ZorWnd dlg) { robot::click(dlg, 1); });
+  EXPECT_EQ(ui::dialog_box(t, 0, chatty_proc), 1);
+}
+
+}  // namespace
