@@ -256,10 +256,46 @@ void bezier(const V3& p0, const V3& p1, const V3& p2, const V3& p3, double ppu,
   }
 }
 
-// A Bezier curve of any degree through de Casteljau.
+// Degrees up to this are cut by de Casteljau, whose cost grows with the square of
+// the degree at every point of the curve; higher ones by their Bernstein sum.
+constexpr int kCasteljauDegree = 32;
+
+// One point of a Bezier curve of degree n at 0 < t < 1 as the sum of its control
+// points weighted by C(n, i) t^i (1 - t)^(n - i), each weight made from the one
+// before, in time linear in n. The weights are kept relative to a common scale
+// (moved by powers of two, which are exact), so none overflows whatever the
+// degree, and the sum is divided by the weights' own sum.
+V3 bernstein_point(const V3* p, int n, double t) {
+  const double ratio = t / (1 - t);
+  double w = 1, sw = 0, sx = 0, sy = 0, sz = 0;
+  for (int i = 0; i <= n; ++i) {
+    sw += w;
+    sx += w * p[i].x;
+    sy += w * p[i].y;
+    sz += w * p[i].z;
+    if (w > 0x1p400) {
+      w = std::ldexp(w, -800);
+      sw = std::ldexp(sw, -800);
+      sx = std::ldexp(sx, -800);
+      sy = std::ldexp(sy, -800);
+      sz = std::ldexp(sz, -800);
+    }
+    w *= ratio * double(n - i) / double(i + 1);
+  }
+  return {sx / sw, sy / sw, sz / sw};
+}
+
+// A Bezier curve of any degree: de Casteljau for the usual degrees, the Bernstein
+// sum at no more than 8 x kCasteljauDegree points for higher ones.
 void bezier_n(const V3* p, int n, double ppu, std::vector<V3>& out) {
   if (n <= 1) {
     if (n == 1) out.push_back(p[1]);
+    return;
+  }
+  if (n > kCasteljauDegree) {
+    const int steps = curve_steps(p, n + 1, 8 * kCasteljauDegree, ppu);
+    for (int s = 1; s < steps; ++s) out.push_back(bernstein_point(p, n, double(s) / steps));
+    out.push_back(p[n]);
     return;
   }
   const int steps = curve_steps(p, n + 1, 8 * n, ppu);
@@ -551,10 +587,13 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
       if (g == k.group.id) return;  // a group inside itself
     if (find_group_index(c_, k.group.id) < 0) return;
     const Affine m = compose(xf, clone_map(k));
+    // The group is drawn at the clone's scale: its curves are cut for that size.
+    const double kppu =
+        ppu * std::max({std::fabs(k.scale.x), std::fabs(k.scale.y), std::fabs(k.scale.z)});
     const std::vector<const Obj*>& list = members(k.group.id);
     stack_.push_back(k.group.id);
     for (const Obj* member : list)
-      walk_object(sink, *member, m, depth + 1, outer ? outer : &o, ppu);
+      walk_object(sink, *member, m, depth + 1, outer ? outer : &o, kppu);
     stack_.pop_back();
     return;
   }

@@ -219,7 +219,7 @@ class Painter : public ShapeSink {
           for (const ZorPoint& p : px_) dot(p, penColour);
           break;
         }
-        if (mode >= VK_POLYGON_FILLED && s.fillable && brush) fill(s, brush);
+        if (mode >= VK_POLYGON_FILLED && s.fillable && brush && fill(s, brush, pen)) break;
         stroke(s, pen);
         break;
       case ShapeType::Text:
@@ -307,24 +307,31 @@ class Painter : public ShapeSink {
     }
   }
 
-  void fill(const Shape& s, const BrushInfo* brush) {
+  // Fills the shape; answers true when its outline was drawn as well (a one-pixel
+  // pen around closed figures only: the polygon call strokes them the same way).
+  bool fill(const Shape& s, const BrushInfo* brush, const PenInfo* pen) {
     std::vector<ZorPoint>& pts = fillPts_;
     std::vector<int>& counts = fillCounts_;
     flat_points(pts, counts);
-    if (counts.empty()) return;
+    if (counts.empty()) return false;
     const double k = lights_ ? light_factor() : 1.0;
     gfx::set_fill_mode(dc_, s.oddEven ? gfx::FillMode::Alternate : gfx::FillMode::Winding);
     if (brush->kind == BRUSH_STANDARD || brush->kind < 0 || brush->kind > BRUSH_HATCH) {
-      if (brush->stdStyle == BS_NULL) return;
+      if (brush->stdStyle == BS_NULL) return false;
+      const gfx::Pen outline = make_pen(pen);
+      bool together = outline.style != gfx::PenStyle::Null && outline.width <= 1 &&
+                      counts.size() == s.figs.size();
+      for (size_t i = 0; together && i < s.figs.size(); ++i) together = s.figs[i].closed;
       gfx::Pen none;
       none.style = gfx::PenStyle::Null;
-      gfx::select_pen(dc_, none);
+      gfx::select_pen(dc_, together ? outline : none);
       gfx::set_bk_mode(dc_, gfx::BkMode::Transparent);
       gfx::select_brush(dc_, std_brush(brush->stdStyle, lit(brush->stdColor, k), brush->stdHatch));
       gfx::poly_polygon(dc_, pts, counts);
-      return;
+      return together;
     }
     custom_fill(pts, counts, s.oddEven, *brush, k);
+    return false;
   }
 
   IRect bounds_of(const std::vector<ZorPoint>& pts) const {
