@@ -916,3 +916,40 @@ TEST(Transform, AScaleStepScalesSizesAsWellAsPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A section of very high degree is a curve like any other: its bounds and its
+// picture come out (in time linear in its points, not in the cube of its degree)
+// and follow the curve, not its control points. Control points (i/n, 4 (i/n)
+// (1 - i/n)) x 100 give the curve x = 100 t, y = 400 t (1 - t) (1 - 1/n).
+TEST(Objects, AnHPolyBezierSectionOfVeryHighDegreeIsACurveLikeAnyOther) {
+  for (int32_t degree : {40, 20000}) {
+    Drawing s(false);
+    std::vector<Point3> pts(size_t(degree) + 1);
+    for (int32_t i = 0; i <= degree; ++i) {
+      const double u = double(i) / degree;
+      pts[size_t(i)] = Point3{100 * u, 400 * u * (1 - u), 0, 0};
+    }
+    int32_t sections[1] = {degree};
+    alignas(8) ObjectRecord r;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(OBJECT_HPOLYBEZIER);
+    r.header.kind = OBJECT_HPOLYBEZIER;
+    r.hpolyBezier.points = pts.data();
+    r.hpolyBezier.sectionCount = 1;
+    r.hpolyBezier.sectionCounts = sections;
+    ASSERT_EQ(vk_add_object(&s.d, VK_PLACE_TOP, OBJECT_HPOLYBEZIER, &r, nullptr), RC_SUCCESS);
+    Point3 low, high;
+    ASSERT_EQ(vk_get_bounds(&s.d, nullptr, &low, &high, 0), RC_SUCCESS);
+    EXPECT_NEAR(+low.x, 0, 1e-9) << degree;
+    EXPECT_NEAR(+high.x, 100, 1e-9) << degree;
+    EXPECT_NEAR(+low.y, 0, 1e-9) << degree;
+    EXPECT_NEAR(+high.y, 100 * (1 - 1.0 / degree), 1e-6) << degree;
+    ObjectRef hit;
+    ASSERT_EQ(vk_set_viewport(&s.d, 0, 0, 200, 200), RC_SUCCESS);
+    EXPECT_EQ(vk_hit_test(&s.d, 100, 100, &hit), RC_OBJECT_NOT_FOUND) << degree;
+  }
+}
+
+}  // namespace
