@@ -15,13 +15,14 @@ cmake --build --preset release -j "$(nproc)" --target zor_demo
 
 demo=build/release/bin/zor_demo
 out=${ZOR_GALLERY_DIR:-gallery}
+why="No display"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Starting the interactive demo on the display${DISPLAY:+ $DISPLAY}: each button opens one dialog."
   status=0
   "$demo" "$@" || status=$?
   # 3: the display could not be opened; fall back to the gallery.
   [ "$status" -eq 3 ] || exit "$status"
-  echo "The display could not be opened; rendering the gallery instead."
+  why="The display could not be opened"
 fi
 "$demo" "$@" --gallery "$out"
-echo "No display: rendered every dialog to $out/ (open $out/index.html)."
+echo "$why: rendered every dialog to $out/ (open $out/index.html)."

@@ -129,6 +129,9 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
                  "zor_demo --gallery DIR renders every dialog without one\n");
     return 3;
   }
+  // The driver of the display that is named, so a display that cannot be opened is
+  // reported rather than replaced by another driver (the person's choice stands).
+  setenv("SDL_VIDEODRIVER", x && *x ? "x11" : "wayland", 0);
   std::string error;
   auto backend = ui::make_sdl_backend(&error);
   if (!backend) {
