@@ -5,8 +5,8 @@
 // the parser instead of stopping at the checksum.
 //
 // A drawing that loads is painted (as loaded, and into a small viewport), hit
-// tested and measured, then saved and loaded again: the copy must equal it. A
-// refused file leaves the drawing as it was. Nothing may stay allocated.
+// tested and measured, its objects read back and stored again, then saved and loaded again: the
+// copy must equal it. A refused file leaves the drawing as it was. Nothing may stay allocated.
 #include <zor/vk.h>
 
 #include <unistd.h>
@@ -58,6 +58,20 @@ void exercise(DrawingHandle* d) {
   DrawingHandle view{};
   ZORFUZZ_CHECK(vk_init_drawing(&view) == RC_SUCCESS);
   if (vk_copy_drawing(&view, d, 0) == RC_SUCCESS) {
+    // Every object read back and stored again, as a dialog does with the records
+    // it edits (or refused, on a locked layer): the copy must stay equal to the
+    // drawing.
+    const int32_t count = vk_object_count(d, nullptr);
+    for (int32_t i = 0; i < count && i < 64; ++i) {
+      ObjectRef ref{};
+      ZORFUZZ_CHECK(vk_object_at(d, nullptr, i, &ref) == RC_SUCCESS);
+      ObjectRecord rec;
+      vk_init_object(&rec);
+      if (vk_get_object(d, &ref, ref.kind, &rec) != RC_SUCCESS) continue;
+      vk_set_object(&view, &ref, ref.kind, &rec);  // may be refused (a locked layer)
+      vk_free_object(ref.kind, &rec);
+    }
+    ZORFUZZ_CHECK(vk_drawings_equal(&view, d) == 1);
     vk_set_viewport(&view, 0, 0, 48, 48);
     vk_paint(dc, &view, 1);
     vk_hit_test(&view, 24, 24, &hit);
