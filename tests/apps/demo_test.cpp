@@ -354,39 +354,24 @@ TEST_F(DemoViewer, SaveAndOpenADrawing) {
 // ---- The gallery ------------------------------------------------------------------
 
 // Every expected picture exists, is a real picture, and index.html shows it with
-// its title and what it shows.
+// its title and what it shows. The gallery stays in the build tree.
 TEST_F(DemoApp, GalleryHasEveryDialog) {
-  const std::string dir = temp_path("gallery");
+  // The list is written out here so that a picture dropped from the gallery fails.
+  // clang-format off
+  const std::vector<std::string> expected = {
+      "main_window", "rotate", "rotate_turned", "rotate_steps", "rotate_steps_turned",
+      "scale", "scale_steps", "translate", "translate_steps", "camera", "camera_turned",
+      "render", "render_lines", "view_mode", "view_mode_snap", "hit_test",
+      "layers", "layers_selected", "new_layer", "edit_layer",
+      "groups", "groups_selected", "new_group", "edit_group",
+      "help_box", "main_window_lines"};
+  // clang-format on
+  const std::string dir = ZOR_GALLERY_OUT;
+  for (const std::string& name : expected) std::remove((dir + "/" + name + ".png").c_str());
+  std::remove((dir + "/index.html").c_str());
   std::vector<std::string> errors;
   const auto pictures = demo::render_gallery(dir, &errors);
   EXPECT_THAT(errors, ::testing::IsEmpty());
-  // The list is written out here so that a picture dropped from the gallery fails.
-  const std::vector<std::string> expected = {"main_window",
-                                             "rotate",
-                                             "rotate_turned",
-                                             "rotate_steps",
-                                             "rotate_steps_turned",
-                                             "scale",
-                                             "scale_steps",
-                                             "translate",
-                                             "translate_steps",
-                                             "camera",
-                                             "camera_turned",
-                                             "render",
-                                             "render_lines",
-                                             "view_mode",
-                                             "view_mode_snap",
-                                             "hit_test",
-                                             "layers",
-                                             "layers_selected",
-                                             "new_layer",
-                                             "edit_layer",
-                                             "groups",
-                                             "groups_selected",
-                                             "new_group",
-                                             "edit_group",
-                                             "help_box",
-                                             "main_window_lines"};
   const std::string index = read_file(dir + "/index.html");
   for (const std::string& name : expected) {
     SCOPED_TRACE(name);
