@@ -3,6 +3,7 @@
 // index.html that shows the pictures with their titles.
 #include "demo.h"
 
+#include <zor/cd.h>
 #include <zor/robot.h>
 
 #include <sys/stat.h>
@@ -21,6 +22,9 @@ constexpr uint32_t kIdStepYPlus = 28004;
 constexpr uint32_t kIdTransformHelp = 32300;
 constexpr uint32_t kIdRenderUseLights = 28017;
 constexpr uint32_t kIdRenderLines = 28021;
+constexpr uint32_t kIdRenderAmbient = 28018;
+constexpr uint32_t kIdLayersDelete = 28043;
+constexpr uint32_t kIdGroupsDelete = 28060;
 constexpr uint32_t kIdViewModeSnap = 28029;
 constexpr uint32_t kIdLayersList = 28040;
 constexpr uint32_t kIdGroupsList = 28058;
@@ -36,8 +40,11 @@ struct Shot {
   const char* entry;  // catalogue key, null for the main window
   std::string state;
   std::function<void(ZorWnd dlg)> act;  // before the picture (may be empty)
-  bool help_box = false;                // the picture is of the help message box
-  bool main_after_ok = false;           // OK, then the picture is of the main window
+  // A dialog the action opens from this one (0: none): the picture is of it, and
+  // it is closed with `nested_answer`.
+  uint32_t nested = 0;
+  int nested_answer = ui::kIdCancel;
+  bool main_after_ok = false;  // OK, then the picture is of the main window
 };
 
 std::vector<Shot> shots() {
@@ -75,9 +82,38 @@ std::vector<Shot> shots() {
       list.push_back({"groups_selected.png", e.key, "the first group selected",
                       [](ZorWnd d) { robot::choose_item(d, kIdGroupsList, 0); }});
   }
-  Shot help{"help_box.png", "rotate", "the demo's help callback after the Help button", nullptr,
-            true};
-  list.push_back(help);
+  // Dialogs opened from the dialogs.
+  auto nested = [&](const char* file, const char* entry, const char* state,
+                    std::function<void(ZorWnd)> act, uint32_t id, int answer) {
+    Shot n{file, entry, state, std::move(act)};
+    n.nested = id;
+    n.nested_answer = answer;
+    list.push_back(n);
+  };
+  nested(
+      "help_box.png", "rotate", "the demo's help callback after the Help button",
+      [](ZorWnd d) { robot::click(d, kIdTransformHelp); }, ui::kMessageBoxTemplateId, ui::kIdOk);
+  nested(
+      "render_ambient_colour.png", "render", "the colour picker of \"Ambient Color\"",
+      [](ZorWnd d) {
+        robot::click(d, kIdRenderUseLights);  // the colour goes with the lights
+        robot::click(d, kIdRenderAmbient);
+      },
+      CD_TEMPLATE_ID, ui::kIdCancel);
+  nested(
+      "layers_delete.png", "layers", "Delete on the third row asks first",
+      [](ZorWnd d) {
+        robot::click_cell(d, kIdLayersList, 2, 0);
+        robot::click(d, kIdLayersDelete);
+      },
+      ui::kMessageBoxTemplateId, ui::kIdNo);
+  nested(
+      "groups_delete.png", "groups", "Delete on the first group asks first",
+      [](ZorWnd d) {
+        robot::choose_item(d, kIdGroupsList, 0);
+        robot::click(d, kIdGroupsDelete);
+      },
+      ui::kMessageBoxTemplateId, ui::kIdNo);
   // Last, as it changes the drawing: OK applies the choice and the viewer repaints.
   Shot lines{"main_window_lines.png", "render",
              "the main window after OK on the render options with \"Lines\" chosen",
@@ -218,20 +254,18 @@ std::vector<GalleryPicture> render_gallery(const std::string& dir,
       p.shows = std::string(e->export_name) + ": " + s.state;
       robot::clear_handlers();
       robot::expect_dialog(e->template_id, [&](ZorWnd dlg) {
+        if (s.nested) {
+          robot::expect_dialog(s.nested, [&](ZorWnd inner) {
+            w = photograph(inner, path, errors);
+            robot::click(inner, static_cast<uint32_t>(s.nested_answer));
+          });
+        }
         if (s.act) s.act(dlg);
         if (s.main_after_ok) {
           robot::click(dlg, ui::kIdOk);
           return;
         }
-        if (s.help_box) {
-          robot::expect_dialog(ui::kMessageBoxTemplateId, [&](ZorWnd box) {
-            w = photograph(box, path, errors);
-            robot::click(box, ui::kIdOk);
-          });
-          robot::click(dlg, kIdTransformHelp);
-        } else {
-          w = photograph(dlg, path, errors);
-        }
+        if (!s.nested) w = photograph(dlg, path, errors);
         robot::click(dlg, ui::kIdCancel);
       });
       // Opened as a person opens it: the viewer's button.

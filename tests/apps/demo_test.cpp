@@ -364,7 +364,8 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "render", "render_lines", "view_mode", "view_mode_snap", "hit_test",
       "layers", "layers_selected", "new_layer", "edit_layer",
       "groups", "groups_selected", "new_group", "edit_group",
-      "help_box", "main_window_lines"};
+      "help_box", "render_ambient_colour", "layers_delete", "groups_delete",
+      "main_window_lines"};
   // clang-format on
   const std::string dir = ZOR_GALLERY_OUT;
   for (const std::string& name : expected) std::remove((dir + "/" + name + ".png").c_str());
@@ -430,7 +431,7 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
   EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
-  EXPECT_THAT(r.out, HasSubstr("Rendered 26 of 26 pictures into " + dir));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 29 of 29 pictures into " + dir));
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;
