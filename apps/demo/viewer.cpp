@@ -145,6 +145,8 @@ void run_entry(ZorWnd w, const DialogEntry& e) {
   call.flags = kViewerFlags;
   call.help = show_help;
   const int32_t rc = open_dialog(e, call);
+  v = viewer_of(w);
+  if (!v) return;  // the window went while the dialog ran
   set_status(w, std::string(e.title) + " (" + e.export_name + "): " + result_name(rc) + " (" +
                     std::to_string(rc) + ")");
   ui::invalidate(v->canvas, nullptr, true);
@@ -193,6 +195,14 @@ ui::LResult viewer_proc(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
       }
       break;
     }
+    case ui::kMsgClose:
+      // Not while one of its dialogs runs (the desktop may still ask): the dialog
+      // works on the viewer's drawing.
+      if (ui::current_modal()) {
+        ui::beep();
+        return 0;
+      }
+      break;
     case ui::kMsgDestroy:
       if (viewer_of(w) && viewer_of(w)->quit_on_destroy) ui::quit(0);
       break;

@@ -284,6 +284,21 @@ TEST_F(DemoViewer, ResizingLaysOutAndRepaints) {
   EXPECT_TRUE(robot::screenshot(viewer_, temp_path("viewer_small.png")));
 }
 
+// Closing the viewer while one of its dialogs runs (as the desktop may ask) is
+// refused, so the dialog keeps its drawing; afterwards it closes.
+TEST_F(DemoViewer, StaysWhileADialogRuns) {
+  robot::expect_dialog(28039, [&](ZorWnd dlg) {
+    ui::send(viewer_, ui::kMsgClose);
+    EXPECT_TRUE(ui::is_window(viewer_));
+    EXPECT_TRUE(ui::is_window(dlg));
+    robot::click(dlg, ui::kIdOk);
+  });
+  robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, "layers")));
+  EXPECT_THAT(status(), HasSubstr("RC_SUCCESS"));
+  ui::send(viewer_, ui::kMsgClose);
+  EXPECT_FALSE(ui::is_window(viewer_));
+}
+
 // The help callback shows the help identifier and the control it was given.
 TEST_F(DemoViewer, HelpShowsTheIdentifierAndTheControl) {
   std::u16string by_button, on_control;
