@@ -195,7 +195,7 @@ TEST_F(DemoApp, TranslatedDialogSpeaksGerman) {
             RC_USER_ABORT);
   EXPECT_EQ(caption, u"Ebene");
   EXPECT_EQ(cancel, u"Abbrechen");
-  EXPECT_EQ(visible, u"Sichtbar");
+  EXPECT_EQ(visible, u"Zeigen");
   vk_free_drawing(&d);
 }
 
