@@ -28,7 +28,8 @@ const char kUsage[] =
     "  --open DRAWING  starts with a drawing file instead of the sample\n"
     "  --script DIALOG opens one dialog on the screen once the viewer is up, prints\n"
     "                  \"shown DIALOG window=0x<X window> ...\" when it is on the screen and\n"
-    "                  \"result DIALOG <code name> (<code>)\" when it is closed, then ends;\n"
+    "                  \"result DIALOG <code name> (<code>)\" and whether the drawing\n"
+    "                  changed when it is closed, then ends;\n"
     "                  --shot saves what the screen shows of it, --timeout (default 60)\n"
     "                  cancels it if nobody closes it\n"
     "Dialogs: ";
@@ -54,6 +55,9 @@ struct Script {
   int phase = 0;  // 0 waiting for the viewer, 1 for the dialog, 2 shown, 3 closed
   bool timed_out = false;
   bool shot_failed = false;
+  DrawingHandle* drawing = nullptr;
+  DrawingHandle before{};  // the drawing as the dialog found it
+  bool have_before = false;
 };
 Script g_script;
 
@@ -62,6 +66,10 @@ void script_result(const demo::DialogEntry& e, int32_t rc) {
   g_script.phase = 3;
   std::printf("result %s %s (%d)\n", e.key, demo::result_name(rc).c_str(), rc);
   std::printf("status %s\n", ui::to_utf8(demo::viewer_status(g_script.viewer)).c_str());
+  if (g_script.have_before)
+    std::printf("drawing %s\n", vk_drawings_equal(&g_script.before, g_script.drawing) == 1
+                                    ? "unchanged"
+                                    : "changed");
   std::fflush(stdout);
   ui::post(g_script.viewer, ui::kMsgClose);
 }
@@ -80,6 +88,8 @@ void script_tick(ZorWnd viewer, uintptr_t, uint64_t now) {
   }
   if (s.phase == 0 && ui::sdl_presented(viewer)) {
     s.phase = 1;
+    s.have_before = vk_init_drawing(&s.before) == RC_SUCCESS &&
+                    vk_copy_drawing(&s.before, s.drawing, VK_COPY_NEW) == RC_SUCCESS;
     const ZorWnd button = demo::viewer_button(viewer, s.entry->key);
     ui::post(viewer, ui::kMsgCommand, ui::make_wparam(ui::get_id(button), ui::kBnClicked),
              static_cast<ui::LParam>(button));
@@ -91,14 +101,22 @@ void script_tick(ZorWnd viewer, uintptr_t, uint64_t now) {
       // Where OK and Cancel are, in the dialog window's own coordinates, for a
       // script that clicks them.
       const ZorRect r = ui::get_window_rect(dlg);
-      auto centre = [&](uint32_t id) {
-        const ZorRect b = ui::get_window_rect(ui::get_dlg_item(dlg, id));
+      auto centre = [&](ZorWnd c) {
+        const ZorRect b = ui::get_window_rect(c);
         return ZorPoint{(b.left + b.right) / 2 - r.left, (b.top + b.bottom) / 2 - r.top};
       };
-      const ZorPoint ok = centre(ui::kIdOk), cancel = centre(ui::kIdCancel);
+      const ZorPoint ok = centre(ui::get_dlg_item(dlg, ui::kIdOk));
+      const ZorPoint cancel = centre(ui::get_dlg_item(dlg, ui::kIdCancel));
       std::printf("shown %s window=0x%llx x=%d y=%d width=%d height=%d ok=%d,%d cancel=%d,%d\n",
                   s.entry->key, static_cast<unsigned long long>(ui::sdl_native_window(dlg)), r.left,
                   r.top, r.right - r.left, r.bottom - r.top, ok.x, ok.y, cancel.x, cancel.y);
+      // Every button of the dialog, for scripts that press others.
+      for (ZorWnd c : ui::descendants(dlg)) {
+        if (!ui::is_class(c, ui::kClassButton) || !ui::is_visible(c)) continue;
+        const ZorPoint p = centre(c);
+        std::printf("button %u %d,%d %s\n", ui::get_id(c), p.x, p.y,
+                    ui::to_utf8(ui::get_text(c)).c_str());
+      }
       std::fflush(stdout);
     }
   }
@@ -173,11 +191,13 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
     g_script.entry = demo::find_dialog(script_key);
     g_script.shot = shot;
     g_script.viewer = viewer;
+    g_script.drawing = &drawing;
     g_script.deadline_ms = ui::now_ms() + static_cast<uint64_t>(timeout_s) * 1000;
     demo::set_result_listener(script_result);
     ui::set_timer(viewer, 1, 20, script_tick);
   }
   ui::run_loop();
+  if (g_script.have_before) vk_free_drawing(&g_script.before);
   if (ui::is_window(viewer)) ui::destroy_window(viewer);
   vk_free_drawing(&drawing);
   ui::set_backend(nullptr);

@@ -214,6 +214,37 @@ TEST(DemoScriptedRun, RotateDialogOnScreenMatchesItsGalleryPicture) {
   EXPECT_EQ(result, "result rotate RC_SUCCESS (1)");
   const std::string status = demo.line_starting("status", Clock::now() + std::chrono::seconds(10));
   EXPECT_EQ(status, "status Rotate (Zor_VecDlgRotate): RC_SUCCESS (1)");
+  EXPECT_EQ(demo.line_starting("drawing", Clock::now() + std::chrono::seconds(10)),
+            "drawing unchanged");
+  EXPECT_EQ(demo.wait_exit(Clock::now() + std::chrono::seconds(30)), 0);
+}
+
+// Step mode on the screen's own clock: "+ X" held down through the X server steps
+// the drawing while it is held (one step every 100 ms); OK commits the steps.
+TEST(DemoScriptedRun, StepModeHeldOnScreenChangesTheDrawing) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  Child demo({ZOR_DEMO_EXE, "--script", "rotate_steps", "--timeout", "60"});
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  const std::string shown = demo.line_starting("shown rotate_steps", deadline);
+  ASSERT_NE(shown, "") << "the dialog did not come up";
+  const std::string window = field(shown, "window");
+  const std::string plus = demo.line_starting("button 28001 ", deadline);  // "+ X"
+  ASSERT_NE(plus, "");
+  const std::string at = plus.substr(13, plus.find(' ', 13) - 13);
+  const std::string x = at.substr(0, at.find(',')), y = at.substr(at.find(',') + 1);
+  std::string ignored;
+  ASSERT_TRUE(run_capture("xdotool mousemove --sync --window " + window + " " + x + " " + y +
+                              " mousedown 1 sleep 0.55 mouseup 1",
+                          &ignored));
+  const std::string ok = field(shown, "ok");
+  ASSERT_TRUE(run_capture("xdotool mousemove --sync --window " + window + " " +
+                              ok.substr(0, ok.find(',')) + " " + ok.substr(ok.find(',') + 1) +
+                              " click 1",
+                          &ignored));
+  EXPECT_EQ(demo.line_starting("result rotate_steps", Clock::now() + std::chrono::seconds(30)),
+            "result rotate_steps RC_SUCCESS (1)");
+  EXPECT_EQ(demo.line_starting("drawing", Clock::now() + std::chrono::seconds(10)),
+            "drawing changed");
   EXPECT_EQ(demo.wait_exit(Clock::now() + std::chrono::seconds(30)), 0);
 }
 
