@@ -817,7 +817,7 @@ ViewSetup setup_view(Content& c, const IRect& vp) {
   Projection& proj = v.proj;
   proj.perspective = cam.perspective != 0;
   proj.distance = cam.distance;
-  const double vw = vp.r - vp.l, vh = vp.b - vp.t;
+  const double vw = double(vp.r) - vp.l, vh = double(vp.b) - vp.t;  // no int overflow
   proj.px0 = vp.l + vw / 2 + c.s.origin.x;
   proj.py0 = vp.t + vh / 2 - c.s.origin.y;
   if (c.s.viewMode != VK_VIEW_SNAP) {

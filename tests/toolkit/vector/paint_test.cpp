@@ -490,3 +490,13 @@ INSTANTIATE_TEST_SUITE_P(SettingsAndSteps, ViewFrame, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "Steps" : "Settings"; });
 
 }  // namespace
+
+// A viewport whose width or height passes the int range (a setting or a file may
+// hold any ints) paints without overflowing.
+TEST(Painting, ViewportsWiderThanTheIntRangePaint) {
+  Sample s;
+  ASSERT_EQ(vk_set_viewport(&s.d, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), RC_SUCCESS);
+  paint(s.d);
+  ASSERT_EQ(vk_set_viewport(&s.d, INT32_MAX, 0, INT32_MIN, 10), RC_SUCCESS);
+  paint(s.d);
+}
