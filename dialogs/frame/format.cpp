@@ -125,15 +125,17 @@ std::u16string format_text(const char16_t* format, std::span<const FormatArg> ar
           missing = true;
           return;
         }
-        int64_t v =
-            args[next].kind == FormatArg::Kind::Signed ? args[next].i : int64_t(args[next].u);
+        // Unsigned widths above the field limit are the limit, not a negative width.
+        int64_t v = args[next].kind == FormatArg::Kind::Signed
+                        ? args[next].i
+                        : int64_t(std::min<uint64_t>(args[next].u, kMaxField));
         ++next;
         if (v < 0) {
           if (precision) {
             v = -1;  // a negative precision counts as none
           } else {
             if (sp.flags.find('-') == std::string::npos) sp.flags.push_back('-');
-            v = -v;
+            v = v < -int64_t(kMaxField) ? int64_t(kMaxField) : -v;  // -INT64_MIN overflows
           }
         }
         *into = int(std::min<int64_t>(v, kMaxField));

@@ -103,6 +103,20 @@ TEST(FrameFormat, PrintfRulesForSuppliedArguments) {
   }
 }
 
+TEST(FrameFormat, StarWidthsAtTheEndsOfTheirRangeAreHeldToTheFieldLimit) {
+  // The most negative width is a left-justified field of the limit, not a negation
+  // past the range; an unsigned width above the signed range is not negative.
+  const std::u16string left = format_text(u"%*d", {static_cast<long long>(INT64_MIN), 7});
+  ASSERT_FALSE(left.empty());
+  EXPECT_EQ(left.front(), u'7');
+  EXPECT_LE(left.size(), 4096u);
+  const std::u16string right = format_text(u"%*d", {~0ULL, 7});
+  ASSERT_FALSE(right.empty());
+  EXPECT_EQ(right.back(), u'7');
+  EXPECT_EQ(right.front(), u' ');
+  EXPECT_LE(right.size(), 4096u);
+}
+
 // A narrow text that ends inside a multi-byte sequence: the bytes stand for
 // themselves and nothing after the terminator is read (each text lives in a block
 // of exactly its size, so the sanitizer build sees any read beyond it).
