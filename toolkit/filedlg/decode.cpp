@@ -120,7 +120,11 @@ void png_run(PngState* st, PngSource* src, Decoded* d) {
       if (text[i].key &&
           (!std::strcmp(text[i].key, "Comment") || !std::strcmp(text[i].key, "Description")) &&
           text[i].text) {
-        d->comment.assign(text[i].text, text[i].text_length);
+        // libpng leaves text_length 0 for the UTF-8 (iTXt) chunks and
+        // gives their length in itxt_length.
+        d->comment.assign(text[i].text, text[i].compression >= PNG_ITXT_COMPRESSION_NONE
+                                            ? text[i].itxt_length
+                                            : text[i].text_length);
         break;
       }
   }

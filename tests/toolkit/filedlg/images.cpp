@@ -45,7 +45,7 @@ void png_flush_mem(png_structp) {}
 
 }  // namespace
 
-Bytes png(const Picture& p, PngKind kind, const char* comment) {
+Bytes png(const Picture& p, PngKind kind, const char* comment, bool utf8) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -88,7 +88,7 @@ Bytes png(const Picture& p, PngKind kind, const char* comment) {
   }
   png_text text{};
   if (comment) {
-    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.compression = utf8 ? PNG_ITXT_COMPRESSION_NONE : PNG_TEXT_COMPRESSION_NONE;
     text.key = const_cast<char*>("Comment");
     text.text = const_cast<char*>(comment);
     png_set_text(png, info, &text, 1);

@@ -21,7 +21,8 @@ struct Picture {
 Picture quadrants(int w, int h);
 
 enum class PngKind { Rgb8, Rgba8, Grey8, Palette4, Rgb16, Interlaced };
-Bytes png(const Picture& p, PngKind kind, const char* comment = nullptr);
+// The comment goes into a Latin-1 text chunk, or with utf8 into an international one.
+Bytes png(const Picture& p, PngKind kind, const char* comment = nullptr, bool utf8 = false);
 
 // Exif orientation 0 writes no Exif block.
 Bytes jpeg(const Picture& p, bool grey = false, int exif_orientation = 0,

@@ -102,7 +102,8 @@ class FdOpenDialog : public ::testing::Test {
     fs::create_directories(pics_ / "Albums");
     auto q = testimg::quadrants(24, 12);
     testimg::write_file((pics_ / "q.png").string(),
-                        testimg::png(q, testimg::PngKind::Rgb8, "four squares"));
+                        testimg::png(q, testimg::PngKind::Rgb8, "four squares",
+                                     /*utf8=*/true));  // comment in an iTXt chunk
     testimg::write_file((pics_ / "q.jpg").string(), testimg::jpeg(q));
     testimg::write_file((pics_ / "Q2.BMP").string(), testimg::bmp(q, {.bpp = 8}));
     testimg::write_file((pics_ / "notes.txt").string(), {'h', 'i'});
