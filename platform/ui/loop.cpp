@@ -44,7 +44,9 @@ bool fire_due_timers() {
   for (const Timer& t : c.timers)
     if (t.due <= now) due.push_back({t.wnd, t.id});
   bool any = false;
-  for (auto& [w, id] : due) {
+  for (const auto& entry : due) {
+    const ZorWnd w = entry.first;
+    const uintptr_t id = entry.second;
     auto it = std::find_if(c.timers.begin(), c.timers.end(),
                            [&](const Timer& t) { return t.wnd == w && t.id == id; });
     if (it == c.timers.end() || it->due > now) continue;
