@@ -87,14 +87,24 @@ void paint_spans(ZorDC dc, const Spans& spans, const Paint& p) {
 }
 
 // Strokes a path of device points with the current pen.
-void stroke(ZorDC dc, const std::vector<ZorPoint>& pts, bool closed) {
+void stroke(ZorDC dc, std::span<const ZorPoint> pts, bool closed) {
   if (!has_pen(dc) || pts.empty()) return;
   Paint p = pen_paint(dc);
   if (!wide(dc)) {
     start_dash(dc);
-    for (size_t i = 0; i + 1 < pts.size(); ++i)
-      seg_1px(dc, p, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
-    if (closed && pts.size() > 2) seg_1px(dc, p, pts.back().x, pts.back().y, pts[0].x, pts[0].y);
+    // The clip and the gap ink are the same for every segment.
+    IRect clip = dc->clip();
+    Paint gap = p;
+    gap.fg = to_pixel(dc->st.bk);
+    detail::DashState* dash = dc->dash.pattern ? &dc->dash : nullptr;
+    const Paint* g = dash && dc->st.bk_mode == BkMode::Opaque ? &gap : nullptr;
+    const size_t n = pts.size();
+    for (size_t i = 0; i + 1 < n; ++i)
+      detail::line_1px(*dc->surface, clip, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, p, dash,
+                       g);
+    if (closed && n > 2)
+      detail::line_1px(*dc->surface, clip, pts[n - 1].x, pts[n - 1].y, pts[0].x, pts[0].y, p, dash,
+                       g);
     return;
   }
   std::vector<FPoint>& f = dc->scratch.pts;
@@ -154,13 +164,14 @@ void line_to(ZorDC dc, int x, int y) {
     seg_1px(dc, p, x0, y0, x1, y1);
     return;
   }
-  stroke(dc, {{x0, y0}, {x1, y1}}, false);
+  const ZorPoint seg[2] = {{x0, y0}, {x1, y1}};
+  stroke(dc, seg, false);
 }
 
 void polyline(ZorDC dc, std::span<const ZorPoint> pts) {
-  if (!dc || pts.size() < 2) return;
-  std::vector<ZorPoint> d;
-  d.reserve(pts.size());
+  if (!dc || pts.size() < 2 || !has_pen(dc)) return;
+  std::vector<ZorPoint>& d = dc->scratch.dpts;
+  d.clear();
   for (const ZorPoint& q : pts) d.push_back({dx(dc, q.x), dy(dc, q.y)});
   stroke(dc, d, false);
 }
@@ -168,29 +179,37 @@ void polyline(ZorDC dc, std::span<const ZorPoint> pts) {
 // ---- Polygons -----------------------------------------------------------------
 
 void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> counts) {
-  if (!dc) return;
-  std::vector<std::vector<ZorPoint>> polys;
+  if (!dc || (!has_brush(dc) && !has_pen(dc))) return;
+  // The figures of two points or more, in device coordinates, one after another.
+  detail::Scratch& k = dc->scratch;
+  std::vector<ZorPoint>& d = k.dpts;
+  std::vector<uint32_t>& n = k.dcounts;
+  d.clear();
+  n.clear();
   size_t at = 0;
   for (int c : counts) {
-    if (c < 0 || at + static_cast<size_t>(c) > pts.size()) break;
-    std::vector<ZorPoint> poly;
-    for (int i = 0; i < c; ++i) poly.push_back({dx(dc, pts[at + i].x), dy(dc, pts[at + i].y)});
+    if (c < 0 || static_cast<size_t>(c) > pts.size() - at) break;
+    if (c >= 2) {
+      for (int i = 0; i < c; ++i) d.push_back({dx(dc, pts[at + i].x), dy(dc, pts[at + i].y)});
+      n.push_back(static_cast<uint32_t>(c));
+    }
     at += c;
-    if (poly.size() >= 2) polys.push_back(std::move(poly));
   }
   if (has_brush(dc)) {
-    std::vector<std::vector<FPoint>> contours;
-    for (const auto& poly : polys) {
-      std::vector<FPoint> f;
-      for (const ZorPoint& q : poly) f.push_back(fp(q.x, q.y));
-      contours.push_back(std::move(f));
-    }
-    dc->scratch.spans.clear();
-    detail::scan_polygons(contours, dc->st.fill == FillMode::Winding, dc->clip(),
-                          &dc->scratch.spans, dc->scratch);
-    paint_spans(dc, dc->scratch.spans, fill_paint(dc));
+    std::vector<FPoint>& f = k.pts;
+    f.clear();
+    for (const ZorPoint& q : d) f.push_back(fp(q.x, q.y));
+    k.spans.clear();
+    detail::scan_polygons(f, n, dc->st.fill == FillMode::Winding, dc->clip(), &k.spans, k);
+    paint_spans(dc, k.spans, fill_paint(dc));
   }
-  for (const auto& poly : polys) stroke(dc, poly, true);
+  if (!has_pen(dc)) return;
+  // Stroking reuses the other working storage only, not these points.
+  at = 0;
+  for (uint32_t c : n) {
+    stroke(dc, std::span<const ZorPoint>(d.data() + at, c), true);
+    at += c;
+  }
 }
 
 void polygon(ZorDC dc, std::span<const ZorPoint> pts) {
@@ -219,7 +238,8 @@ void rect_outline(ZorDC dc, int l, int t, int r, int b) {
   int w = pen_width(dc);
   if (w == 1) {
     if (styled(dc)) {
-      stroke(dc, {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}}, true);
+      const ZorPoint path[4] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}};
+      stroke(dc, path, true);
       return;
     }
     dc->scratch.spans.clear();
@@ -229,7 +249,7 @@ void rect_outline(ZorDC dc, int l, int t, int r, int b) {
   }
   // Wide pens: the pen's middle runs along the outermost pixels (or, for an inside
   // frame, along a path that keeps the whole pen inside the box).
-  std::vector<FPoint> f;
+  FPoint f[4];
   if (dc->st.pen.style == PenStyle::InsideFrame) {
     if (r - l <= 2 * w || b - t <= 2 * w) {
       dc->scratch.spans.clear();
@@ -238,12 +258,15 @@ void rect_outline(ZorDC dc, int l, int t, int r, int b) {
       return;
     }
     int32_t in = (w - 1) * (kOne / 2);
-    f = {{l * kOne + in, t * kOne + in},
-         {r * kOne - kOne - in, t * kOne + in},
-         {r * kOne - kOne - in, b * kOne - kOne - in},
-         {l * kOne + in, b * kOne - kOne - in}};
+    f[0] = {l * kOne + in, t * kOne + in};
+    f[1] = {r * kOne - kOne - in, t * kOne + in};
+    f[2] = {r * kOne - kOne - in, b * kOne - kOne - in};
+    f[3] = {l * kOne + in, b * kOne - kOne - in};
   } else {
-    f = {fp(l, t), fp(r - 1, t), fp(r - 1, b - 1), fp(l, b - 1)};
+    f[0] = fp(l, t);
+    f[1] = fp(r - 1, t);
+    f[2] = fp(r - 1, b - 1);
+    f[3] = fp(l, b - 1);
   }
   dc->scratch.spans.clear();
   detail::stroke_wide(f, true, w, dc->st.pen.cap, dc->st.pen.join, dc->clip(), &dc->scratch.spans,
@@ -494,7 +517,7 @@ void curve(ZorDC dc, Curve kind, int left, int top, int right, int bottom, int x
       // Collected as spans so the pixels join the outline's union.
       detail::line_spans(a.x, a.y, z.x, z.y, clip, &dc->scratch.spans);
     } else {
-      std::vector<FPoint> f{fp(a.x, a.y), fp(z.x, z.y)};
+      const FPoint f[2] = {fp(a.x, a.y), fp(z.x, z.y)};
       detail::stroke_wide(f, false, w, LineCap::Round, LineJoin::Round, clip, &dc->scratch.spans,
                           dc->scratch);
     }

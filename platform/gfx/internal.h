@@ -75,12 +75,14 @@ struct Crossing {
 struct Scratch {
   std::vector<Span> spans, sorted;
   std::vector<int> start;
-  std::vector<Edge> edges;
-  std::vector<Edge*> active;
+  std::vector<Edge> edges, active;
   std::vector<Crossing> cross;
-  std::vector<FPoint> pts;
-  std::vector<std::vector<FPoint>> pieces;
-  size_t npieces = 0;
+  std::vector<ZorPoint> dpts;     // device points of the primitive being drawn
+  std::vector<uint32_t> dcounts;  // and the sizes of its figures
+  std::vector<FPoint> pts;        // fixed-point contours, one after another
+  std::vector<uint32_t> counts;   // their sizes
+  std::vector<FPoint> piece_pts;  // the pieces of a wide stroke, likewise
+  std::vector<uint32_t> piece_counts;
   std::vector<Seg> segs;
 };
 
@@ -93,9 +95,11 @@ void paint_box(Surface& s, const IRect& box, const Paint& p);
 void paint_union(Surface& s, const IRect& clip, Spans& spans, const Paint& p, Scratch& k);
 
 // Fixed-point polygons (kFix fractional bits) scan converted into spans.
-// Appends the spans of the polygons (several closed contours) under the fill rule.
-void scan_polygons(std::span<const std::vector<FPoint>> contours, bool winding, const IRect& clip,
-                   Spans* out, Scratch& k);
+// Appends the spans of the polygons (several closed contours, stored one after
+// another in `pts`, `counts` giving their sizes) under the fill rule. The spans of
+// one row are disjoint.
+void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts, bool winding,
+                   const IRect& clip, Spans* out, Scratch& k);
 
 // Ellipse inscribed in the box [l, r) x [t, b): the pixels whose centres lie inside.
 // Appends its spans; `sector` optionally restricts to an angular sector or a chord side.
@@ -110,7 +114,7 @@ void scan_ellipse_ring(int l, int t, int r, int b, int w, const IRect& clip, con
                        Spans* out);
 // Wide strokes: a polyline (open or closed) of width w with caps and joins, as
 // disjoint spans.
-void stroke_wide(const std::vector<FPoint>& pts, bool closed, int w, LineCap cap, LineJoin join,
+void stroke_wide(std::span<const FPoint> pts, bool closed, int w, LineCap cap, LineJoin join,
                  const IRect& clip, Spans* out, Scratch& k);
 
 // One-pixel lines, end point excluded; `dash` is the dash pattern state.

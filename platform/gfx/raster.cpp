@@ -235,6 +235,23 @@ Paint brush_paint(const Brush& b, ZorColour bk, bool opaque, int ox, int oy, Rop
 
 namespace {
 
+// Floor and ceiling quotients (b > 0) done in 32 bits when both operands fit, as
+// they do for all but huge shapes: the same results as the 64-bit forms, cheaper.
+inline bool fits32(int64_t v) {
+  return v > INT32_MIN && v <= INT32_MAX;
+}
+inline int64_t floor_div_fast(int64_t a, int64_t b) {
+  if (fits32(a) && fits32(b)) {
+    int32_t A = static_cast<int32_t>(a), B = static_cast<int32_t>(b);
+    int32_t q = A / B;
+    return (A % B != 0 && A < 0) ? q - 1 : q;
+  }
+  return floor_div(a, b);
+}
+inline int64_t ceil_div_fast(int64_t a, int64_t b) {
+  return -floor_div_fast(-a, b);
+}
+
 void add_edge(std::vector<Edge>& edges, FPoint a, FPoint b, int ymin, int ymax) {
   if (a.y == b.y) return;
   int dir = 1;
@@ -254,82 +271,96 @@ void add_edge(std::vector<Edge>& edges, FPoint a, FPoint b, int ymin, int ymax) 
   // x crossing at Y: a.x + (Y - a.y) * dx / dy; pixel = ceil(that / kOne)
   e.den = dy * kOne;
   int64_t num = int64_t(a.x) * dy + (int64_t(e.ystart) * kOne - a.y) * dx;
-  e.q = ceil_div(num, e.den);
+  e.q = ceil_div_fast(num, e.den);
   e.r = e.q * e.den - num;
   int64_t step = int64_t(kOne) * dx;
-  e.stepq = floor_div(step, e.den);
+  e.stepq = floor_div_fast(step, e.den);
   e.stepr = step - e.stepq * e.den;
   edges.push_back(e);
 }
 
 }  // namespace
 
-void scan_polygons(std::span<const std::vector<FPoint>> contours, bool winding, const IRect& clip,
-                   Spans* out, Scratch& k) {
-  std::vector<Edge>& t_edges = k.edges;
-  std::vector<Edge*>& t_active = k.active;
-  std::vector<Crossing>& t_cross = k.cross;
-  t_edges.clear();
-  for (const auto& c : contours) {
-    size_t n = c.size();
+void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts, bool winding,
+                   const IRect& clip, Spans* out, Scratch& k) {
+  std::vector<Edge>& edges = k.edges;
+  std::vector<Edge>& act = k.active;
+  std::vector<Crossing>& cross = k.cross;
+  edges.clear();
+  size_t at = 0;
+  for (uint32_t n : counts) {
+    if (n > pts.size() - at) break;
+    const FPoint* c = pts.data() + at;
+    at += n;
     if (n < 3) continue;
-    for (size_t i = 0; i < n; ++i) add_edge(t_edges, c[i], c[(i + 1) % n], clip.t, clip.b);
+    for (uint32_t i = 0; i + 1 < n; ++i) add_edge(edges, c[i], c[i + 1], clip.t, clip.b);
+    add_edge(edges, c[n - 1], c[0], clip.t, clip.b);
   }
-  if (t_edges.empty()) return;
-  std::sort(t_edges.begin(), t_edges.end(),
+  if (edges.empty()) return;
+  // Edges in order of their first row, once; the active ones are kept by value,
+  // in the order they became active, and compacted as they end.
+  std::sort(edges.begin(), edges.end(),
             [](const Edge& a, const Edge& b) { return a.ystart < b.ystart; });
-  int y = t_edges.front().ystart;
+  int y = edges.front().ystart;
   int yend = 0;
-  for (const Edge& e : t_edges) yend = std::max(yend, e.yend);
+  for (const Edge& e : edges) yend = std::max(yend, e.yend);
+  const size_t nedges = edges.size();
+  if (cross.size() < nedges) cross.resize(nedges);
+  act.clear();
   size_t next = 0;
-  t_active.clear();
   for (; y < yend; ++y) {
-    while (next < t_edges.size() && t_edges[next].ystart <= y) t_active.push_back(&t_edges[next++]);
-    t_cross.clear();
-    size_t kept = 0;
-    for (size_t i = 0; i < t_active.size(); ++i) {
-      Edge* e = t_active[i];
-      if (e->yend <= y) continue;
-      t_active[kept++] = e;
-      t_cross.push_back({e->q, e->dir});
-      // Advance to the next row.
-      e->q += e->stepq;
-      e->r -= e->stepr;
-      if (e->r < 0) {
-        e->r += e->den;
-        e->q += 1;
-      }
+    if (act.empty()) {
+      if (next == nedges) break;
+      y = std::max(y, edges[next].ystart);  // no edge crosses the rows in between
     }
-    t_active.resize(kept);
-    if (t_cross.size() < 2) continue;
+    while (next < nedges && edges[next].ystart <= y) act.push_back(edges[next++]);
+    Crossing* cr = cross.data();
+    size_t m = 0, kept = 0;
+    Edge* a = act.data();
+    for (size_t i = 0, na = act.size(); i < na; ++i) {
+      Edge e = a[i];
+      if (e.yend <= y) continue;
+      cr[m++] = {e.q, e.dir};
+      // Advance to the next row.
+      e.q += e.stepq;
+      e.r -= e.stepr;
+      if (e.r < 0) {
+        e.r += e.den;
+        e.q += 1;
+      }
+      a[kept++] = e;
+    }
+    act.resize(kept);
+    if (m < 2) continue;
     // Insertion sort: the lists are short and nearly sorted.
-    for (size_t i = 1; i < t_cross.size(); ++i) {
-      Crossing c = t_cross[i];
+    for (size_t i = 1; i < m; ++i) {
+      Crossing c = cr[i];
       size_t j = i;
-      while (j > 0 && t_cross[j - 1].x > c.x) {
-        t_cross[j] = t_cross[j - 1];
+      while (j > 0 && cr[j - 1].x > c.x) {
+        cr[j] = cr[j - 1];
         --j;
       }
-      t_cross[j] = c;
+      cr[j] = c;
     }
     if (!winding) {
-      for (size_t i = 0; i + 1 < t_cross.size(); i += 2) {
-        int64_t a = std::max<int64_t>(t_cross[i].x, clip.l);
-        int64_t b = std::min<int64_t>(t_cross[i + 1].x, clip.r);
-        if (a < b) out->push_back({y, int(a), int(b)});
+      for (size_t i = 0; i + 1 < m; i += 2) {
+        int64_t x0 = std::max<int64_t>(cr[i].x, clip.l);
+        int64_t x1 = std::min<int64_t>(cr[i + 1].x, clip.r);
+        if (x0 < x1) out->push_back({y, int(x0), int(x1)});
       }
     } else {
       int wn = 0;
       int64_t start = 0;
-      for (const Crossing& c : t_cross) {
+      for (size_t i = 0; i < m; ++i) {
+        const Crossing& c = cr[i];
         int before = wn;
         wn += c.dir;
         if (before == 0 && wn != 0) {
           start = c.x;
         } else if (before != 0 && wn == 0) {
-          int64_t a = std::max<int64_t>(start, clip.l);
-          int64_t b = std::min<int64_t>(c.x, clip.r);
-          if (a < b) out->push_back({y, int(a), int(b)});
+          int64_t x0 = std::max<int64_t>(start, clip.l);
+          int64_t x1 = std::min<int64_t>(c.x, clip.r);
+          if (x0 < x1) out->push_back({y, int(x0), int(x1)});
         }
       }
     }
@@ -422,7 +453,8 @@ bool setup_line(int x0, int y0, int x1, int y1, const IRect& clip, bool styled, 
     }
     if (j0 >= j1) return false;
   }
-  int64_t k = (2 * j0 * L.dmin + L.dmaj - 1) / (2 * L.dmaj);
+  // (No division for the usual line that starts inside the clip.)
+  int64_t k = j0 == 0 ? 0 : (2 * j0 * L.dmin + L.dmaj - 1) / (2 * L.dmaj);
   L.j0 = j0;
   L.j1 = j1;
   L.err = 2 * L.dmin - L.dmaj + 2 * j0 * L.dmin - 2 * L.dmaj * k;
@@ -674,41 +706,39 @@ inline FPoint add(FPoint p, int64_t x, int64_t y) {
   return {static_cast<int32_t>(p.x + x), static_cast<int32_t>(p.y + y)};
 }
 
-// The pieces of one stroke, reusing their storage from call to call.
+// The pieces of one stroke, one after another in reused storage.
 struct Pieces {
-  std::vector<std::vector<FPoint>>& c;
-  size_t& n;
-  std::vector<FPoint>& next() {
-    if (n == c.size()) c.emplace_back();
-    std::vector<FPoint>& v = c[n++];
-    v.clear();
-    return v;
-  }
-  // Turns the last piece the common way round (positive area).
-  void orient() {
-    std::vector<FPoint>& v = c[n - 1];
+  std::vector<FPoint>& p;
+  std::vector<uint32_t>& n;
+  size_t from = 0;  // where the piece being built starts
+  void begin() { from = p.size(); }
+  // Ends the piece, turned the common way round (positive area).
+  void end() {
+    FPoint* v = p.data() + from;
+    size_t m = p.size() - from;
+    n.push_back(static_cast<uint32_t>(m));
     int64_t area = 0;
-    for (size_t i = 0, m = v.size(); i < m; ++i) {
-      const FPoint &p = v[i], &q = v[(i + 1) % m];
-      area += int64_t(p.x) * q.y - int64_t(q.x) * p.y;
+    for (size_t i = 0; i < m; ++i) {
+      const FPoint &a = v[i], &b = v[i + 1 < m ? i + 1 : 0];
+      area += int64_t(a.x) * b.y - int64_t(b.x) * a.y;
     }
-    if (area < 0) std::reverse(v.begin(), v.end());
+    if (area < 0) std::reverse(v, v + m);
   }
   void quad(FPoint a, FPoint b, FPoint c2, FPoint d) {
-    std::vector<FPoint>& v = next();
-    v.push_back(a);
-    v.push_back(b);
-    v.push_back(c2);
-    v.push_back(d);
-    orient();
+    begin();
+    p.push_back(a);
+    p.push_back(b);
+    p.push_back(c2);
+    p.push_back(d);
+    end();
   }
-  void disc(FPoint p, int w) {
+  void disc(FPoint c, int w) {
     int64_t r = int64_t(w) * (kOne / 2);
     int step = w <= 3 ? 8 : w <= 8 ? 4 : w <= 24 ? 2 : 1;
-    std::vector<FPoint>& v = next();
+    begin();
     for (int i = 0; i < 64; i += step)
-      v.push_back(add(p, round_div(kCircle[i][0] * r, 16384), round_div(kCircle[i][1] * r, 16384)));
-    orient();
+      p.push_back(add(c, round_div(kCircle[i][0] * r, 16384), round_div(kCircle[i][1] * r, 16384)));
+    end();
   }
 };
 
@@ -739,21 +769,22 @@ void join(Pieces& pc, const Seg& s1, const Seg& s2, int w, LineJoin j) {
       }
     }
   }
-  std::vector<FPoint>& v = pc.next();
-  v.push_back(p);
-  v.push_back(o1);
-  v.push_back(o2);
-  pc.orient();
+  pc.begin();
+  pc.p.push_back(p);
+  pc.p.push_back(o1);
+  pc.p.push_back(o2);
+  pc.end();
 }
 
 }  // namespace
 
-void stroke_wide(const std::vector<FPoint>& pts, bool closed, int w, LineCap cap, LineJoin jn,
+void stroke_wide(std::span<const FPoint> pts, bool closed, int w, LineCap cap, LineJoin jn,
                  const IRect& clip, Spans* out, Scratch& k) {
   std::vector<Seg>& segs = k.segs;
-  Pieces pc{k.pieces, k.npieces};
+  Pieces pc{k.piece_pts, k.piece_counts};
   segs.clear();
-  pc.n = 0;
+  pc.p.clear();
+  pc.n.clear();
   size_t n = pts.size();
   if (n == 0) return;
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -792,7 +823,7 @@ void stroke_wide(const std::vector<FPoint>& pts, bool closed, int w, LineCap cap
       pc.disc(segs[m - 1].b, w);
     }
   }
-  scan_polygons(std::span<const std::vector<FPoint>>(pc.c.data(), pc.n), true, clip, out, k);
+  scan_polygons(pc.p, pc.n, true, clip, out, k);
 }
 
 }  // namespace gfx::detail
