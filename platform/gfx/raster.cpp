@@ -252,8 +252,9 @@ inline int64_t ceil_div_fast(int64_t a, int64_t b) {
   return -floor_div_fast(-a, b);
 }
 
-void add_edge(std::vector<Edge>& edges, FPoint a, FPoint b, int ymin, int ymax) {
-  if (a.y == b.y) return;
+// Writes the edge's record at *e and answers 1, or answers 0 when it has no row.
+inline int add_edge(Edge* out, FPoint a, FPoint b, int ymin, int ymax) {
+  if (a.y == b.y) return 0;
   int dir = 1;
   if (a.y > b.y) {
     std::swap(a, b);
@@ -262,8 +263,8 @@ void add_edge(std::vector<Edge>& edges, FPoint a, FPoint b, int ymin, int ymax) 
   // Rows whose sample line Y = y * kOne lies in [a.y, b.y).
   int y0 = static_cast<int>(ceil_div(a.y, kOne));
   int y1 = static_cast<int>(ceil_div(b.y, kOne));
-  if (y1 <= ymin || y0 >= ymax || y0 >= y1) return;
-  Edge e;
+  if (y1 <= ymin || y0 >= ymax || y0 >= y1) return 0;
+  Edge& e = *out;
   e.dir = dir;
   e.ystart = std::max(y0, ymin);
   e.yend = std::min(y1, ymax);
@@ -276,7 +277,7 @@ void add_edge(std::vector<Edge>& edges, FPoint a, FPoint b, int ymin, int ymax) 
   int64_t step = int64_t(kOne) * dx;
   e.stepq = floor_div_fast(step, e.den);
   e.stepr = step - e.stepq * e.den;
-  edges.push_back(e);
+  return 1;
 }
 
 }  // namespace
@@ -286,38 +287,39 @@ void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts
   std::vector<Edge>& edges = k.edges;
   std::vector<Edge>& act = k.active;
   std::vector<Crossing>& cross = k.cross;
-  edges.clear();
-  size_t at = 0;
+  // The storage only grows: at most one edge per point.
+  if (edges.size() < pts.size()) edges.resize(pts.size());
+  size_t ne = 0, at = 0;
   for (uint32_t n : counts) {
     if (n > pts.size() - at) break;
     const FPoint* c = pts.data() + at;
     at += n;
     if (n < 3) continue;
-    for (uint32_t i = 0; i + 1 < n; ++i) add_edge(edges, c[i], c[i + 1], clip.t, clip.b);
-    add_edge(edges, c[n - 1], c[0], clip.t, clip.b);
+    Edge* e = edges.data();
+    for (uint32_t i = 0; i + 1 < n; ++i) ne += add_edge(e + ne, c[i], c[i + 1], clip.t, clip.b);
+    ne += add_edge(e + ne, c[n - 1], c[0], clip.t, clip.b);
   }
-  if (edges.empty()) return;
+  if (ne == 0) return;
   // Edges in order of their first row, once; the active ones are kept by value,
   // in the order they became active, and compacted as they end.
-  std::sort(edges.begin(), edges.end(),
-            [](const Edge& a, const Edge& b) { return a.ystart < b.ystart; });
-  int y = edges.front().ystart;
+  Edge* const ed = edges.data();
+  std::sort(ed, ed + ne, [](const Edge& a, const Edge& b) { return a.ystart < b.ystart; });
+  int y = ed[0].ystart;
   int yend = 0;
-  for (const Edge& e : edges) yend = std::max(yend, e.yend);
-  const size_t nedges = edges.size();
-  if (cross.size() < nedges) cross.resize(nedges);
-  act.clear();
-  size_t next = 0;
+  for (size_t i = 0; i < ne; ++i) yend = std::max(yend, ed[i].yend);
+  if (cross.size() < ne) cross.resize(ne);
+  if (act.size() < ne) act.resize(ne);
+  Crossing* const cr = cross.data();
+  Edge* const a = act.data();
+  size_t na = 0, next = 0;
   for (; y < yend; ++y) {
-    if (act.empty()) {
-      if (next == nedges) break;
-      y = std::max(y, edges[next].ystart);  // no edge crosses the rows in between
+    if (na == 0) {
+      if (next == ne) break;
+      y = std::max(y, ed[next].ystart);  // no edge crosses the rows in between
     }
-    while (next < nedges && edges[next].ystart <= y) act.push_back(edges[next++]);
-    Crossing* cr = cross.data();
+    while (next < ne && ed[next].ystart <= y) a[na++] = ed[next++];
     size_t m = 0, kept = 0;
-    Edge* a = act.data();
-    for (size_t i = 0, na = act.size(); i < na; ++i) {
+    for (size_t i = 0; i < na; ++i) {
       Edge e = a[i];
       if (e.yend <= y) continue;
       cr[m++] = {e.q, e.dir};
@@ -330,7 +332,7 @@ void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts
       }
       a[kept++] = e;
     }
-    act.resize(kept);
+    na = kept;
     if (m < 2) continue;
     // Insertion sort: the lists are short and nearly sorted.
     for (size_t i = 1; i < m; ++i) {
@@ -414,6 +416,31 @@ int64_t walk(LineRun& L) {
   return j;
 }
 
+// A solid, unstyled line whose both ends lie inside the clip: every pixel of the
+// walk does too, so it steps a pixel pointer with no clip tests (the same walk as
+// above started at step 0).
+template <int T>
+void walk_inside(uint32_t* px, std::ptrdiff_t step_maj, std::ptrdiff_t step_min, int n, int dmaj,
+                 int dmin, uint32_t colour) {
+  int err = 2 * dmin - dmaj;
+  for (int j = 0; j < n; ++j) {
+    *px = rop_t<T>(colour, *px);
+    if (err > 0) {
+      px += step_min;
+      err -= 2 * dmaj;
+    }
+    err += 2 * dmin;
+    px += step_maj;
+  }
+}
+
+using InsideFn = void (*)(uint32_t*, std::ptrdiff_t, std::ptrdiff_t, int, int, int, uint32_t);
+constexpr InsideFn kInside[16] = {
+    walk_inside<0>,  walk_inside<1>,  walk_inside<2>,  walk_inside<3>,
+    walk_inside<4>,  walk_inside<5>,  walk_inside<6>,  walk_inside<7>,
+    walk_inside<8>,  walk_inside<9>,  walk_inside<10>, walk_inside<11>,
+    walk_inside<12>, walk_inside<13>, walk_inside<14>, walk_inside<15>};
+
 using WalkFn = int64_t (*)(LineRun&);
 constexpr WalkFn kWalks[16] = {walk<0>,  walk<1>,  walk<2>,  walk<3>, walk<4>,  walk<5>,
                                walk<6>,  walk<7>,  walk<8>,  walk<9>, walk<10>, walk<11>,
@@ -494,6 +521,16 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
       paint_span(s, clip, y0, x0, x1, p);
     else
       paint_span(s, clip, y0, x1 + 1, x0 + 1, p);
+    return;
+  }
+  if (!styled && p.kind == Paint::Solid && x0 >= clip.l && x0 < clip.r && y0 >= clip.t &&
+      y0 < clip.b && x1 >= clip.l && x1 < clip.r && y1 >= clip.t && y1 < clip.b) {
+    // Both ends inside (so n fits an int, the clip being within the surface).
+    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? s.stride() : -std::ptrdiff_t(s.stride());
+    bool xmajor = dx >= dy;
+    kInside[rop_index(p.rop)](s.row(y0) + x0, xmajor ? sx : sy, xmajor ? sy : sx, xmajor ? dx : dy,
+                              xmajor ? dx : dy, xmajor ? dy : dx, p.fg);
     return;
   }
   LineRun L;

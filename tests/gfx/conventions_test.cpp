@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zor/gfx.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -162,6 +163,38 @@ TEST(GfxConventions, LongLinesThroughASmallClipKeepTheirPixels) {
       EXPECT_TRUE(c.s.same_pixels(want))
           << (dashed ? "dashed " : "") << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1;
     }
+  }
+}
+
+TEST(GfxConventions, PolylinesOfShortSegmentsInEveryDirectionUnderXor) {
+  // Many small segments, wholly inside the clip or touching its edges, in every
+  // octant: each pixel is walked once (shared vertices too, the end point being
+  // left out), the same as stepping each segment, whatever the raster operation.
+  std::vector<ZorPoint> path;
+  const int steps[][2] = {{5, 1},  {1, 5}, {-4, 2}, {-2, 6}, {-6, -1}, {-1, -7}, {3, -3},
+                          {7, -2}, {0, 4}, {-3, 0}, {1, 1},  {-1, -1}, {9, 4},   {2, -9}};
+  ZorPoint at{1, 30};
+  for (int rep = 0; rep < 6; ++rep)
+    for (const auto& d : steps) {
+      path.push_back(at);
+      at = {std::clamp(at.x + d[0] * (1 + rep % 3), 0, 59), std::clamp(at.y + d[1], 0, 47)};
+    }
+  path.push_back(at);
+  for (Rop2 rop : {Rop2::CopyPen, Rop2::XorPen, Rop2::Not}) {
+    Canvas c(60, 48);
+    set_rop2(c.dc, rop);
+    select_pen(c.dc, pen(rop == Rop2::XorPen ? kWhite : kBlack));
+    polyline(c.dc, path);
+    Surface want(60, 48);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+      bresenham(path[i].x, path[i].y, path[i + 1].x, path[i + 1].y, [&](int x, int y) {
+        if (rop == Rop2::CopyPen)
+          want.set_pixel(x, y, kBlack);
+        else  // the white pen xored, or the destination inverted: a toggle
+          want.set_pixel(x, y, want.pixel(x, y) == kWhite ? kBlack : kWhite);
+      });
+    EXPECT_GT(c.count(kBlack), 100);
+    EXPECT_TRUE(c.s.same_pixels(want)) << "rop " << static_cast<int>(rop);
   }
 }
 
