@@ -580,7 +580,13 @@ ZOR_I386_SIZE(RasterObject, 256);
  * (degrees about X, then Y, then Z) and c is the centre of the group's bounding
  * box; with CLONE_POINT_IS_ORIGIN it becomes point + R(S(p)). CLONE_USE_PEN and
  * CLONE_USE_BRUSH draw the group with the clone's pen and brush. Clones inside a
- * cloned group are drawn too, up to 8 levels and never a group inside itself. */
+ * cloned group are drawn too, up to 8 levels and never a group inside itself.
+ * The group's members are ordinary objects of their layers, stored in drawing
+ * coordinates and painted where they are (when their layer is visible); a clone
+ * is a placement relative to them, so whatever moves the members moves every
+ * clone's picture of them as well (see the steps of vk_rotate / vk_scale /
+ * vk_translate).
+ */
 #define CLONE_USE_PEN 0x1
 #define CLONE_USE_BRUSH 0x2
 #define CLONE_POINT_IS_ORIGIN 0x4
@@ -778,11 +784,24 @@ ZOR_EXPORT int32_t ZOR_CALL vk_get_bounds(const DrawingHandle* d, const LayerHan
  * VK_BOUNDS_TRANSFORMED.
  * incremental 0: `amount` becomes the setting (vk_get_ reads it back).
  * incremental 1: one step is applied to the geometry of every object (selection
- *   VK_SCOPE_SELECTED: of the selected ones only): points move; radii, character
- *   sizes and clone scales follow the scale factors (round shapes stay parallel to
- *   XY, their radii scaled by the X and Y factors; rectangles and rasters, being
- *   two corners, keep their sides along the axes); clone rotations add the step.
- *   The settings do not change.
+ *   VK_SCOPE_SELECTED: of the selected ones only): points move; radii and
+ *   character sizes follow the scale factors (round shapes stay parallel to XY,
+ *   their radii scaled by the X and Y factors; rectangles and rasters, being two
+ *   corners, keep their sides along the axes). Every painted picture takes the
+ *   step once. A clone's picture already follows its group's members, so when
+ *   they take the step too (every member of the group is stepped) the clone is
+ *   re-placed only as far as the step changes its placement relative to the
+ *   group: a translation leaves the clone as it is, a scale step scales its point
+ *   (the offset from the group) by the factors and leaves its scale, a turn about
+ *   the axis a clone is turned about leaves its rotation; otherwise its point,
+ *   scale and rotation are set so that its picture becomes the stepped one (as
+ *   near as a scale and a rotation can: a non-uniform scale across a turned clone
+ *   would shear it). A stepped clone whose group's members stay (VK_SCOPE_SELECTED
+ *   with them unselected) takes the whole step: its point moves, its scale takes
+ *   the factors and its rotation the turn. An unstepped clone keeps its record and
+ *   so shows its group as the group now is.
+ *   The settings do not change. Settings apply once to the whole picture when
+ *   painting: members and clones alike.
  * `scope` is VK_SCOPE_ALL (0) or, for steps, VK_SCOPE_SELECTED. Values must be
  * finite. */
 #define VK_SCOPE_ALL 0

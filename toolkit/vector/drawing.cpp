@@ -1,5 +1,6 @@
 // Drawings: records and their states, copies, equality, the lock, change
 // notices, fault injection, the view state and the settings.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -471,6 +472,164 @@ namespace {
 
 enum class Step { Rotate, Scale, Translate };
 
+// ---- clones under a step ------------------------------------------------------------
+// A clone's picture is its group's picture placed by the clone, so a step that moves
+// the group's members already moves the clone's picture; the clone's own record
+// takes only what is left of the step (vk.h, the steps of vk_rotate and friends).
+
+// The linear part a clone record gives: rotation after scale.
+Affine clone_linear(const Point3& rotation, const Point3& scale) {
+  return compose(rotation_deg(rotation.x, rotation.y, rotation.z),
+                 scaling(scale.x, scale.y, scale.z));
+}
+
+bool same_linear(const Affine& a, const Affine& b) {
+  double reach = 1, diff = 0;
+  for (int i = 0; i < 9; ++i) {
+    reach = std::max(reach, std::fabs(b.m[i]));
+    diff = std::max(diff, std::fabs(a.m[i] - b.m[i]));
+  }
+  return diff <= 1e-9 * reach;
+}
+
+bool invert(const Affine& a, Affine* out) {
+  const double* m = a.m;
+  const double c00 = m[4] * m[8] - m[5] * m[7], c01 = m[5] * m[6] - m[3] * m[8],
+               c02 = m[3] * m[7] - m[4] * m[6];
+  const double det = m[0] * c00 + m[1] * c01 + m[2] * c02;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-300) return false;
+  Affine r;
+  r.m[0] = c00 / det;
+  r.m[1] = (m[2] * m[7] - m[1] * m[8]) / det;
+  r.m[2] = (m[1] * m[5] - m[2] * m[4]) / det;
+  r.m[3] = c01 / det;
+  r.m[4] = (m[0] * m[8] - m[2] * m[6]) / det;
+  r.m[5] = (m[2] * m[3] - m[0] * m[5]) / det;
+  r.m[6] = c02 / det;
+  r.m[7] = (m[1] * m[6] - m[0] * m[7]) / det;
+  r.m[8] = (m[0] * m[4] - m[1] * m[3]) / det;
+  const V3 t = r.apply_linear({a.t[0], a.t[1], a.t[2]});
+  r.t[0] = -t.x;
+  r.t[1] = -t.y;
+  r.t[2] = -t.z;
+  *out = r;
+  return true;
+}
+
+double half_turn(double deg) {  // to (-180, 180]
+  return deg > 180 ? deg - 360 : deg;
+}
+
+// A rotation (X, then Y, then Z) and a scale whose product is as near `lin` as they
+// can be: the scales are the columns' lengths (keeping the old scale's signs), the
+// rotation the columns made orthonormal.
+void decompose(const Affine& lin, const Point3& oldScale, Point3* rotation, Point3* scale) {
+  V3 col[3];
+  double len[3];
+  const double oldS[3] = {oldScale.x, oldScale.y, oldScale.z};
+  for (int j = 0; j < 3; ++j) {
+    col[j] = {lin.m[j], lin.m[3 + j], lin.m[6 + j]};
+    len[j] = std::sqrt(col[j].x * col[j].x + col[j].y * col[j].y + col[j].z * col[j].z);
+    if (oldS[j] < 0) len[j] = -len[j];
+  }
+  scale->x = len[0];
+  scale->y = len[1];
+  scale->z = len[2];
+  if (std::fabs(len[0]) < 1e-300 || std::fabs(len[1]) < 1e-300 || std::fabs(len[2]) < 1e-300)
+    return;  // a flattened clone: its rotation cannot be told and is kept
+  auto dot = [](const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  auto unit = [&](V3 v) {
+    const double n = std::sqrt(dot(v, v));
+    return n > 0 ? V3{v.x / n, v.y / n, v.z / n} : v;
+  };
+  const V3 r0 = unit({col[0].x / len[0], col[0].y / len[0], col[0].z / len[0]});
+  V3 c1{col[1].x / len[1], col[1].y / len[1], col[1].z / len[1]};
+  const double d01 = dot(r0, c1);
+  const V3 r1 = unit({c1.x - d01 * r0.x, c1.y - d01 * r0.y, c1.z - d01 * r0.z});
+  const V3 r2{r0.y * r1.z - r0.z * r1.y, r0.z * r1.x - r0.x * r1.z, r0.x * r1.y - r0.y * r1.x};
+  const V3 c2{col[2].x / len[2], col[2].y / len[2], col[2].z / len[2]};
+  if (dot(r2, c2) < 0) scale->z = -scale->z;  // a mirrored clone
+  // R = Rz(c) Ry(b) Rx(a); rows: R[2][0] = -sin b, R[2][1] = cos b sin a, ...
+  const double R00 = r0.x, R10 = r0.y, R20 = r0.z, R11 = r1.y, R21 = r1.z, R12 = r2.y, R22 = r2.z;
+  const double cb = std::sqrt(R00 * R00 + R10 * R10);
+  if (cb > 1e-9) {
+    rotation->x = half_turn(atan2_deg(R21, R22));
+    rotation->y = half_turn(atan2_deg(-R20, cb));
+    rotation->z = half_turn(atan2_deg(R10, R00));
+  } else {
+    rotation->x = half_turn(atan2_deg(-R12, R11));
+    rotation->y = half_turn(atan2_deg(-R20, cb));
+    rotation->z = 0;
+  }
+}
+
+struct ClonePlacement {
+  Point3 point, scale, rotation;
+};
+
+// The record that shows the clone's picture after the step `m` (whose linear part
+// is the step's own), its group's members moved by the step too or not.
+ClonePlacement place_clone(Walker& w, const CloneObject& k, Step kind, const Point3& amount,
+                           const Affine& m, bool groupMoves) {
+  ClonePlacement p{k.point, k.scale, k.rotation};
+  if (kind == Step::Translate) {
+    if (!groupMoves) {
+      p.point.x += amount.x;
+      p.point.y += amount.y;
+      p.point.z += amount.z;
+    }
+    return p;  // a moved group carries its clones' pictures along
+  }
+  // The picture was old(x) for a member point x; the members now lie at g(x), so the
+  // clone's new map is m o old o g^-1.
+  const Affine old = w.clone_map(k);
+  Affine want;
+  if (groupMoves) {
+    Affine inverse;
+    if (!invert(m, &inverse)) {
+      // A step that flattens the drawing: the members are flattened, the clone's
+      // offset from its group follows them.
+      const V3 q = m.apply_linear({k.point.x, k.point.y, k.point.z});
+      p.point.x = q.x;
+      p.point.y = q.y;
+      p.point.z = q.z;
+      return p;
+    }
+    want = compose(m, compose(old, inverse));
+  } else {
+    want = compose(m, old);
+  }
+  // Keep the record's own numbers where they still give the map: unchanged, or the
+  // step added to them.
+  Point3 stepRot = k.rotation, stepScale = k.scale;
+  if (kind == Step::Rotate) {
+    stepRot.x += amount.x;
+    stepRot.y += amount.y;
+    stepRot.z += amount.z;
+  } else {
+    stepScale.x *= amount.x;
+    stepScale.y *= amount.y;
+    stepScale.z *= amount.z;
+  }
+  if (same_linear(clone_linear(k.rotation, k.scale), want)) {
+  } else if (same_linear(clone_linear(stepRot, stepScale), want)) {
+    p.rotation = stepRot;
+    p.scale = stepScale;
+  } else {
+    decompose(want, k.scale, &p.rotation, &p.scale);
+  }
+  const Affine lin = clone_linear(p.rotation, p.scale);
+  // Place it so the group's centre lands where the wanted map takes it.
+  const Box box = w.group_picture_box(k.group.id, groupMoves ? m : Affine{});
+  const V3 centre = box.empty ? V3{0, 0, 0} : box.centre();
+  const V3 to = want.apply(centre);
+  const V3 from = (k.options & CLONE_POINT_IS_ORIGIN) ? lin.apply_linear(centre) : centre;
+  p.point.x = to.x - from.x;
+  p.point.y = to.y - from.y;
+  p.point.z = to.z - from.z;
+  return p;
+}
+
 // Applies one step to the stored geometry of the objects (the selected ones only
 // when asked).
 void apply_step(Content& c, Step kind, const Point3& amount, const Point3* reference,
@@ -499,10 +658,31 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
     p.y = q.y;
     p.z = q.z;
   };
+  auto stepped = [&](const Obj& o) {
+    return !selectedOnly || (record_of(c, o)->header.flags & OBJF_SELECTED);
+  };
+  // The clones' new placements, found from the geometry before the step.
+  std::vector<ClonePlacement> placements;
+  {
+    Walker w(c);
+    for (const Layer& l : c.layers)
+      for (const Obj& o : l.objs) {
+        if (o.kind != OBJECT_CLONE || !stepped(o)) continue;
+        const CloneObject& k = record_of(c, o)->clone;
+        bool groupMoves = true;
+        for (const Obj* member : w.members(k.group.id))
+          if (!stepped(*member)) {
+            groupMoves = false;
+            break;
+          }
+        placements.push_back(place_clone(w, k, kind, amount, m, groupMoves));
+      }
+  }
+  size_t nextPlacement = 0;
   for (Layer& l : c.layers)
     for (Obj& o : l.objs) {
       ObjectRecord* r = record_of(c, o);
-      if (selectedOnly && !(r->header.flags & OBJF_SELECTED)) continue;
+      if (!stepped(o)) continue;
       for (uint32_t i = 0; i < o.npts; ++i) move(c.points[o.pts + i]);
       switch (o.kind) {
         case OBJECT_VERTEX:
@@ -545,18 +725,14 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
           move(r->raster.point1);
           move(r->raster.point2);
           break;
-        case OBJECT_CLONE:
-          move(r->clone.point);
-          if (kind == Step::Scale) {
-            r->clone.scale.x *= amount.x;
-            r->clone.scale.y *= amount.y;
-            r->clone.scale.z *= amount.z;
-          } else if (kind == Step::Rotate) {
-            r->clone.rotation.x += amount.x;
-            r->clone.rotation.y += amount.y;
-            r->clone.rotation.z += amount.z;
-          }
+        case OBJECT_CLONE: {
+          const ClonePlacement& p = placements[nextPlacement++];
+          r->clone.point = Point3{p.point.x, p.point.y, p.point.z, r->clone.point.reserved};
+          r->clone.scale = Point3{p.scale.x, p.scale.y, p.scale.z, r->clone.scale.reserved};
+          r->clone.rotation =
+              Point3{p.rotation.x, p.rotation.y, p.rotation.z, r->clone.rotation.reserved};
           break;
+        }
         default:
           break;
       }

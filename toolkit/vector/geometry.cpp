@@ -547,13 +547,18 @@ struct BoxSink : ShapeSink {
 const Box& Walker::group_box(uint32_t groupId) {
   for (auto& b : boxes_)
     if (b.first == groupId) return b.second;
-  BoxSink sink;
-  const std::vector<const Obj*> list = members(groupId);
-  stack_.push_back(groupId);
-  for (const Obj* o : list) walk_object(sink, *o, Affine{}, int(stack_.size()), nullptr, 0);
-  stack_.pop_back();
-  boxes_.emplace_back(groupId, sink.box);
+  const Box box = group_picture_box(groupId, Affine{});
+  boxes_.emplace_back(groupId, box);
   return boxes_.back().second;
+}
+
+Box Walker::group_picture_box(uint32_t groupId, const Affine& xf) {
+  BoxSink sink;
+  const std::vector<const Obj*>& list = members(groupId);
+  stack_.push_back(groupId);
+  for (const Obj* o : list) walk_object(sink, *o, xf, int(stack_.size()), nullptr, 0);
+  stack_.pop_back();
+  return sink.box;
 }
 
 Affine Walker::clone_map(const CloneObject& k) {

@@ -81,6 +81,11 @@ class Walker {
             double pixelsPerUnit);
   // The clone's map from its group's stored coordinates.
   Affine clone_map(const CloneObject& k);
+  // The bounding box of the group's picture (its members, their clones expanded)
+  // mapped by `xf`.
+  Box group_picture_box(uint32_t groupId, const Affine& xf);
+  // The objects whose header names the group, in painting order.
+  const std::vector<const Obj*>& members(uint32_t groupId);
   // During ShapeSink::shape: the object whose image the brush uses (the clone's
   // when it lends its brush to its group).
   const Obj* image_owner() const { return imageOwner_; }
@@ -92,7 +97,6 @@ class Walker {
   void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth, const Obj* outer,
                    double ppu);
   const Box& group_box(uint32_t groupId);
-  const std::vector<const Obj*>& members(uint32_t groupId);
 
   const Content& c_;
   std::vector<uint32_t> stack_;  // groups being expanded

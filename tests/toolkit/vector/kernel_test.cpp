@@ -896,13 +896,20 @@ TEST(Transform, AScaleStepScalesSizesAsWellAsPoints) {
   EXPECT_DOUBLE_EQ(+e1.ellipse.radiusX, e0.ellipse.radiusX * 2);
   EXPECT_DOUBLE_EQ(+e1.ellipse.radiusY, e0.ellipse.radiusY * 3);
   EXPECT_DOUBLE_EQ(+t1.text.charHeight, t0.text.charHeight * 3);
-  EXPECT_DOUBLE_EQ(+k1.clone.scale.x, k0.clone.scale.x * 2);
-  EXPECT_DOUBLE_EQ(+k1.clone.scale.y, k0.clone.scale.y * 3);
-  // A rotation step turns clones with it.
+  // The clone's group was scaled with the drawing, and the clone's picture with it:
+  // its own scale stays (scaling it as well would scale its picture twice) and its
+  // offset from the group takes the factors.
+  EXPECT_DOUBLE_EQ(+k1.clone.scale.x, k0.clone.scale.x);
+  EXPECT_DOUBLE_EQ(+k1.clone.scale.y, k0.clone.scale.y);
+  EXPECT_NEAR(+k1.clone.point.x, k0.clone.point.x * 2, 1e-9);
+  EXPECT_NEAR(+k1.clone.point.y, k0.clone.point.y * 3, 1e-9);
+  // A rotation step turns the group, and so the clone's picture, with the drawing:
+  // the clone's rotation about the same axis stays (adding the step would turn its
+  // picture twice).
   const Point3 turn{0, 0, 30, 0};
   ASSERT_EQ(vk_rotate(&s.d, &turn, 0, &origin, 1), RC_SUCCESS);
   ObjectRecord k2 = get(clone);
-  EXPECT_DOUBLE_EQ(+k2.clone.rotation.z, k1.clone.rotation.z + 30);
+  EXPECT_NEAR(+k2.clone.rotation.z, k1.clone.rotation.z, 1e-9);
   // Only the selected objects move when asked.
   c1.header.flags |= OBJF_SELECTED;
   ASSERT_EQ(vk_set_object(&s.d, &circle, OBJECT_CIRCLE, &c1), RC_SUCCESS);

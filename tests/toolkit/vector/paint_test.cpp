@@ -389,17 +389,9 @@ Ink ink_of(const gfx::Surface& s, ZorColour background) {
 
 constexpr int kW = 440, kH = 364;
 
-// The sample without its clones: a step moves a clone's point as well as its
-// group's members, so cloned pictures travel further than the step.
+// The whole sample, its clones included.
 struct Framed : Sample {
   Framed() {
-    for (int32_t i = vk_object_count(&d, nullptr) - 1; i >= 0; --i) {
-      ObjectRef ref;
-      EXPECT_EQ(vk_object_at(&d, nullptr, i, &ref), RC_SUCCESS);
-      if (ref.kind == OBJECT_CLONE) {
-        EXPECT_EQ(vk_delete_object(&d, &ref), RC_SUCCESS);
-      }
-    }
     EXPECT_EQ(vk_set_viewport(&d, 0, 0, kW, kH), RC_SUCCESS);
     EXPECT_EQ(vk_set_background_colour(&d, ZOR_RGB(255, 255, 255)), RC_SUCCESS);
   }
@@ -500,3 +492,166 @@ TEST(Painting, ViewportsWiderThanTheIntRangePaint) {
   ASSERT_EQ(vk_set_viewport(&s.d, INT32_MAX, 0, INT32_MIN, 10), RC_SUCCESS);
   paint(s.d);
 }
+
+namespace {
+
+// Clones under the transformation settings and steps: every painted picture takes a
+// step once. A group's members are ordinary objects of a layer; here that layer is
+// hidden, so what is painted is the clone's picture alone (or, with the members
+// shown, both).
+struct CloneScene {
+  DrawingHandle d;
+  LayerHandle members{}, shown{};
+  GroupHandle g{}, h{};
+  static constexpr int kSide = 600;
+  CloneScene(bool membersVisible, bool nested, uint32_t options) {
+    EXPECT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+    EXPECT_EQ(vk_set_view_mode(&d, VK_VIEW_SNAP), RC_SUCCESS);  // one unit, one pixel
+    EXPECT_EQ(vk_set_viewport(&d, 0, 0, kSide, kSide), RC_SUCCESS);
+    LayerInfo li;
+    std::memset(&li, 0, sizeof li);
+    li.size = sizeof li;
+    li.name[0] = u'M';
+    li.visible = membersVisible;
+    EXPECT_EQ(vk_add_layer(&d, &li, &members, 0), RC_SUCCESS);
+    li.name[0] = u'C';
+    li.visible = 1;
+    EXPECT_EQ(vk_add_layer(&d, &li, &shown, 0), RC_SUCCESS);
+    GroupInfo gi;
+    std::memset(&gi, 0, sizeof gi);
+    gi.size = sizeof gi;
+    gi.name[0] = u'G';
+    EXPECT_EQ(vk_add_group(&d, &gi, &g, 0), RC_SUCCESS);
+    gi.name[0] = u'H';
+    EXPECT_EQ(vk_add_group(&d, &gi, &h, 0), RC_SUCCESS);
+    // G: a filled 40 x 20 box from (0, 0) to (40, 20)
+    alignas(8) ObjectRecord r;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(OBJECT_RECTANGLE);
+    r.header.kind = OBJECT_RECTANGLE;
+    r.header.layerId = members.id;
+    r.header.groupId = g.id;
+    r.rectangle.start = Point3{0, 20, 0, 0};
+    r.rectangle.end = Point3{40, 0, 0, 0};
+    r.rectangle.pen = PenInfo{sizeof(PenInfo), PS_SOLID, 1, 0, 0, {}, 1};
+    r.rectangle.brush = brush(BRUSH_STANDARD);
+    EXPECT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_RECTANGLE, &r, nullptr), RC_SUCCESS);
+    // nested: H holds a clone of G in place, and H is the one cloned
+    if (nested) clone(g, h.id, members, Point3{0, 0, 0, 0}, 0);
+    // The shown clone puts G's box at (100, 0) - (140, 20), centre (120, 10), in
+    // either placement.
+    clone(nested ? h : g, 0, shown, Point3{100, 0, 0, 0}, options);
+  }
+  ~CloneScene() { vk_free_drawing(&d); }
+  void clone(GroupHandle of, uint32_t member, LayerHandle layer, Point3 at, uint32_t options) {
+    alignas(8) ObjectRecord c;
+    vk_init_object(&c);
+    c.header.size = vk_object_size(OBJECT_CLONE);
+    c.header.kind = OBJECT_CLONE;
+    c.header.layerId = layer.id;
+    c.header.groupId = member;
+    c.clone.point = at;
+    c.clone.group = of;
+    c.clone.options = options;
+    c.clone.pen = PenInfo{sizeof(PenInfo), PS_SOLID, 1, 0, 0, {}, 1};
+    c.clone.brush = brush(BRUSH_STANDARD);
+    c.clone.scale = Point3{1, 1, 1, 0};
+    EXPECT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_CLONE, &c, nullptr), RC_SUCCESS);
+  }
+  Ink ink() { return ink_of(paint(d, kSide, kSide), ZOR_RGB(255, 255, 255)); }
+};
+
+struct CloneCase {
+  const char* name;
+  bool membersVisible, nested;
+  uint32_t options;
+};
+void PrintTo(const CloneCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CloneSteps : public ::testing::TestWithParam<std::tuple<CloneCase, int>> {};
+
+TEST_P(CloneSteps, MoveScaleAndTurnThePictureOnce) {
+  const CloneCase& k = std::get<0>(GetParam());
+  const int incremental = std::get<1>(GetParam());
+  // the centre of what is painted, in drawing units: the clone's box alone, or the
+  // members' box (0, 0) - (40, 20) and the clone's together
+  const Point3 centre = k.membersVisible ? Point3{70, 10, 0, 0} : Point3{120, 10, 0, 0};
+  {
+    CloneScene s(k.membersVisible, k.nested, k.options);
+    const Ink before = s.ink();
+    ASSERT_NEAR(before.width(), k.membersVisible ? 141 : 41, 1);
+    const Point3 step{30, 10, 0, 0};
+    ASSERT_EQ(vk_translate(&s.d, &step, VK_SCOPE_ALL, incremental), RC_SUCCESS);
+    const Ink moved = s.ink();
+    EXPECT_NEAR(moved.cx() - before.cx(), 30, 1) << "translation";
+    EXPECT_NEAR(moved.cy() - before.cy(), -10, 1);  // up
+    EXPECT_NEAR(moved.width(), before.width(), 1);
+  }
+  {
+    CloneScene s(k.membersVisible, k.nested, k.options);
+    const Ink before = s.ink();
+    const Point3 twice{2, 2, 1, 0};
+    ASSERT_EQ(vk_scale(&s.d, &twice, VK_SCOPE_ALL, &centre, incremental), RC_SUCCESS);
+    const Ink grown = s.ink();
+    EXPECT_NEAR(grown.width(), 2 * (before.width() - 1) + 1, 2) << "scale";
+    EXPECT_NEAR(grown.height(), 2 * (before.height() - 1) + 1, 2);
+    EXPECT_NEAR(grown.cx(), before.cx(), 1);
+    EXPECT_NEAR(grown.cy(), before.cy(), 1);
+    // a second step adds up (steps) or replaces the setting
+    ASSERT_EQ(vk_scale(&s.d, &twice, VK_SCOPE_ALL, &centre, incremental), RC_SUCCESS);
+    const int factor = incremental ? 4 : 2;
+    EXPECT_NEAR(s.ink().width(), factor * (before.width() - 1) + 1, 3);
+  }
+  {
+    CloneScene s(k.membersVisible, k.nested, k.options);
+    const Ink before = s.ink();
+    const Point3 quarter{0, 0, 90, 0};
+    ASSERT_EQ(vk_rotate(&s.d, &quarter, VK_SCOPE_ALL, &centre, incremental), RC_SUCCESS);
+    const Ink turned = s.ink();
+    // a quarter turn stands the picture up (turned twice, it would lie again)
+    EXPECT_NEAR(turned.width(), before.height(), 2) << "rotation";
+    EXPECT_NEAR(turned.height(), before.width(), 2);
+    EXPECT_NEAR(turned.cx(), before.cx(), 1);
+    EXPECT_NEAR(turned.cy(), before.cy(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clones, CloneSteps,
+    ::testing::Combine(::testing::Values(CloneCase{"Clone", false, false, 0},
+                                         CloneCase{"AtOrigin", false, false, CLONE_POINT_IS_ORIGIN},
+                                         CloneCase{"Nested", false, true, 0},
+                                         CloneCase{"WithMembers", true, false, 0},
+                                         CloneCase{"NestedWithMembers", true, true, 0}),
+                       ::testing::Values(0, 1)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "Steps" : "Settings");
+    });
+
+// A step of the selected objects alone: a selected clone whose group stays moves
+// its own picture by the step; the group's members stay where they are.
+TEST(CloneSteps, ASelectedCloneTakesTheWholeStepWhenItsGroupStays) {
+  CloneScene s(true, false, 0);
+  ObjectRef ref;
+  ASSERT_EQ(vk_object_at(&s.d, &s.shown, 0, &ref), RC_SUCCESS);
+  alignas(8) ObjectRecord r;
+  ASSERT_EQ(vk_get_object(&s.d, &ref, OBJECT_CLONE, &r), RC_SUCCESS);
+  r.header.flags |= OBJF_SELECTED;
+  ASSERT_EQ(vk_set_object(&s.d, &ref, OBJECT_CLONE, &r), RC_SUCCESS);
+  const Ink before = s.ink();
+  const Point3 twice{2, 2, 1, 0}, quarter{0, 0, 90, 0};
+  const Point3 at{120, 10, 0, 0};
+  ASSERT_EQ(vk_scale(&s.d, &twice, VK_SCOPE_SELECTED, &at, 1), RC_SUCCESS);
+  ASSERT_EQ(vk_rotate(&s.d, &quarter, VK_SCOPE_SELECTED, &at, 1), RC_SUCCESS);
+  const Ink after = s.ink();
+  // members (0..40) stay; the clone, 80 x 40 stood up about its centre, spans
+  // 100..140 across and 40 - 80 = -30..50 in height
+  EXPECT_NEAR(after.l, before.l, 1);
+  EXPECT_NEAR(after.r, before.r, 1);
+  EXPECT_NEAR(after.height(), 81, 2);
+}
+
+}  // namespace
