@@ -11,7 +11,7 @@
 #include "kernel/working_copy.h"
 #include "resources/templates.h"
 #include "resources/view_option_templates.h"
-#include "view/preview_dialog_frame.h"
+#include "view/option_dialog.h"
 
 namespace vecdlg {
 namespace {
@@ -34,8 +34,7 @@ struct RenderDialogState {
 };
 
 // The open dialog's state and its resizable frame (layout values); one at a time.
-RenderDialogState* g_open = nullptr;
-PreviewFrame g_frame{kIdRenderPreview, kIdRenderPreviewBox};
+OptionDialog<RenderDialogState> g_dialog{{kIdRenderPreview, kIdRenderPreviewBox}};
 
 void set_captions(ZorWnd dlg) {
   ui::set_text(dlg, dialog_string(23));
@@ -58,16 +57,7 @@ void init_dialog(ZorWnd dlg, RenderDialogState& st) {
   if (!init_help(dlg, st.help)) return;  // ended with -13
   apply_dialog_font(dlg);
   set_captions(dlg);
-  if (!g_frame.attach(dlg, &st.working)) {
-    ui::end_dialog(dlg, kEndInitFailed);
-    return;
-  }
-  g_frame.record_layout(dlg);
-  g_frame.set_checked(dlg, (st.flags & DLGF_SHOW_PREVIEW) != 0);
-  if (!g_frame.bind(dlg, &st.working, st.attach_mode)) {
-    ui::end_dialog(dlg, kEndInitFailed);
-    return;
-  }
+  if (!g_dialog.open_frame(dlg, st)) return;  // ended with -1
   // A mode the dialog does not know checks no button.
   const int32_t mode = vk_get_polygon_mode(&st.working);
   if (mode >= 0 && mode < kPolygonModes)
@@ -81,7 +71,7 @@ void init_dialog(ZorWnd dlg, RenderDialogState& st) {
     ui::enable_window(ui::get_dlg_item(dlg, kIdRenderUseLights), false);
     ui::enable_window(ui::get_dlg_item(dlg, kIdRenderAmbient), false);
   }
-  g_frame.start(dlg);
+  g_dialog.frame.start(dlg);
 }
 
 void pick_ambient(ZorWnd dlg, RenderDialogState& st) {
@@ -92,7 +82,7 @@ void pick_ambient(ZorWnd dlg, RenderDialogState& st) {
   record.extra = kColourPickerExtra;
   if (cd_pick_colour(dlg, &record) != CD_CHOSEN) return;
   vk_set_ambient_colour(&st.working, record.colour);
-  g_frame.redraw(dlg);
+  g_dialog.frame.redraw(dlg);
 }
 
 // Every notification of a control counts, not only clicks.
@@ -111,7 +101,7 @@ bool on_command(ZorWnd dlg, RenderDialogState& st, uint32_t id) {
       const bool on = lights_checked(dlg);
       ui::enable_window(ui::get_dlg_item(dlg, kIdRenderAmbient), on);
       vk_set_use_lights(&st.working, on ? 1 : 0);
-      g_frame.redraw(dlg);
+      g_dialog.frame.redraw(dlg);
       return true;
     }
     case kIdRenderAmbient:
@@ -122,10 +112,10 @@ bool on_command(ZorWnd dlg, RenderDialogState& st, uint32_t id) {
     case kIdRenderFilled:
     case kIdRenderFilledRaster:
       vk_set_polygon_mode(&st.working, static_cast<int32_t>(id - kIdRenderPoints));
-      g_frame.redraw(dlg);
+      g_dialog.frame.redraw(dlg);
       return true;
     case kIdRenderPreviewBox:
-      g_frame.preview_toggled(dlg);
+      g_dialog.frame.preview_toggled(dlg);
       return true;
     default:
       return false;
@@ -133,37 +123,7 @@ bool on_command(ZorWnd dlg, RenderDialogState& st, uint32_t id) {
 }
 
 intptr_t render_dialog_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
-  switch (msg) {
-    case ui::kMsgInitDialog:
-      g_open = reinterpret_cast<RenderDialogState*>(lp);
-      init_dialog(dlg, *g_open);
-      return 1;
-    case ui::kMsgCommand:
-      if (!g_open) return 0;
-      if (on_command(dlg, *g_open, ui::lo_word(wp))) return 1;
-      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
-    case ui::kMsgHelp:
-      if (!g_open) return 0;
-      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
-    case ui::kMsgDestroy:
-      g_frame.closed();
-      return 0;
-    default: {
-      // Size, size limits and palettes; query-new-palette answers what the preview did.
-      intptr_t answer = 0;
-      return g_frame.handle_message(dlg, msg, wp, lp, &answer) ? answer : 0;
-    }
-  }
-}
-
-ChangeNotice render_notice(int32_t phase) {
-  ChangeNotice n{};
-  n.size = sizeof(ChangeNotice);
-  n.code = CHANGE_RENDER_OPTIONS;
-  n.phase = phase;
-  n.one = 1;
-  n.detail = kRenderNoticeDetail;
-  return n;
+  return g_dialog.route(dlg, msg, wp, lp, init_dialog, on_command);
 }
 
 }  // namespace
@@ -192,23 +152,12 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgRender(
         vk_set_ambient_colour(&st.working, st.ambient);
         vk_set_polygon_mode(&st.working, st.polygon_mode);
       },
+      [&] { return g_dialog.run(kRenderTemplateId, parentWindow, render_dialog_proc, st); },
       [&] {
-        RenderDialogState* outer = g_open;
-        const intptr_t end = run_dialog(kRenderTemplateId, parentWindow, render_dialog_proc, &st);
-        g_open = outer;
-        return end;
-      },
-      [&] {
-        int32_t rc = RC_SUCCESS;
-        if (flags & DLGF_APPLY) {
-          const ChangeNotice before = render_notice(0);
-          rc = vk_notify_change(drawing, &before);
-          if (rc == RC_SUCCESS) {
-            rc = commit_bound_copy(drawing, &st.working, view);
-            const ChangeNotice after = render_notice(1);
-            vk_notify_change(drawing, &after);
-          }
-        }
+        const int32_t rc = (flags & DLGF_APPLY)
+                               ? commit_with_notices(drawing, &st.working, view,
+                                                     CHANGE_RENDER_OPTIONS, kRenderNoticeDetail)
+                               : RC_SUCCESS;
         // The settings reach the caller on every OK, a vetoed commit included.
         if (useLights) *useLights = st.use_lights;
         if (ambientColour) *ambientColour = st.ambient;

@@ -9,7 +9,7 @@
 #include "kernel/working_copy.h"
 #include "resources/templates.h"
 #include "resources/view_option_templates.h"
-#include "view/preview_dialog_frame.h"
+#include "view/option_dialog.h"
 
 namespace vecdlg {
 namespace {
@@ -21,9 +21,9 @@ struct ViewModeDialogState {
   HelpContext help;
 };
 
-// The open dialog's state and its own resizable frame (layout values); one at a time.
-ViewModeDialogState* g_open = nullptr;
-PreviewFrame g_frame{kIdViewModePreview, kIdViewModePreviewBox};
+// The open dialog's state and its own resizable frame (layout values, apart from
+// the render options dialog's); one at a time.
+OptionDialog<ViewModeDialogState> g_dialog{{kIdViewModePreview, kIdViewModePreviewBox}};
 
 void init_dialog(ZorWnd dlg, ViewModeDialogState& st) {
   if (!init_help(dlg, st.help)) return;  // ended with -13
@@ -35,22 +35,13 @@ void init_dialog(ZorWnd dlg, ViewModeDialogState& st) {
   set_item_caption(dlg, kIdViewModePreviewBox, 3);
   set_item_caption(dlg, ui::kIdOk, 0);
   set_item_caption(dlg, ui::kIdCancel, 1);
-  if (!g_frame.attach(dlg, &st.working)) {
-    ui::end_dialog(dlg, kEndInitFailed);
-    return;
-  }
-  g_frame.record_layout(dlg);
-  g_frame.set_checked(dlg, (st.flags & DLGF_SHOW_PREVIEW) != 0);
-  if (!g_frame.bind(dlg, &st.working, st.attach_mode)) {
-    ui::end_dialog(dlg, kEndInitFailed);
-    return;
-  }
+  if (!g_dialog.open_frame(dlg, st)) return;  // ended with -1
   // A mode the dialog does not know checks neither button.
   const int32_t mode = vk_get_view_mode(&st.working);
   if (mode == VK_VIEW_FIT || mode == VK_VIEW_SNAP)
     ui::check_radio_button(dlg, kIdViewModeFit, kIdViewModeSnap,
                            kIdViewModeFit + static_cast<uint32_t>(mode));
-  g_frame.start(dlg);
+  g_dialog.frame.start(dlg);
 }
 
 // Every notification of a control counts, not only clicks.
@@ -65,10 +56,10 @@ bool on_command(ZorWnd dlg, ViewModeDialogState& st, uint32_t id) {
     case kIdViewModeFit:
     case kIdViewModeSnap:
       vk_set_view_mode(&st.working, id == kIdViewModeFit ? VK_VIEW_FIT : VK_VIEW_SNAP);
-      g_frame.redraw(dlg);
+      g_dialog.frame.redraw(dlg);
       return true;
     case kIdViewModePreviewBox:
-      g_frame.preview_toggled(dlg);
+      g_dialog.frame.preview_toggled(dlg);
       return true;
     default:
       return false;
@@ -76,36 +67,7 @@ bool on_command(ZorWnd dlg, ViewModeDialogState& st, uint32_t id) {
 }
 
 intptr_t view_mode_dialog_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
-  switch (msg) {
-    case ui::kMsgInitDialog:
-      g_open = reinterpret_cast<ViewModeDialogState*>(lp);
-      init_dialog(dlg, *g_open);
-      return 1;
-    case ui::kMsgCommand:
-      if (!g_open) return 0;
-      if (on_command(dlg, *g_open, ui::lo_word(wp))) return 1;
-      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
-    case ui::kMsgHelp:
-      if (!g_open) return 0;
-      return handle_help_message(g_open->help, msg, wp, lp) ? 1 : 0;
-    case ui::kMsgDestroy:
-      g_frame.closed();
-      return 0;
-    default: {
-      // Size, size limits and palettes; query-new-palette answers what the preview did.
-      intptr_t answer = 0;
-      return g_frame.handle_message(dlg, msg, wp, lp, &answer) ? answer : 0;
-    }
-  }
-}
-
-ChangeNotice view_mode_notice(int32_t phase) {
-  ChangeNotice n{};
-  n.size = sizeof(ChangeNotice);
-  n.code = CHANGE_VIEW_MODE;
-  n.phase = phase;
-  n.one = 1;
-  return n;
+  return g_dialog.route(dlg, msg, wp, lp, init_dialog, on_command);
 }
 
 }  // namespace
@@ -131,24 +93,12 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgViewMode(ZorWnd parentWindow,
         vk_set_origin(&st.working, view.origin_x, view.origin_y);
         if (viewMode) vk_set_view_mode(&st.working, *viewMode);
       },
+      [&] { return g_dialog.run(kViewModeTemplateId, parentWindow, view_mode_dialog_proc, st); },
       [&] {
-        ViewModeDialogState* outer = g_open;
-        const intptr_t end =
-            run_dialog(kViewModeTemplateId, parentWindow, view_mode_dialog_proc, &st);
-        g_open = outer;
-        return end;
-      },
-      [&] {
-        int32_t rc = RC_SUCCESS;
-        if (flags & DLGF_APPLY) {
-          const ChangeNotice before = view_mode_notice(0);
-          rc = vk_notify_change(drawing, &before);
-          if (rc == RC_SUCCESS) {
-            rc = commit_bound_copy(drawing, &st.working, view);
-            const ChangeNotice after = view_mode_notice(1);
-            vk_notify_change(drawing, &after);
-          }
-        }
+        // The notice's detail word is zero.
+        const int32_t rc = (flags & DLGF_APPLY) ? commit_with_notices(drawing, &st.working, view,
+                                                                      CHANGE_VIEW_MODE, 0)
+                                                : RC_SUCCESS;
         // The mode reaches the caller on every OK, a vetoed commit included.
         if (viewMode) *viewMode = vk_get_view_mode(&st.working);
         return rc;
