@@ -253,7 +253,7 @@ inline int64_t ceil_div_fast(int64_t a, int64_t b) {
 }
 
 // Writes the edge's record at *e and answers 1, or answers 0 when it has no row.
-inline int add_edge(Edge* out, FPoint a, FPoint b, int ymin, int ymax) {
+[[gnu::always_inline]] inline int add_edge(Edge* out, FPoint a, FPoint b, int ymin, int ymax) {
   if (a.y == b.y) return 0;
   int dir = 1;
   if (a.y > b.y) {
@@ -320,8 +320,9 @@ void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts
     while (next < ne && ed[next].ystart <= y) a[na++] = ed[next++];
     size_t m = 0, kept = 0;
     for (size_t i = 0; i < na; ++i) {
-      Edge e = a[i];
-      if (e.yend <= y) continue;
+      if (a[i].yend <= y) continue;
+      if (kept != i) a[kept] = a[i];
+      Edge& e = a[kept++];
       cr[m++] = {e.q, e.dir};
       // Advance to the next row.
       e.q += e.stepq;
@@ -330,7 +331,6 @@ void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts
         e.r += e.den;
         e.q += 1;
       }
-      a[kept++] = e;
     }
     na = kept;
     if (m < 2) continue;
