@@ -2,7 +2,6 @@
 // sample drawing: what the dialog shows, the live preview, the colour picker, what
 // the caller's pointers and drawing hold afterwards and the notices they heard.
 #include <zor/cd.h>
-#include <zor/ik.h>
 
 #include "render_fixture.h"
 
@@ -13,19 +12,7 @@ constexpr uint32_t kTpl = 28015, kUseLights = 28017, kAmbient = 28018, kPoints =
                    kLines = 28021, kFilled = 28022, kFilledRaster = 28023, kPreviewBox = 28024,
                    kPreview = 28025, kHelp = 32250;
 
-class RenderDialog : public ViewDialogTest {
- protected:
-  void SetUp() override {
-    ViewDialogTest::SetUp();
-    blocks_at_start = ik_debug_blocks();
-  }
-  void TearDown() override {
-    EXPECT_EQ(ik_debug_blocks(), blocks_at_start) << "the preview's record was released";
-    ik_debug_fail_nth(0);
-    ViewDialogTest::TearDown();
-  }
-  uint32_t blocks_at_start = 0;
-};
+using RenderDialog = PreviewDialogTest;
 
 // Which polygon mode button is checked: 0 to 3, -1 for none, -2 for more than one.
 int checked_mode(ZorWnd dlg) {
@@ -33,16 +20,6 @@ int checked_mode(ZorWnd dlg) {
   for (int mode = 0; mode < 4; ++mode)
     if (robot::checked(dlg, kPoints + mode)) found = found == -1 ? mode : -2;
   return found;
-}
-
-// Pixels that differ between two pictures of the same size (all of them when the
-// sizes differ).
-int differing_pixels(const gfx::Surface& a, const gfx::Surface& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
 }
 
 // Answers the colour picker with `hex` (OK), or cancels it after choosing another
@@ -274,10 +251,9 @@ TEST_F(RenderDialog, FailedCommitCopyIsReturnedAfterBothNotices) {
 
 TEST_F(RenderDialog, CancelInEveryWayLeavesPointersAndDrawingAlone) {
   remember();
-  enum How { kButton, kEscape, kCloseBox };
   std::u16string shown;
-  for (How how : {kButton, kEscape, kCloseBox}) {
-    SCOPED_TRACE(how);
+  for (CancelBy how : kEveryCancel) {
+    SCOPED_TRACE(static_cast<int>(how));
     int32_t lights = 0, mode = 2;
     ZorColour ambient = ZOR_RGB(5, 5, 5);
     expect_picker(u"#FF0000", &shown);
@@ -285,9 +261,7 @@ TEST_F(RenderDialog, CancelInEveryWayLeavesPointersAndDrawingAlone) {
       robot::click(dlg, kUseLights);
       robot::click(dlg, kAmbient);
       robot::click(dlg, kPoints);
-      if (how == kButton) robot::click(dlg, ui::kIdCancel);
-      if (how == kEscape) robot::escape();
-      if (how == kCloseBox) robot::close(dlg);
+      cancel_by(dlg, how);
     });
     EXPECT_EQ(Zor_VecDlgRender(0, &d, &lights, &ambient, &mode, DLGF_APPLY, nullptr, nullptr),
               RC_USER_ABORT);
@@ -300,31 +274,13 @@ TEST_F(RenderDialog, CancelInEveryWayLeavesPointersAndDrawingAlone) {
 }
 
 TEST_F(RenderDialog, FailuresBeforeTheDialogRunsAreReturnedAndChangeNothing) {
-  struct Case {
-    const char* what;
-    const char* operation;  // a kernel fault, or null for the preview's record
-    int32_t expected;
-  } cases[] = {
-      {"working copy: the kernel's code", "vk_copy_drawing", -9},
-      {"binding the preview: -1", "vk_attach_window", RC_NO_MEMORY},
-      {"the preview's record: -1", nullptr, RC_NO_MEMORY},
-  };
-  remember();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.operation)
-      vk_inject_fault(c.operation, -9);
-    else
-      ik_debug_fail_nth(1);  // the next block the library asks for
+  expect_failures_before_the_dialog([this] {
     int32_t mode = 1;
-    EXPECT_EQ(Zor_VecDlgRender(0, &d, nullptr, nullptr, &mode, DLGF_APPLY, nullptr, nullptr),
-              c.expected);
+    const int32_t rc =
+        Zor_VecDlgRender(0, &d, nullptr, nullptr, &mode, DLGF_APPLY, nullptr, nullptr);
     EXPECT_EQ(mode, 1);
-    vk_clear_faults();
-    ik_debug_fail_nth(0);
-    EXPECT_TRUE(equal_to_before());
-    EXPECT_TRUE(notices.empty());
-  }
+    return rc;
+  });
 }
 
 TEST_F(RenderDialog, PreviewShowsEveryChangeAndCanBeHidden) {

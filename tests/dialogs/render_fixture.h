@@ -2,10 +2,13 @@
 // the vector kernel (the sample drawing unless a test empties it), a change
 // listener that records every notice and can veto the before-notice, help calls,
 // the robot with its failures turned into test failures, and a copy of the drawing
-// as it was, to show that nothing changed.
+// as it was, to show that nothing changed. The dialogs with a live preview add
+// the imaging kernel's block count, the ways a dialog is cancelled and the
+// failures that stop them before they show.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <zor/ik.h>
 #include <zor/robot.h>
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
@@ -97,6 +100,71 @@ class ViewDialogTest : public ::testing::Test {
   std::vector<int32_t> modes_at_notice;       // polygon modes
   std::vector<int32_t> view_modes_at_notice;  // view modes
   int32_t before_answer = RC_SUCCESS;
+};
+
+// Pixels that differ between two pictures of the same size (all of them when the
+// sizes differ).
+inline int differing_pixels(const gfx::Surface& a, const gfx::Surface& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+// The ways a user cancels a dialog.
+enum class CancelBy { kButton, kEscape, kCloseBox };
+inline constexpr CancelBy kEveryCancel[] = {CancelBy::kButton, CancelBy::kEscape,
+                                            CancelBy::kCloseBox};
+inline void cancel_by(ZorWnd dlg, CancelBy how) {
+  if (how == CancelBy::kButton) robot::click(dlg, ui::kIdCancel);
+  if (how == CancelBy::kEscape) robot::escape();
+  if (how == CancelBy::kCloseBox) robot::close(dlg);
+}
+
+// A dialog with a live preview: the preview's record is released when it ends.
+class PreviewDialogTest : public ViewDialogTest {
+ protected:
+  void SetUp() override {
+    ViewDialogTest::SetUp();
+    blocks_at_start = ik_debug_blocks();
+  }
+  void TearDown() override {
+    EXPECT_EQ(ik_debug_blocks(), blocks_at_start) << "the preview's record was released";
+    ik_debug_fail_nth(0);
+    ViewDialogTest::TearDown();
+  }
+
+  // Calls `call` (which runs the dialog with DLGF_APPLY, checks the caller's
+  // pointers and answers the result) once for each failure that stops the dialog
+  // before it shows: each is returned and leaves the drawing alone, unnotified.
+  template <class Call>
+  void expect_failures_before_the_dialog(Call call) {
+    struct Case {
+      const char* what;
+      const char* operation;  // a kernel fault, or null for the preview's record
+      int32_t expected;
+    } cases[] = {
+        {"working copy: the kernel's code", "vk_copy_drawing", -9},
+        {"binding the preview: -1", "vk_attach_window", RC_NO_MEMORY},
+        {"the preview's record: -1", nullptr, RC_NO_MEMORY},
+    };
+    remember();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      if (c.operation)
+        vk_inject_fault(c.operation, -9);
+      else
+        ik_debug_fail_nth(1);  // the next block the library asks for
+      EXPECT_EQ(call(), c.expected);
+      vk_clear_faults();
+      ik_debug_fail_nth(0);
+      EXPECT_TRUE(equal_to_before());
+      EXPECT_TRUE(notices.empty());
+    }
+  }
+
+  uint32_t blocks_at_start = 0;
 };
 
 }  // namespace display_test

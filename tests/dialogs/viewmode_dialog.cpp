@@ -1,8 +1,6 @@
 // The view mode dialog through Zor_VecDlgViewMode, driven by the robot over the
 // sample drawing: what the dialog shows, the live preview of Fit and Snap, what
 // the caller's pointer and drawing hold afterwards and the notices they heard.
-#include <zor/ik.h>
-
 #include "render_fixture.h"
 
 namespace display_test {
@@ -11,32 +9,12 @@ namespace {
 constexpr uint32_t kTpl = 28026, kFit = 28028, kSnap = 28029, kPreviewBox = 28030, kPreview = 28031,
                    kHelp = 32350;
 
-class ViewModeDialog : public ViewDialogTest {
- protected:
-  void SetUp() override {
-    ViewDialogTest::SetUp();
-    blocks_at_start = ik_debug_blocks();
-  }
-  void TearDown() override {
-    EXPECT_EQ(ik_debug_blocks(), blocks_at_start) << "the preview's record was released";
-    ik_debug_fail_nth(0);
-    ViewDialogTest::TearDown();
-  }
-  uint32_t blocks_at_start = 0;
-};
+using ViewModeDialog = PreviewDialogTest;
 
 // Which button is checked: 0 Fit, 1 Snap, -1 none, -2 both.
 int checked_mode(ZorWnd dlg) {
   const bool fit = robot::checked(dlg, kFit), snap = robot::checked(dlg, kSnap);
   return fit && snap ? -2 : fit ? 0 : snap ? 1 : -1;
-}
-
-int differing_pixels(const gfx::Surface& a, const gfx::Surface& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
 }
 
 TEST_F(ViewModeDialog, NullDrawingAndHelpWithoutCallbackAreRefusedBeforeAnythingIsShown) {
@@ -156,15 +134,12 @@ TEST_F(ViewModeDialog, VetoedCommitKeepsTheDrawingButHandsTheChosenModeBack) {
 
 TEST_F(ViewModeDialog, CancelInEveryWayLeavesPointerAndDrawingAlone) {
   remember();
-  enum How { kButton, kEscape, kCloseBox };
-  for (How how : {kButton, kEscape, kCloseBox}) {
-    SCOPED_TRACE(how);
+  for (CancelBy how : kEveryCancel) {
+    SCOPED_TRACE(static_cast<int>(how));
     int32_t mode = VK_VIEW_FIT;
     robot::expect_dialog(kTpl, [how](ZorWnd dlg) {
       robot::click(dlg, kSnap);
-      if (how == kButton) robot::click(dlg, ui::kIdCancel);
-      if (how == kEscape) robot::escape();
-      if (how == kCloseBox) robot::close(dlg);
+      cancel_by(dlg, how);
     });
     EXPECT_EQ(Zor_VecDlgViewMode(0, &d, &mode, DLGF_APPLY, nullptr, nullptr), RC_USER_ABORT);
     EXPECT_EQ(mode, VK_VIEW_FIT);
@@ -188,30 +163,12 @@ TEST_F(ViewModeDialog, FlatAttachModeGoesToTheBindingAndShowsNoLightControls) {
 }
 
 TEST_F(ViewModeDialog, FailuresBeforeTheDialogRunsAreReturnedAndChangeNothing) {
-  struct Case {
-    const char* what;
-    const char* operation;  // a kernel fault, or null for the preview's record
-    int32_t expected;
-  } cases[] = {
-      {"working copy: the kernel's code", "vk_copy_drawing", -9},
-      {"binding the preview: -1", "vk_attach_window", RC_NO_MEMORY},
-      {"the preview's record: -1", nullptr, RC_NO_MEMORY},
-  };
-  remember();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.operation)
-      vk_inject_fault(c.operation, -9);
-    else
-      ik_debug_fail_nth(1);
+  expect_failures_before_the_dialog([this] {
     int32_t mode = VK_VIEW_SNAP;
-    EXPECT_EQ(Zor_VecDlgViewMode(0, &d, &mode, DLGF_APPLY, nullptr, nullptr), c.expected);
+    const int32_t rc = Zor_VecDlgViewMode(0, &d, &mode, DLGF_APPLY, nullptr, nullptr);
     EXPECT_EQ(mode, VK_VIEW_SNAP);
-    vk_clear_faults();
-    ik_debug_fail_nth(0);
-    EXPECT_TRUE(equal_to_before());
-    EXPECT_TRUE(notices.empty());
-  }
+    return rc;
+  });
 }
 
 TEST_F(ViewModeDialog, PreviewShowsFitAndSnapAndCanBeHidden) {
