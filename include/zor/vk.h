@@ -134,9 +134,9 @@ ZOR_I386_OFFSET(DrawingHandle, attachedWindow, 557);
  *   and rotating about the default reference keeps it centred and in view.
  *
  * ---- Camera ------------------------------------------------------------------------
- * The camera looks at the view frame's centre, moved by `target`. `theta` turns the view about the vertical axis and `phi` tilts it
- * about the horizontal one, both in degrees; theta = phi = 0 looks straight down
- * the Z axis onto the XY plane, X to the right and Y up. `distance` is the camera's
+ * The camera looks at the view frame's centre, moved by `target`. `theta` turns the view about the
+ * vertical axis and `phi` tilts it about the horizontal one, both in degrees; theta = phi = 0 looks
+ * straight down the Z axis onto the XY plane, X to the right and Y up. `distance` is the camera's
  * distance from that point in drawing units; it matters only in perspective, where
  * a point at depth d towards the camera is enlarged by distance / (distance - d).
  * `size` is stored and handed back as the caller set it (vk_get_camera of a fresh
@@ -586,7 +586,12 @@ ZOR_I386_SIZE(RasterObject, 256);
  * is a placement relative to them, so whatever moves the members moves every
  * clone's picture of them as well (see the steps of vk_rotate / vk_scale /
  * vk_translate).
- */
+ * One pass over the drawing (a paint, a hit test, a bounds query, finding the
+ * view frame) expands at most VK_SHAPE_LIMIT objects through clones, the clones
+ * inside cloned groups and the groups' bounding boxes counted; beyond that clones
+ * draw nothing more, so a crafted drawing of clones of clones cannot make a pass
+ * run for ever. Objects of the layers themselves are never limited. */
+#define VK_SHAPE_LIMIT 1000000u
 #define CLONE_USE_PEN 0x1
 #define CLONE_USE_BRUSH 0x2
 #define CLONE_POINT_IS_ORIGIN 0x4

@@ -573,6 +573,12 @@ Affine Walker::clone_map(const CloneObject& k) {
 
 void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth,
                          const Obj* outer, double ppu) {
+  // Clones of clones multiply: a crafted drawing could ask for billions of objects.
+  // Objects reached through clones (depth > 0) count against the pass's limit.
+  if (depth > 0) {
+    if (expanded_ >= kShapeLimit) return;
+    ++expanded_;
+  }
   const ObjectRecord* r = record_of(c_, o);
   const PenInfo* pen = pen_of(r, o.kind);
   const BrushInfo* brush = brush_of(r, o.kind);

@@ -97,6 +97,7 @@ class Walker {
   void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth, const Obj* outer,
                    double ppu);
   const Box& group_box(uint32_t groupId);
+  static constexpr uint64_t kShapeLimit = VK_SHAPE_LIMIT;
 
   const Content& c_;
   std::vector<uint32_t> stack_;  // groups being expanded
@@ -105,6 +106,7 @@ class Walker {
   Shape scratch_;
   const Obj* imageOwner_ = nullptr;
   const Obj* top_ = nullptr;
+  uint64_t expanded_ = 0;  // objects reached through clones (group boxes included)
 };
 
 inline constexpr int kMaxCloneDepth = 8;

@@ -655,3 +655,50 @@ TEST(CloneSteps, ASelectedCloneTakesTheWholeStepWhenItsGroupStays) {
 }
 
 }  // namespace
+
+// Eight groups each holding 20 clones of the next (a file can hold that) would ask
+// for 20^8 objects, and as many again for the groups' boxes: a pass stops expanding
+// clones at VK_SHAPE_LIMIT, so painting, hit testing and the bounds come back.
+TEST(Clones, ClonesOfClonesStopAtTheShapeLimit) {
+  DrawingHandle d;
+  ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+  ASSERT_EQ(vk_set_viewport(&d, 0, 0, 200, 200), RC_SUCCESS);
+  GroupHandle groups[8];
+  GroupInfo gi;
+  std::memset(&gi, 0, sizeof gi);
+  gi.size = sizeof gi;
+  for (int i = 0; i < 8; ++i) {
+    gi.name[0] = char16_t(u'A' + i);
+    ASSERT_EQ(vk_add_group(&d, &gi, &groups[i], 0), RC_SUCCESS);
+  }
+  alignas(8) ObjectRecord r;
+  vk_init_object(&r);
+  r.header.size = vk_object_size(OBJECT_LINE);
+  r.header.kind = OBJECT_LINE;
+  r.header.groupId = groups[7].id;
+  r.line.start = Point3{0, 0, 0, 0};
+  r.line.end = Point3{1, 1, 0, 0};
+  r.line.pen = PenInfo{sizeof(PenInfo), PS_SOLID, 1, 0, 0, {}, 1};
+  ASSERT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_LINE, &r, nullptr), RC_SUCCESS);
+  for (int level = 7; level >= 0; --level)
+    for (int i = 0; i < 20; ++i) {
+      alignas(8) ObjectRecord c;
+      vk_init_object(&c);
+      c.header.size = vk_object_size(OBJECT_CLONE);
+      c.header.kind = OBJECT_CLONE;
+      c.header.groupId = level > 0 ? groups[level - 1].id : 0;  // level 0: the top ones
+      c.clone.point = Point3{double(i), 0, 0, 0};
+      c.clone.group = groups[level];
+      c.clone.options = i % 2 ? CLONE_POINT_IS_ORIGIN : 0;  // 0: placed by the group's box
+      c.clone.scale = Point3{1, 1, 1, 0};
+      ASSERT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_CLONE, &c, nullptr), RC_SUCCESS);
+    }
+  const gfx::Surface picture = paint(d, 200, 200);
+  EXPECT_GT(ink_of(picture, ZOR_RGB(255, 255, 255)).width(), 1);  // some of it is drawn
+  ObjectRef hit;
+  const int32_t rc = vk_hit_test(&d, 100, 100, &hit);
+  EXPECT_TRUE(rc == RC_SUCCESS || rc == RC_OBJECT_NOT_FOUND) << rc;
+  Point3 lo, hi;
+  EXPECT_EQ(vk_get_bounds(&d, nullptr, &lo, &hi, 0), RC_SUCCESS);
+  vk_free_drawing(&d);
+}
