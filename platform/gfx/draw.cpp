@@ -314,7 +314,8 @@ void round_rect(ZorDC dc, int left, int top, int right, int bottom, int ew, int 
     int w = R - L, h = B - T;
     int cw = std::min(ew, w), ch = std::min(eh, h);
     if (w <= 0 || h <= 0) return;
-    Spans e;
+    Spans& e = dc->scratch.parts;
+    e.clear();
     int hx = L + cw / 2, hy = T + ch / 2;
     int sx = w - cw, sy = h - ch;
     // The corner ellipse's upper rows stay, its lower rows move down by sy: scan
@@ -550,7 +551,8 @@ void chord(ZorDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
 
 void poly_bezier(ZorDC dc, std::span<const ZorPoint> pts) {
   if (!dc || pts.size() < 4 || !has_pen(dc)) return;
-  std::vector<ZorPoint> path;
+  std::vector<ZorPoint>& path = dc->scratch.dpts;  // stroking leaves it alone
+  path.clear();
   path.push_back({dx(dc, pts[0].x), dy(dc, pts[0].y)});
   for (size_t i = 0; i + 3 < pts.size(); i += 3) {
     int64_t P[4][2];

@@ -73,7 +73,7 @@ struct Crossing {
   int dir;
 };
 struct Scratch {
-  std::vector<Span> spans, sorted;
+  std::vector<Span> spans, sorted, parts;  // parts: a shape's spans before they are moved
   std::vector<int> start;
   std::vector<Edge> edges, active;
   std::vector<Crossing> cross;

@@ -512,27 +512,13 @@ void line_spans(int x0, int y0, int x1, int y1, const IRect& clip, Spans* out) {
   }
 }
 
-void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
-              DashState* dash, const Paint* gap) {
+namespace {
+
+// The general case: clipped at either end, styled, or patterned ink.
+[[gnu::noinline]] void line_general(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1,
+                                    const Paint& p, DashState* dash, const Paint* gap) {
   bool styled = dash && dash->pattern;
   int64_t n = std::max(std::abs(int64_t(x1) - x0), std::abs(int64_t(y1) - y0));
-  if (!styled && y0 == y1) {
-    if (x1 > x0)
-      paint_span(s, clip, y0, x0, x1, p);
-    else
-      paint_span(s, clip, y0, x1 + 1, x0 + 1, p);
-    return;
-  }
-  if (!styled && p.kind == Paint::Solid && x0 >= clip.l && x0 < clip.r && y0 >= clip.t &&
-      y0 < clip.b && x1 >= clip.l && x1 < clip.r && y1 >= clip.t && y1 < clip.b) {
-    // Both ends inside (so n fits an int, the clip being within the surface).
-    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? s.stride() : -std::ptrdiff_t(s.stride());
-    bool xmajor = dx >= dy;
-    kInside[rop_index(p.rop)](s.row(y0) + x0, xmajor ? sx : sy, xmajor ? sy : sx, xmajor ? dx : dy,
-                              xmajor ? dx : dy, xmajor ? dy : dx, p.fg);
-    return;
-  }
   LineRun L;
   if (!setup_line(x0, y0, x1, y1, clip, styled, &L)) {
     if (styled) dash->skip(n);
@@ -566,6 +552,31 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
     }
   }
   if (styled) dash->skip(n - end);
+}
+
+}  // namespace
+
+void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
+              DashState* dash, const Paint* gap) {
+  bool styled = dash && dash->pattern;
+  if (!styled && y0 == y1) {
+    if (x1 > x0)
+      paint_span(s, clip, y0, x0, x1, p);
+    else
+      paint_span(s, clip, y0, x1 + 1, x0 + 1, p);
+    return;
+  }
+  if (!styled && p.kind == Paint::Solid && x0 >= clip.l && x0 < clip.r && y0 >= clip.t &&
+      y0 < clip.b && x1 >= clip.l && x1 < clip.r && y1 >= clip.t && y1 < clip.b) {
+    // Both ends inside (so n fits an int, the clip being within the surface).
+    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? s.stride() : -std::ptrdiff_t(s.stride());
+    bool xmajor = dx >= dy;
+    kInside[rop_index(p.rop)](s.row(y0) + x0, xmajor ? sx : sy, xmajor ? sy : sx, xmajor ? dx : dy,
+                              xmajor ? dx : dy, xmajor ? dy : dx, p.fg);
+    return;
+  }
+  line_general(s, clip, x0, y0, x1, y1, p, dash, gap);
 }
 
 // ---- Ellipses -----------------------------------------------------------------
