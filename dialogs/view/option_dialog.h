@@ -41,7 +41,8 @@ namespace vecdlg {
 template <class State>
 struct OptionDialog {
   using Init = void (*)(ZorWnd dlg, State& st);
-  // Answers true when it handled the command of control `id`.
+  // Answers true when it handled the command of control `id` (neither Cancel
+  // nor the Preview box, which route() handles).
   using Command = bool (*)(ZorWnd dlg, State& st, uint32_t id);
 
   PreviewFrame frame;     // this dialog's own preview frame and layout values
@@ -66,10 +67,11 @@ struct OptionDialog {
   }
 
   // The dialog procedure's routing: initialisation with the state passed in
-  // lparam, commands (every notification of a control counts, not only clicks;
-  // what the dialog does not handle may be a help request), help, the end of the
-  // dialog, and the frame's size, size-limit and palette messages (query-new-palette
-  // answers what the preview did).
+  // lparam; commands, where every notification of a control counts, not only
+  // clicks: Cancel ends the dialog, the Preview box shows or hides the preview,
+  // the others go to `command` and what it does not handle may be a help request;
+  // help; the end of the dialog; and the frame's size, size-limit and palette
+  // messages (query-new-palette answers what the preview did).
   intptr_t route(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp, Init init,
                  Command command) {
     switch (msg) {
@@ -77,10 +79,20 @@ struct OptionDialog {
         open = reinterpret_cast<State*>(lp);
         init(dlg, *open);
         return 1;
-      case ui::kMsgCommand:
+      case ui::kMsgCommand: {
         if (!open) return 0;
-        if (command(dlg, *open, ui::lo_word(wp))) return 1;
+        const uint32_t id = ui::lo_word(wp);
+        if (id == ui::kIdCancel) {
+          ui::end_dialog(dlg, kEndCancel);
+          return 1;
+        }
+        if (id == frame.check_id) {
+          frame.preview_toggled(dlg);
+          return 1;
+        }
+        if (command(dlg, *open, id)) return 1;
         return handle_help_message(open->help, msg, wp, lp) ? 1 : 0;
+      }
       case ui::kMsgHelp:
         if (!open) return 0;
         return handle_help_message(open->help, msg, wp, lp) ? 1 : 0;

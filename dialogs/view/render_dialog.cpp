@@ -85,7 +85,8 @@ void pick_ambient(ZorWnd dlg, RenderDialogState& st) {
   g_dialog.frame.redraw(dlg);
 }
 
-// Every notification of a control counts, not only clicks.
+// Every notification of a control counts, not only clicks; Cancel and the
+// Preview box are the frame's (OptionDialog::route).
 bool on_command(ZorWnd dlg, RenderDialogState& st, uint32_t id) {
   switch (id) {
     case ui::kIdOk:
@@ -93,9 +94,6 @@ bool on_command(ZorWnd dlg, RenderDialogState& st, uint32_t id) {
       st.ambient = vk_get_ambient_colour(&st.working);
       st.polygon_mode = vk_get_polygon_mode(&st.working);
       ui::end_dialog(dlg, kEndOk);
-      return true;
-    case ui::kIdCancel:
-      ui::end_dialog(dlg, kEndCancel);
       return true;
     case kIdRenderUseLights: {
       const bool on = lights_checked(dlg);
@@ -113,9 +111,6 @@ bool on_command(ZorWnd dlg, RenderDialogState& st, uint32_t id) {
     case kIdRenderFilledRaster:
       vk_set_polygon_mode(&st.working, static_cast<int32_t>(id - kIdRenderPoints));
       g_dialog.frame.redraw(dlg);
-      return true;
-    case kIdRenderPreviewBox:
-      g_dialog.frame.preview_toggled(dlg);
       return true;
     default:
       return false;

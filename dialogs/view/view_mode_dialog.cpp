@@ -44,22 +44,17 @@ void init_dialog(ZorWnd dlg, ViewModeDialogState& st) {
   g_dialog.frame.start(dlg);
 }
 
-// Every notification of a control counts, not only clicks.
+// Every notification of a control counts, not only clicks; Cancel and the
+// Preview box are the frame's (OptionDialog::route).
 bool on_command(ZorWnd dlg, ViewModeDialogState& st, uint32_t id) {
   switch (id) {
     case ui::kIdOk:
       ui::end_dialog(dlg, kEndOk);
       return true;
-    case ui::kIdCancel:
-      ui::end_dialog(dlg, kEndCancel);
-      return true;
     case kIdViewModeFit:
     case kIdViewModeSnap:
       vk_set_view_mode(&st.working, id == kIdViewModeFit ? VK_VIEW_FIT : VK_VIEW_SNAP);
       g_dialog.frame.redraw(dlg);
-      return true;
-    case kIdViewModePreviewBox:
-      g_dialog.frame.preview_toggled(dlg);
       return true;
     default:
       return false;
