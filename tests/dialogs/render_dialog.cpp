@@ -71,17 +71,11 @@ TEST_F(RenderDialog, WithoutPointersItStartsFromTheDrawingAndOkChangesNothing) {
     EXPECT_EQ(robot::text_utf8(dlg, kLines), "Lines");
     EXPECT_EQ(robot::text_utf8(dlg, kFilled), "Filled");
     EXPECT_EQ(robot::text_utf8(dlg, kFilledRaster), "Filled and Always Draw Raster");
-    EXPECT_EQ(robot::text_utf8(dlg, kPreviewBox), "Preview");
-    EXPECT_EQ(robot::text_utf8(dlg, ui::kIdOk), "OK");
-    EXPECT_EQ(robot::text_utf8(dlg, ui::kIdCancel), "Cancel");
-    EXPECT_EQ(robot::text_utf8(dlg, kHelp), "&Help");
-    EXPECT_FALSE(robot::enabled(dlg, kHelp));
+    expect_frame_at_start(dlg, kPreviewBox, kPreview, kHelp);
     EXPECT_EQ(checked_mode(dlg), 1);
     EXPECT_FALSE(robot::checked(dlg, kUseLights));
     EXPECT_TRUE(robot::enabled(dlg, kUseLights));
     EXPECT_FALSE(robot::enabled(dlg, kAmbient)) << "until Use lights is checked";
-    EXPECT_FALSE(robot::checked(dlg, kPreviewBox));
-    EXPECT_FALSE(robot::visible(dlg, kPreview));
     robot::click(dlg, kUseLights);
     EXPECT_TRUE(robot::enabled(dlg, kAmbient));
     robot::click(dlg, kUseLights);

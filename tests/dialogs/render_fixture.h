@@ -135,6 +135,20 @@ class PreviewDialogTest : public ViewDialogTest {
     ViewDialogTest::TearDown();
   }
 
+  // The frame's texts and state as a dialog opens without DLGF_HELP and
+  // without DLGF_SHOW_PREVIEW: Preview box, OK, Cancel and a disabled Help
+  // button, the box unchecked and the preview hidden.
+  static void expect_frame_at_start(ZorWnd dlg, uint32_t preview_box, uint32_t preview,
+                                    uint32_t help) {
+    EXPECT_EQ(robot::text_utf8(dlg, preview_box), "Preview");
+    EXPECT_EQ(robot::text_utf8(dlg, ui::kIdOk), "OK");
+    EXPECT_EQ(robot::text_utf8(dlg, ui::kIdCancel), "Cancel");
+    EXPECT_EQ(robot::text_utf8(dlg, help), "&Help");
+    EXPECT_FALSE(robot::enabled(dlg, help));
+    EXPECT_FALSE(robot::checked(dlg, preview_box));
+    EXPECT_FALSE(robot::visible(dlg, preview));
+  }
+
   // Calls `call` (which runs the dialog with DLGF_APPLY, checks the caller's
   // pointers and answers the result) once for each failure that stops the dialog
   // before it shows: each is returned and leaves the drawing alone, unnotified.

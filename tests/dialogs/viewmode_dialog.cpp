@@ -38,14 +38,8 @@ TEST_F(ViewModeDialog, WithoutAPointerItStartsFromTheDrawingAndOkChangesNothing)
     EXPECT_EQ(robot::text_utf8(dlg, 28027), "View Mode");
     EXPECT_EQ(robot::text_utf8(dlg, kFit), "Fit");
     EXPECT_EQ(robot::text_utf8(dlg, kSnap), "Snap");
-    EXPECT_EQ(robot::text_utf8(dlg, kPreviewBox), "Preview");
-    EXPECT_EQ(robot::text_utf8(dlg, ui::kIdOk), "OK");
-    EXPECT_EQ(robot::text_utf8(dlg, ui::kIdCancel), "Cancel");
-    EXPECT_EQ(robot::text_utf8(dlg, kHelp), "&Help");
-    EXPECT_FALSE(robot::enabled(dlg, kHelp));
+    expect_frame_at_start(dlg, kPreviewBox, kPreview, kHelp);
     EXPECT_EQ(checked_mode(dlg), 1);
-    EXPECT_FALSE(robot::checked(dlg, kPreviewBox));
-    EXPECT_FALSE(robot::visible(dlg, kPreview));
     robot::click(dlg, kFit);
     robot::click(dlg, ui::kIdOk);
   });
