@@ -88,10 +88,7 @@ TEST_F(RenderDialog, WithoutPointersItStartsFromTheDrawingAndOkChangesNothing) {
 }
 
 TEST_F(RenderDialog, ApplyCommitsTheSettingsBetweenTwoNoticesAndKeepsTheCallersView) {
-  vk_set_viewport(&d, 10, 20, 310, 220);
-  vk_set_origin(&d, 7, -3);
-  const ZorWnd window = 0x00420017;  // the caller's own window id, as it stands in the record
-  std::memcpy(reinterpret_cast<uint8_t*>(&d) + VK_DRAWING_WINDOW_OFFSET, &window, sizeof window);
+  give_callers_view(10, 20, 310, 220, 7, -3, 0x00420017);
   int32_t lights = 0, mode = 2;
   ZorColour ambient = ZOR_RGB(0x40, 0x40, 0x40);
   std::u16string shown;
@@ -113,16 +110,9 @@ TEST_F(RenderDialog, ApplyCommitsTheSettingsBetweenTwoNoticesAndKeepsTheCallersV
   EXPECT_EQ(vk_get_use_lights(&d), 1);
   EXPECT_EQ(vk_get_ambient_colour(&d), ZOR_RGB(0xC0, 0x80, 0x40));
   EXPECT_EQ(vk_get_polygon_mode(&d), VK_POLYGON_POINTS);
-  int32_t l, t, r, b, x, y;
-  vk_get_viewport(&d, &l, &t, &r, &b);
-  vk_get_origin(&d, &x, &y);
-  EXPECT_EQ((std::vector<int32_t>{l, t, r, b, x, y}),
-            (std::vector<int32_t>{10, 20, 310, 220, 7, -3}));
-  EXPECT_EQ(ZorWnd{d.attachedWindow}, window) << "not the preview's id";
+  expect_callers_view_kept();
 
-  ASSERT_EQ(notices.size(), 2u);
-  expect_notice(notices[0], CHANGE_RENDER_OPTIONS, 0, 2);
-  expect_notice(notices[1], CHANGE_RENDER_OPTIONS, 1, 2);
+  ASSERT_NO_FATAL_FAILURE(expect_notice_pair(CHANGE_RENDER_OPTIONS, 2));
   EXPECT_EQ(modes_at_notice[0], VK_POLYGON_FILLED) << "before: not yet committed";
   EXPECT_EQ(modes_at_notice[1], VK_POLYGON_POINTS) << "after: committed";
 }

@@ -135,6 +135,32 @@ class PreviewDialogTest : public ViewDialogTest {
     ViewDialogTest::TearDown();
   }
 
+  // Gives the caller's drawing its own viewport, origin pair and attached window
+  // id (as it stands in the record), for expect_callers_view_kept().
+  void give_callers_view(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x,
+                         int32_t y, ZorWnd window) {
+    vk_set_viewport(&d, left, top, right, bottom);
+    vk_set_origin(&d, x, y);
+    std::memcpy(reinterpret_cast<uint8_t*>(&d) + VK_DRAWING_WINDOW_OFFSET, &window, sizeof window);
+    callers_view = {left, top, right, bottom, x, y};
+    callers_window = window;
+  }
+  // After a commit the caller's drawing still has its own viewport, origin pair
+  // and window id.
+  void expect_callers_view_kept() {
+    int32_t l, t, r, b, x, y;
+    vk_get_viewport(&d, &l, &t, &r, &b);
+    vk_get_origin(&d, &x, &y);
+    EXPECT_EQ((std::vector<int32_t>{l, t, r, b, x, y}), callers_view);
+    EXPECT_EQ(ZorWnd{d.attachedWindow}, callers_window) << "not the preview's id";
+  }
+  // A committed change was heard as a before- and an after-notice.
+  void expect_notice_pair(int32_t code, int32_t detail) const {
+    ASSERT_EQ(notices.size(), 2u);
+    expect_notice(notices[0], code, 0, detail);
+    expect_notice(notices[1], code, 1, detail);
+  }
+
   // The frame's texts and state as a dialog opens without DLGF_HELP and
   // without DLGF_SHOW_PREVIEW: Preview box, OK, Cancel and a disabled Help
   // button, the box unchecked and the preview hidden.
@@ -179,6 +205,8 @@ class PreviewDialogTest : public ViewDialogTest {
   }
 
   uint32_t blocks_at_start = 0;
+  std::vector<int32_t> callers_view;  // viewport and origin pair given by give_callers_view
+  ZorWnd callers_window = 0;
 };
 
 }  // namespace display_test

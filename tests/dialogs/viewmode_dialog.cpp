@@ -73,10 +73,7 @@ TEST_F(ViewModeDialog, UnknownModeChecksNeitherButtonAndComesBackAsTheWorkingCop
 }
 
 TEST_F(ViewModeDialog, ApplyCommitsTheModeBetweenTwoNoticesAndKeepsTheCallersView) {
-  vk_set_viewport(&d, 3, 4, 203, 104);
-  vk_set_origin(&d, -12, 40);
-  const ZorWnd window = 0x00110005;
-  std::memcpy(reinterpret_cast<uint8_t*>(&d) + VK_DRAWING_WINDOW_OFFSET, &window, sizeof window);
+  give_callers_view(3, 4, 203, 104, -12, 40, 0x00110005);
   int32_t mode = VK_VIEW_FIT;
   robot::expect_dialog(kTpl, [](ZorWnd dlg) {
     EXPECT_EQ(checked_mode(dlg), 0);
@@ -87,15 +84,8 @@ TEST_F(ViewModeDialog, ApplyCommitsTheModeBetweenTwoNoticesAndKeepsTheCallersVie
   ASSERT_EQ(Zor_VecDlgViewMode(0, &d, &mode, DLGF_APPLY, nullptr, nullptr), RC_SUCCESS);
   EXPECT_EQ(mode, VK_VIEW_SNAP);
   EXPECT_EQ(vk_get_view_mode(&d), VK_VIEW_SNAP);
-  int32_t l, t, r, b, x, y;
-  vk_get_viewport(&d, &l, &t, &r, &b);
-  vk_get_origin(&d, &x, &y);
-  EXPECT_EQ((std::vector<int32_t>{l, t, r, b, x, y}),
-            (std::vector<int32_t>{3, 4, 203, 104, -12, 40}));
-  EXPECT_EQ(ZorWnd{d.attachedWindow}, window) << "not the preview's id";
-  ASSERT_EQ(notices.size(), 2u);
-  expect_notice(notices[0], CHANGE_VIEW_MODE, 0, 0);
-  expect_notice(notices[1], CHANGE_VIEW_MODE, 1, 0);
+  expect_callers_view_kept();
+  ASSERT_NO_FATAL_FAILURE(expect_notice_pair(CHANGE_VIEW_MODE, 0));
   EXPECT_EQ(view_modes_at_notice[0], VK_VIEW_FIT) << "before: not yet committed";
   EXPECT_EQ(view_modes_at_notice[1], VK_VIEW_SNAP) << "after: committed";
 }
