@@ -504,7 +504,7 @@ struct CloneScene {
   LayerHandle members{}, shown{};
   GroupHandle g{}, h{};
   static constexpr int kSide = 600;
-  CloneScene(bool membersVisible, bool nested, uint32_t options) {
+  CloneScene(bool membersVisible, bool nested, uint32_t options, bool polygon = false) {
     EXPECT_EQ(vk_init_drawing(&d), RC_SUCCESS);
     EXPECT_EQ(vk_set_view_mode(&d, VK_VIEW_SNAP), RC_SUCCESS);  // one unit, one pixel
     EXPECT_EQ(vk_set_viewport(&d, 0, 0, kSide, kSide), RC_SUCCESS);
@@ -535,7 +535,21 @@ struct CloneScene {
     r.rectangle.end = Point3{40, 0, 0, 0};
     r.rectangle.pen = PenInfo{sizeof(PenInfo), PS_SOLID, 1, 0, 0, {}, 1};
     r.rectangle.brush = brush(BRUSH_STANDARD);
-    EXPECT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_RECTANGLE, &r, nullptr), RC_SUCCESS);
+    if (polygon) {  // the same box as a polygon, which turns with the drawing
+      Point3 corners[4] = {{0, 0, 0, 0}, {40, 0, 0, 0}, {40, 20, 0, 0}, {0, 20, 0, 0}};
+      const PenInfo pen = r.rectangle.pen;
+      const BrushInfo fill = r.rectangle.brush;
+      r.header.size = vk_object_size(OBJECT_POLYGON);
+      r.header.kind = OBJECT_POLYGON;
+      r.polygon.points = corners;
+      r.polygon.count = 4;
+      r.polygon.pen = pen;
+      r.polygon.brush = fill;
+      r.polygon.fillMode = FILL_WINDING;
+      EXPECT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_POLYGON, &r, nullptr), RC_SUCCESS);
+    } else {
+      EXPECT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_RECTANGLE, &r, nullptr), RC_SUCCESS);
+    }
     // nested: H holds a clone of G in place, and H is the one cloned
     if (nested) clone(g, h.id, members, Point3{0, 0, 0, 0}, 0);
     // The shown clone puts G's box at (100, 0) - (140, 20), centre (120, 10), in
@@ -701,4 +715,35 @@ TEST(Clones, ClonesOfClonesStopAtTheShapeLimit) {
   Point3 lo, hi;
   EXPECT_EQ(vk_get_bounds(&d, nullptr, &lo, &hi, 0), RC_SUCCESS);
   vk_free_drawing(&d);
+}
+
+// A turn about all three axes of a turned and enlarged clone: the step paints what
+// the same setting paints.
+TEST(CloneSteps, ATurnAboutEveryAxisPaintsAsTheSetting) {
+  for (const bool nested : {false, true}) {
+    CloneScene set(true, nested, 0, true), step(true, nested, 0, true);
+    for (CloneScene* s : {&set, &step}) {
+      ObjectRef ref;
+      ASSERT_EQ(vk_object_at(&s->d, &s->shown, 0, &ref), RC_SUCCESS);
+      alignas(8) ObjectRecord r;
+      ASSERT_EQ(vk_get_object(&s->d, &ref, OBJECT_CLONE, &r), RC_SUCCESS);
+      r.clone.scale = Point3{1.5, 1.5, 1.5, 0};
+      r.clone.rotation = Point3{0, 0, 15, 0};
+      ASSERT_EQ(vk_set_object(&s->d, &ref, OBJECT_CLONE, &r), RC_SUCCESS);
+      s->ink();  // the view frame is found before the turn
+    }
+    const Point3 turn{70, 110, 200, 0};
+    ASSERT_EQ(vk_rotate(&set.d, &turn, VK_SCOPE_ALL, nullptr, 0), RC_SUCCESS);
+    ASSERT_EQ(vk_rotate(&step.d, &turn, VK_SCOPE_ALL, nullptr, 1), RC_SUCCESS);
+    const gfx::Surface a = paint(set.d, CloneScene::kSide, CloneScene::kSide);
+    const gfx::Surface b = paint(step.d, CloneScene::kSide, CloneScene::kSide);
+    int inked = 0, differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        inked += a.pixel(x, y) != ZOR_RGB(255, 255, 255);
+        differ += a.pixel(x, y) != b.pixel(x, y);
+      }
+    ASSERT_GT(inked, 200);
+    EXPECT_LT(differ, inked / 50) << (nested ? "nested" : "plain");  // rounding at the edges
+  }
 }
