@@ -85,6 +85,10 @@ const std::vector<Shape>& small() {
   static auto v = make(10000, 2, 12);
   return v;
 }
+const std::vector<Shape>& small_polys() {
+  static auto v = make(10000, 2, 12, 5);
+  return v;
+}
 const std::vector<Shape>& polys() {
   static auto v = make(200, 10, 80, 9);
   return v;
@@ -251,6 +255,39 @@ void cairo_small(Cairo& c) {
   }
 }
 
+// Many small filled polygons with a one-pixel outline and open polylines, as the
+// vector kernel paints a drawing of thousands of objects.
+void ours_small_polygons(Ours& o) {
+  gfx::set_fill_mode(o.dc, gfx::FillMode::Alternate);
+  gfx::select_pen(o.dc, {gfx::PenStyle::Solid, 1, 0});
+  int i = 0;
+  for (const Shape& s : small_polys()) {
+    if (i++ % 2 == 0) {
+      gfx::select_brush(o.dc, {gfx::BrushStyle::Solid, s.colour});
+      gfx::polygon(o.dc, s.pts);
+    } else {
+      gfx::polyline(o.dc, s.pts);
+    }
+  }
+}
+void cairo_small_polygons(Cairo& c) {
+  cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_line_width(c.cr, 1);
+  int i = 0;
+  for (const Shape& s : small_polys()) {
+    cairo_move_to(c.cr, s.pts[0].x + 0.5, s.pts[0].y + 0.5);
+    for (size_t k = 1; k < s.pts.size(); ++k)
+      cairo_line_to(c.cr, s.pts[k].x + 0.5, s.pts[k].y + 0.5);
+    if (i++ % 2 == 0) {
+      cairo_close_path(c.cr);
+      src(c.cr, s.colour);
+      cairo_fill_preserve(c.cr);
+    }
+    cairo_set_source_rgb(c.cr, 0, 0, 0);
+    cairo_stroke(c.cr);
+  }
+}
+
 template <void (*F)(Ours&)>
 void BM_Ours(benchmark::State& st) {
   Ours o;
@@ -280,6 +317,7 @@ PAIR(wide);
 PAIR(ellipses);
 PAIR(polygons);
 PAIR(small);
+PAIR(small_polygons);
 
 // Text as controls paint it (ours alone: cairo's text is not aliased the same way).
 void BM_OursText(benchmark::State& st) {
