@@ -569,8 +569,12 @@ struct ClonePlacement {
 
 // The record that shows the clone's picture after the step `m` (whose linear part
 // is the step's own), its group's members moved by the step too or not.
-ClonePlacement place_clone(Walker& w, const CloneObject& k, Step kind, const Point3& amount,
-                           const Affine& m, bool groupMoves) {
+// The groups' boxes after the step, by group and whether its members move (many
+// clones of one group share them).
+using StepBoxes = std::map<std::pair<uint32_t, bool>, Box>;
+
+ClonePlacement place_clone(Walker& w, StepBoxes& boxes, const CloneObject& k, Step kind,
+                           const Point3& amount, const Affine& m, bool groupMoves) {
   ClonePlacement p{k.point, k.scale, k.rotation};
   if (kind == Step::Translate) {
     if (!groupMoves) {
@@ -620,7 +624,13 @@ ClonePlacement place_clone(Walker& w, const CloneObject& k, Step kind, const Poi
   }
   const Affine lin = clone_linear(p.rotation, p.scale);
   // Place it so the group's centre lands where the wanted map takes it.
-  const Box box = w.group_picture_box(k.group.id, groupMoves ? m : Affine{});
+  auto known = boxes.find({k.group.id, groupMoves});
+  if (known == boxes.end())
+    known = boxes
+                .emplace(std::make_pair(k.group.id, groupMoves),
+                         w.group_picture_box(k.group.id, groupMoves ? m : Affine{}))
+                .first;
+  const Box& box = known->second;
   const V3 centre = box.empty ? V3{0, 0, 0} : box.centre();
   const V3 to = want.apply(centre);
   const V3 from = (k.options & CLONE_POINT_IS_ORIGIN) ? lin.apply_linear(centre) : centre;
@@ -665,6 +675,7 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
   std::vector<ClonePlacement> placements;
   {
     Walker w(c);
+    StepBoxes boxes;
     for (const Layer& l : c.layers)
       for (const Obj& o : l.objs) {
         if (o.kind != OBJECT_CLONE || !stepped(o)) continue;
@@ -675,7 +686,7 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
             groupMoves = false;
             break;
           }
-        placements.push_back(place_clone(w, k, kind, amount, m, groupMoves));
+        placements.push_back(place_clone(w, boxes, k, kind, amount, m, groupMoves));
       }
   }
   size_t nextPlacement = 0;

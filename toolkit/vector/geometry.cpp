@@ -596,8 +596,13 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
     if (depth >= kMaxCloneDepth) return;
     for (uint32_t g : stack_)
       if (g == k.group.id) return;  // a group inside itself
-    if (find_group_index(c_, k.group.id) < 0) return;
-    const Affine m = compose(xf, clone_map(k));
+    // Clones inside cloned groups are reached again and again: their maps are kept.
+    auto known = cloneMaps_.find(&o);
+    if (known == cloneMaps_.end()) {
+      if (find_group_index(c_, k.group.id) < 0) return;
+      known = cloneMaps_.emplace(&o, clone_map(k)).first;
+    }
+    const Affine m = compose(xf, known->second);
     // The group is drawn at the clone's scale: its curves are cut for that size.
     const double kppu =
         ppu * std::max({std::fabs(k.scale.x), std::fabs(k.scale.y), std::fabs(k.scale.z)});

@@ -6,6 +6,7 @@
 #include "state.h"
 
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace vk {
@@ -106,6 +107,7 @@ class Walker {
   Shape scratch_;
   const Obj* imageOwner_ = nullptr;
   const Obj* top_ = nullptr;
+  std::unordered_map<const Obj*, Affine> cloneMaps_;
   uint64_t expanded_ = 0;  // objects reached through clones (group boxes included)
 };
 

@@ -960,3 +960,53 @@ TEST(Objects, AnHPolyBezierSectionOfVeryHighDegreeIsACurveLikeAnyOther) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many clones of a large group (a million objects drawn in all): a scale step
+// re-places every clone, the last as the first (the group's box after the step is
+// found once, not once per clone).
+TEST(Transform, AStepRePlacesEveryCloneOfALargeGroup) {
+  DrawingHandle d;
+  ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+  GroupInfo gi;
+  std::memset(&gi, 0, sizeof gi);
+  gi.size = sizeof gi;
+  gi.name[0] = u'G';
+  GroupHandle g;
+  ASSERT_EQ(vk_add_group(&d, &gi, &g, 0), RC_SUCCESS);
+  constexpr int kMembers = 1000, kClones = 1001;
+  alignas(8) ObjectRecord r;
+  vk_init_object(&r);
+  r.header.size = vk_object_size(OBJECT_VERTEX);
+  r.header.kind = OBJECT_VERTEX;
+  r.header.groupId = g.id;
+  r.vertex.pen = PenInfo{sizeof(PenInfo), PS_SOLID, 1, 0, 0, {}, 1};
+  for (int i = 0; i < kMembers; ++i) {
+    r.vertex.location = Point3{10.0 + i % 10, 10.0 + i / 10 % 10, 0, 0};
+    ASSERT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_VERTEX, &r, nullptr), RC_SUCCESS);
+  }
+  std::vector<ObjectRef> clones(kClones);
+  for (int i = 0; i < kClones; ++i) {
+    alignas(8) ObjectRecord c;
+    vk_init_object(&c);
+    c.header.size = vk_object_size(OBJECT_CLONE);
+    c.header.kind = OBJECT_CLONE;
+    c.clone.point = Point3{double(i), 5, 0, 0};
+    c.clone.group = g;
+    c.clone.scale = Point3{0.5, 0.5, 1, 0};  // so the group's centre matters
+    ASSERT_EQ(vk_add_object(&d, VK_PLACE_TOP, OBJECT_CLONE, &c, &clones[i]), RC_SUCCESS);
+  }
+  const Point3 factors{2, 3, 1, 0}, reference{100, 50, 0, 0};
+  ASSERT_EQ(vk_scale(&d, &factors, VK_SCOPE_ALL, &reference, 1), RC_SUCCESS);
+  for (int i : {0, kClones / 2, kClones - 1}) {
+    alignas(8) ObjectRecord c;
+    ASSERT_EQ(vk_get_object(&d, &clones[i], OBJECT_CLONE, &c), RC_SUCCESS);
+    EXPECT_NEAR(+c.clone.point.x, 2.0 * i, 1e-9) << i;  // the offset takes the factors
+    EXPECT_NEAR(+c.clone.point.y, 15, 1e-9) << i;
+    EXPECT_EQ(+c.clone.scale.x, 0.5);
+  }
+  vk_free_drawing(&d);
+}
+
+}  // namespace
