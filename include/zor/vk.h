@@ -802,9 +802,9 @@ ZOR_EXPORT int32_t ZOR_CALL vk_get_bounds(const DrawingHandle* d, const LayerHan
  *   scale and rotation are set so that its picture becomes the stepped one (as
  *   near as a scale and a rotation can: a non-uniform scale across a turned clone
  *   would shear it). A stepped clone whose group's members stay (VK_SCOPE_SELECTED
- *   with them unselected) takes the whole step: its point moves, its scale takes
- *   the factors and its rotation the turn. An unstepped clone keeps its record and
- *   so shows its group as the group now is.
+ *   with some or all of them unselected) takes the whole step: its point moves
+ *   with the step, its scale takes the factors and its rotation the turn. An
+ *   unstepped clone keeps its record and so shows its group as the group now is.
  *   The settings do not change. Settings apply once to the whole picture when
  *   painting: members and clones alike.
  * `scope` is VK_SCOPE_ALL (0) or, for steps, VK_SCOPE_SELECTED. Values must be
