@@ -10,7 +10,10 @@ target_compile_definitions(ui_sdl_test PRIVATE ZOR_SOURCE_DIR="${PROJECT_SOURCE_
                                                ZOR_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}")
 include(GoogleTest)
 # SDL and the X libraries keep a few allocations for the life of the process.
-gtest_discover_tests(ui_sdl_test DISCOVERY_MODE PRE_TEST TEST_PREFIX "ui_sdl."
+# They wait on a real X server and its input, so they run alone: a loaded machine
+# (the rest of the suite in parallel) must not make them miss a window or a click.
+gtest_discover_tests(ui_sdl_test DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES TEST_PREFIX "ui_sdl."
   PROPERTIES
     TIMEOUT 120
+    RUN_SERIAL TRUE
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sdl_lsan.supp:print_suppressions=0")
