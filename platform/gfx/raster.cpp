@@ -780,12 +780,22 @@ struct Pieces {
     p.push_back(d);
     end();
   }
+  // The disc's offsets from its centre, worked out once per pen width.
+  int disc_w = -1, noff = 0;
+  int64_t off[64][2];
   void disc(FPoint c, int w) {
-    int64_t r = int64_t(w) * (kOne / 2);
-    int step = w <= 3 ? 8 : w <= 8 ? 4 : w <= 24 ? 2 : 1;
+    if (w != disc_w) {
+      int64_t r = int64_t(w) * (kOne / 2);
+      int step = w <= 3 ? 8 : w <= 8 ? 4 : w <= 24 ? 2 : 1;
+      noff = 0;
+      for (int i = 0; i < 64; i += step, ++noff) {
+        off[noff][0] = round_div(kCircle[i][0] * r, 16384);
+        off[noff][1] = round_div(kCircle[i][1] * r, 16384);
+      }
+      disc_w = w;
+    }
     begin();
-    for (int i = 0; i < 64; i += step)
-      p.push_back(add(c, round_div(kCircle[i][0] * r, 16384), round_div(kCircle[i][1] * r, 16384)));
+    for (int i = 0; i < noff; ++i) p.push_back(add(c, off[i][0], off[i][1]));
     end();
   }
 };
