@@ -28,7 +28,12 @@ missing=()
 have_arch=yes
 dpkg --print-foreign-architectures | grep -qx i386 || have_arch=no
 for p in "${native[@]}" "${i386[@]}"; do
-  st=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  # Native packages are asked for by architecture (one installed for i386 only does
+  # not count); packages for all architectures have none.
+  q=$p
+  [[ $p == *:* ]] || q=$p:$(dpkg --print-architecture)
+  st=$(dpkg-query -W -f='${db:Status-Status}' "$q" 2>/dev/null ||
+       dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$st" = installed ] || missing+=("$p")
 done
 
