@@ -60,8 +60,9 @@ typedef uint32_t ZorWnd;
 
 /* A colour, 0x00BBGGRR. */
 typedef uint32_t ZorColour;
-#define ZOR_RGB(r, g, b) \
-  ((ZorColour)(((uint32_t)(uint8_t)(r)) | ((uint32_t)(uint8_t)(g) << 8) | ((uint32_t)(uint8_t)(b) << 16)))
+#define ZOR_RGB(r, g, b)                                                  \
+  ((ZorColour)(((uint32_t)(uint8_t)(r)) | ((uint32_t)(uint8_t)(g) << 8) | \
+               ((uint32_t)(uint8_t)(b) << 16)))
 #define ZOR_RED(c) ((uint8_t)((c)&0xFF))
 #define ZOR_GREEN(c) ((uint8_t)(((c) >> 8) & 0xFF))
 #define ZOR_BLUE(c) ((uint8_t)(((c) >> 16) & 0xFF))
