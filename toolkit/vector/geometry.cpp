@@ -217,9 +217,11 @@ void arc_points(const V3& c, double rx, double ry, double start, double sweep, d
   const double step = sweep / double(n);
   const double cs = cos_deg(step), ss = sin_deg(step);
   double cx = cos_deg(start), sy = sin_deg(start);
-  out.reserve(out.size() + size_t(n) + 1);
+  const size_t base = out.size();
+  out.resize(base + size_t(n) + 1);
+  V3* o = out.data() + base;
   for (int i = 0; i <= n; ++i) {
-    out.push_back({c.x + rx * cx, c.y + ry * sy, c.z});
+    o[i] = {c.x + rx * cx, c.y + ry * sy, c.z};
     const double nx = cx * cs - sy * ss;
     sy = sy * cs + cx * ss;
     cx = nx;
@@ -247,12 +249,15 @@ void bezier(const V3& p0, const V3& p1, const V3& p2, const V3& p3, double ppu,
             std::vector<V3>& out) {
   const V3 ctl[4] = {p0, p1, p2, p3};
   const int n = curve_steps(ctl, 4, 16, ppu);
+  const size_t base = out.size();
+  out.resize(base + size_t(n));
+  V3* o = out.data() + base;
   for (int i = 1; i <= n; ++i) {
     const double t = double(i) / n, u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, cc = 3 * u * t * t, d = t * t * t;
-    out.push_back({a * p0.x + b * p1.x + cc * p2.x + d * p3.x,
-                   a * p0.y + b * p1.y + cc * p2.y + d * p3.y,
-                   a * p0.z + b * p1.z + cc * p2.z + d * p3.z});
+    o[i - 1] =
+        V3{a * p0.x + b * p1.x + cc * p2.x + d * p3.x, a * p0.y + b * p1.y + cc * p2.y + d * p3.y,
+           a * p0.z + b * p1.z + cc * p2.z + d * p3.z};
   }
 }
 
@@ -358,6 +363,15 @@ void spline(const Point3* p, int n, bool control, double ppu, std::vector<V3>& o
   }
 }
 
+// Appends n stored points.
+void copy_points(const Point3* p, int n, std::vector<V3>& out) {
+  if (n <= 0) return;
+  const size_t base = out.size();
+  out.resize(base + size_t(n));
+  V3* o = out.data() + base;
+  for (int i = 0; i < n; ++i) o[i] = v(p[i]);
+}
+
 Figure& new_fig(Shape& s, bool closed) {
   return s.add_figure(closed);
 }
@@ -388,7 +402,7 @@ void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pp
     }
     case OBJECT_POLYLINE: {
       Figure& f = new_fig(out, false);
-      for (int i = 0; i < n; ++i) f.pts.push_back(v(pts[i]));
+      copy_points(pts, n, f.pts);
       break;
     }
     case OBJECT_POLYBEZIER: {
@@ -402,7 +416,7 @@ void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pp
     }
     case OBJECT_POLYGON: {
       Figure& f = new_fig(out, true);
-      for (int i = 0; i < n; ++i) f.pts.push_back(v(pts[i]));
+      copy_points(pts, n, f.pts);
       out.fillable = true;
       out.oddEven = r->polygon.fillMode == FILL_ALTERNATE;
       break;
