@@ -175,24 +175,34 @@ class Painter : public ShapeSink {
     const bool clipRegion =
         r->header.kind == OBJECT_POLYDRAW && (r->header.flags & OBJF_CLIP_REGION);
     // camera-space figures and their pixels, in flat arrays reused object to object
-    px_.clear();
-    cam_.clear();
-    starts_.clear();
+    size_t total = 0;
+    for (const Figure& f : s.figs) total += f.pts.size();
+    // written in place; the arrays only grow, so their storage is kept object to
+    // object and nothing is filled twice (npx_ counts the object's points)
+    if (px_.size() < total) {
+      px_.resize(total);
+      cam_.resize(total);
+    }
+    npx_ = total;
+    starts_.resize(s.figs.size() + 1);
     const double* m = xf.m;
     const double* t = xf.t;
+    V3* cam = cam_.data();
+    ZorPoint* px = px_.data();
+    size_t at = 0, fi = 0;
     for (const Figure& f : s.figs) {
-      starts_.push_back(px_.size());
+      starts_[fi++] = at;
       for (const V3& p : f.pts) {
         const V3 q{m[0] * p.x + m[1] * p.y + m[2] * p.z + t[0],
                    m[3] * p.x + m[4] * p.y + m[5] * p.z + t[1],
                    m[6] * p.x + m[7] * p.y + m[8] * p.z + t[2]};
-        cam_.push_back(q);
+        cam[at] = q;
         const ZorPoint ip = proj_.ipixel(q);
-        px_.push_back(ip);
+        px[at++] = ip;
         track(ip);
       }
     }
-    starts_.push_back(px_.size());
+    starts_[fi] = at;
     if (clipRegion) {
       if (!sel_.empty()) gfx::intersect_clip(dc_, ZorRect{sel_.l, sel_.t, sel_.r + 1, sel_.b + 1});
       clipKnown_ = false;
@@ -202,7 +212,7 @@ class Painter : public ShapeSink {
     // included) and the selection handles: an object wholly outside the clip area
     // draws nothing.
     if (s.type == ShapeType::Path || s.type == ShapeType::Dot) {
-      if (px_.empty()) return;
+      if (npx_ == 0) return;
       const int grow = 4 + (pen ? 6 * int(std::min<uint32_t>(+pen->width, 64)) : 0);
       const IRect clip = clip_cached();
       if (sel_.r + grow < clip.l || sel_.l - grow >= clip.r || sel_.b + grow < clip.t ||
@@ -212,11 +222,11 @@ class Painter : public ShapeSink {
     const ZorColour penColour = pen ? pen->color & 0x00FFFFFFu : 0;
     switch (s.type) {
       case ShapeType::Dot:
-        for (const ZorPoint& p : px_) dot(p, penColour);
+        for (size_t i = 0; i < npx_; ++i) dot(px_[i], penColour);
         break;
       case ShapeType::Path:
         if (mode == VK_POLYGON_POINTS) {
-          for (const ZorPoint& p : px_) dot(p, penColour);
+          for (size_t i = 0; i < npx_; ++i) dot(px_[i], penColour);
           break;
         }
         if (mode >= VK_POLYGON_FILLED && s.fillable && brush && fill(s, brush, pen)) break;
@@ -389,7 +399,11 @@ class Painter : public ShapeSink {
     const IRect area = box.meet(clip_logical());
     if (area.empty()) return;
     const int w = area.r - area.l, h = area.b - area.t;
-    gfx::Surface mask(w, h, 0);
+    // the mask's pixels live in a buffer kept from object to object
+    const size_t need = size_t(w) * size_t(h);
+    if (maskPixels_.size() < need) maskPixels_.resize(need);
+    std::fill_n(maskPixels_.begin(), need, gfx::to_pixel(0));
+    gfx::Surface mask = gfx::Surface::wrap(maskPixels_.data(), w, h, w);
     {
       ZorDC m = gfx::create_dc(&mask);
       gfx::set_origin(m, ZorPoint{-area.l, -area.t});
@@ -512,7 +526,13 @@ class Painter : public ShapeSink {
   void hatch(const IRect& area, const gfx::Surface& mask, const BrushInfo& b, double k) {
     const int w = area.r - area.l, h = area.b - area.t;
     const uint32_t key1 = 0x00FF00FFu, key2 = 0x0000FF00u;
-    gfx::Surface a(w, h, gfx::from_pixel(key1)), bb(w, h, gfx::from_pixel(key2));
+    // both layers' pixels live in buffers kept from object to object
+    const size_t need = size_t(w) * size_t(h);
+    if (hatchPixels_.size() < 2 * need) hatchPixels_.resize(2 * need);
+    gfx::Surface a = gfx::Surface::wrap(hatchPixels_.data(), w, h, w),
+                 bb = gfx::Surface::wrap(hatchPixels_.data() + need, w, h, w);
+    a.fill(gfx::from_pixel(key1));
+    bb.fill(gfx::from_pixel(key2));
     const int step = int(std::clamp<uint32_t>(+b.step, 4, 255));
     PenInfo pi{};
     pi.style = b.penStyle <= 6 ? b.penStyle : 0;
@@ -767,9 +787,11 @@ class Painter : public ShapeSink {
   IRect sel_{};
   std::vector<ZorPoint> px_;    // the object's pixels, figure after figure
   std::vector<V3> cam_;         // the same points in camera space
+  size_t npx_ = 0;              // how many of the points above are the object's
   std::vector<size_t> starts_;  // where each figure starts in both, then the end
   std::vector<ZorPoint> line_, fillPts_;
   std::vector<int> fillCounts_;
+  std::vector<uint32_t> maskPixels_, hatchPixels_;
   bool clipKnown_ = false;
   IRect clip_{};
   std::vector<std::pair<ZorLogFont, ZorFont>> fonts_;
