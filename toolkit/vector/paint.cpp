@@ -175,34 +175,24 @@ class Painter : public ShapeSink {
     const bool clipRegion =
         r->header.kind == OBJECT_POLYDRAW && (r->header.flags & OBJF_CLIP_REGION);
     // camera-space figures and their pixels, in flat arrays reused object to object
-    size_t total = 0;
-    for (const Figure& f : s.figs) total += f.pts.size();
-    // written in place; the arrays only grow, so their storage is kept object to
-    // object and nothing is filled twice (npx_ counts the object's points)
-    if (px_.size() < total) {
-      px_.resize(total);
-      cam_.resize(total);
-    }
-    npx_ = total;
-    starts_.resize(s.figs.size() + 1);
+    px_.clear();
+    cam_.clear();
+    starts_.clear();
     const double* m = xf.m;
     const double* t = xf.t;
-    V3* cam = cam_.data();
-    ZorPoint* px = px_.data();
-    size_t at = 0, fi = 0;
     for (const Figure& f : s.figs) {
-      starts_[fi++] = at;
+      starts_.push_back(px_.size());
       for (const V3& p : f.pts) {
         const V3 q{m[0] * p.x + m[1] * p.y + m[2] * p.z + t[0],
                    m[3] * p.x + m[4] * p.y + m[5] * p.z + t[1],
                    m[6] * p.x + m[7] * p.y + m[8] * p.z + t[2]};
-        cam[at] = q;
+        cam_.push_back(q);
         const ZorPoint ip = proj_.ipixel(q);
-        px[at++] = ip;
+        px_.push_back(ip);
         track(ip);
       }
     }
-    starts_[fi] = at;
+    starts_.push_back(px_.size());
     if (clipRegion) {
       if (!sel_.empty()) gfx::intersect_clip(dc_, ZorRect{sel_.l, sel_.t, sel_.r + 1, sel_.b + 1});
       clipKnown_ = false;
@@ -212,7 +202,7 @@ class Painter : public ShapeSink {
     // included) and the selection handles: an object wholly outside the clip area
     // draws nothing.
     if (s.type == ShapeType::Path || s.type == ShapeType::Dot) {
-      if (npx_ == 0) return;
+      if (px_.empty()) return;
       const int grow = 4 + (pen ? 6 * int(std::min<uint32_t>(+pen->width, 64)) : 0);
       const IRect clip = clip_cached();
       if (sel_.r + grow < clip.l || sel_.l - grow >= clip.r || sel_.b + grow < clip.t ||
@@ -222,11 +212,11 @@ class Painter : public ShapeSink {
     const ZorColour penColour = pen ? pen->color & 0x00FFFFFFu : 0;
     switch (s.type) {
       case ShapeType::Dot:
-        for (size_t i = 0; i < npx_; ++i) dot(px_[i], penColour);
+        for (const ZorPoint& p : px_) dot(p, penColour);
         break;
       case ShapeType::Path:
         if (mode == VK_POLYGON_POINTS) {
-          for (size_t i = 0; i < npx_; ++i) dot(px_[i], penColour);
+          for (const ZorPoint& p : px_) dot(p, penColour);
           break;
         }
         if (mode >= VK_POLYGON_FILLED && s.fillable && brush && fill(s, brush, pen)) break;
@@ -787,7 +777,6 @@ class Painter : public ShapeSink {
   IRect sel_{};
   std::vector<ZorPoint> px_;    // the object's pixels, figure after figure
   std::vector<V3> cam_;         // the same points in camera space
-  size_t npx_ = 0;              // how many of the points above are the object's
   std::vector<size_t> starts_;  // where each figure starts in both, then the end
   std::vector<ZorPoint> line_, fillPts_;
   std::vector<int> fillCounts_;
