@@ -280,7 +280,7 @@ class Painter : public ShapeSink {
       double nx = 0, ny = 0, nz = 0;
       for (size_t i = 0; i < n; ++i) {
         const V3& a = f[i];
-        const V3& bb = f[(i + 1) % n];
+        const V3& bb = f[i + 1 < n ? i + 1 : 0];
         nx += (a.y - bb.y) * (a.z + bb.z);
         ny += (a.z - bb.z) * (a.x + bb.x);
         nz += (a.x - bb.x) * (a.y + bb.y);
