@@ -296,23 +296,35 @@ class Painter : public ShapeSink {
     return lights_ ? shade(c, k, c_.s.ambient) : c & 0x00FFFFFFu;
   }
 
-  void flat_points(std::vector<ZorPoint>& pts, std::vector<int>& counts) const {
-    pts.clear();
+  // The figures of three points or more, one after the other: the object's own
+  // pixels when every figure has them, else a copy of those figures in `pts`.
+  const std::vector<ZorPoint>& flat_points(std::vector<ZorPoint>& pts,
+                                           std::vector<int>& counts) const {
     counts.clear();
+    bool whole = true;
+    for (size_t k = 0; k + 1 < starts_.size(); ++k) {
+      const size_t n = starts_[k + 1] - starts_[k];
+      if (n < 3) {
+        whole = false;
+        continue;
+      }
+      counts.push_back(int(n));
+    }
+    if (whole) return px_;
+    pts.clear();
     for (size_t k = 0; k + 1 < starts_.size(); ++k) {
       const size_t b = starts_[k], e = starts_[k + 1];
       if (e - b < 3) continue;
       pts.insert(pts.end(), px_.begin() + std::ptrdiff_t(b), px_.begin() + std::ptrdiff_t(e));
-      counts.push_back(int(e - b));
     }
+    return pts;
   }
 
   // Fills the shape; answers true when its outline was drawn as well (a one-pixel
   // pen around closed figures only: the polygon call strokes them the same way).
   bool fill(const Shape& s, const BrushInfo* brush, const PenInfo* pen) {
-    std::vector<ZorPoint>& pts = fillPts_;
     std::vector<int>& counts = fillCounts_;
-    flat_points(pts, counts);
+    const std::vector<ZorPoint>& pts = flat_points(fillPts_, counts);
     if (counts.empty()) return false;
     const double k = lights_ ? light_factor() : 1.0;
     gfx::set_fill_mode(dc_, s.oddEven ? gfx::FillMode::Alternate : gfx::FillMode::Winding);
