@@ -268,26 +268,12 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       VScroll::Part part = v.hit(p);
       if (part != VScroll::kNone) {
         int page = std::max(1, page_rows(w, s) - 1);
-        switch (part) {
-          case VScroll::kUp:
-            set_top(w, s, s->top - 1);
-            break;
-          case VScroll::kDown:
-            set_top(w, s, s->top + 1);
-            break;
-          case VScroll::kPageUp:
-            set_top(w, s, s->top - page);
-            break;
-          case VScroll::kPageDown:
-            set_top(w, s, s->top + page);
-            break;
-          case VScroll::kThumb:
-            s->thumb_drag = true;
-            s->thumb_grab = p.y - v.thumb().top;
-            set_capture(w);
-            break;
-          default:
-            break;
+        if (part == VScroll::kThumb) {
+          s->thumb_drag = true;
+          s->thumb_grab = p.y - v.thumb().top;
+          set_capture(w);
+        } else {
+          set_top(w, s, VScroll::scrolled(part, s->top, 1, page));
         }
         return 0;
       }

@@ -129,6 +129,22 @@ struct VScroll {
     }
     return kNone;
   }
+  // The first unit shown after a press on an arrow (one `line` further) or on the
+  // track beside the thumb (one `page` further), from `top`; other parts keep it.
+  static int scrolled(Part part, int top, int line, int page) {
+    switch (part) {
+      case kUp:
+        return top - line;
+      case kDown:
+        return top + line;
+      case kPageUp:
+        return top - page;
+      case kPageDown:
+        return top + page;
+      default:
+        return top;
+    }
+  }
   // The first unit shown for a thumb whose start is at `thumb_top` (dragging).
   int top_for_thumb(int thumb_top) const {
     int t0 = lo() + arrow_h(), th = (hi() - arrow_h()) - t0;

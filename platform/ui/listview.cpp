@@ -534,26 +534,12 @@ void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
   VScroll::Part hpart = hb.hit(p);
   if (hpart != VScroll::kNone) {
     int page = std::max(1, hb.page - 10);
-    switch (hpart) {
-      case VScroll::kUp:
-        set_left(w, s, s->left - 10);
-        break;
-      case VScroll::kDown:
-        set_left(w, s, s->left + 10);
-        break;
-      case VScroll::kPageUp:
-        set_left(w, s, s->left - page);
-        break;
-      case VScroll::kPageDown:
-        set_left(w, s, s->left + page);
-        break;
-      case VScroll::kThumb:
-        s->hthumb_drag = true;
-        s->thumb_grab = p.x - hb.thumb().left;
-        set_capture(w);
-        break;
-      default:
-        break;
+    if (hpart == VScroll::kThumb) {
+      s->hthumb_drag = true;
+      s->thumb_grab = p.x - hb.thumb().left;
+      set_capture(w);
+    } else {
+      set_left(w, s, VScroll::scrolled(hpart, s->left, 10, page));
     }
     return;
   }
@@ -561,26 +547,12 @@ void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
   VScroll::Part part = v.hit(p);
   if (part != VScroll::kNone) {
     int page = std::max(1, page_rows(w, s) - 1);
-    switch (part) {
-      case VScroll::kUp:
-        set_top(w, s, s->top - 1);
-        break;
-      case VScroll::kDown:
-        set_top(w, s, s->top + 1);
-        break;
-      case VScroll::kPageUp:
-        set_top(w, s, s->top - page);
-        break;
-      case VScroll::kPageDown:
-        set_top(w, s, s->top + page);
-        break;
-      case VScroll::kThumb:
-        s->thumb_drag = true;
-        s->thumb_grab = p.y - v.thumb().top;
-        set_capture(w);
-        break;
-      default:
-        break;
+    if (part == VScroll::kThumb) {
+      s->thumb_drag = true;
+      s->thumb_grab = p.y - v.thumb().top;
+      set_capture(w);
+    } else {
+      set_top(w, s, VScroll::scrolled(part, s->top, 1, page));
     }
     return;
   }
