@@ -229,6 +229,15 @@ void line_to(ZorDC dc, int x, int y);
 void polyline(ZorDC dc, std::span<const ZorPoint> pts);
 void polygon(ZorDC dc, std::span<const ZorPoint> pts);
 void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> counts);
+// The pixels that poly_polygon's fill would cover under the DC's fill mode and
+// clip, as runs [x0, x1) of row y in logical coordinates, row after row (the runs
+// of a row are disjoint and ordered). For brushes the DC cannot paint itself: the
+// caller composites the runs. Replaces the contents of `out`.
+struct Run {
+  int y, x0, x1;
+};
+void polygon_runs(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> counts,
+                  std::vector<Run>* out);
 void rectangle(ZorDC dc, int left, int top, int right, int bottom);
 void round_rect(ZorDC dc, int left, int top, int right, int bottom, int ew, int eh);
 void ellipse(ZorDC dc, int left, int top, int right, int bottom);

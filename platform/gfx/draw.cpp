@@ -212,6 +212,33 @@ void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> 
   }
 }
 
+void polygon_runs(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> counts,
+                  std::vector<Run>* out) {
+  if (!out) return;
+  out->clear();
+  if (!dc) return;
+  detail::Scratch& k = dc->scratch;
+  std::vector<FPoint>& f = k.pts;
+  std::vector<uint32_t>& n = k.dcounts;
+  f.clear();
+  n.clear();
+  size_t at = 0;
+  for (int c : counts) {
+    if (c < 0 || static_cast<size_t>(c) > pts.size() - at) break;
+    if (c >= 2) {
+      for (int i = 0; i < c; ++i) f.push_back(fp(dx(dc, pts[at + i].x), dy(dc, pts[at + i].y)));
+      n.push_back(static_cast<uint32_t>(c));
+    }
+    at += c;
+  }
+  k.spans.clear();
+  detail::scan_polygons(f, n, dc->st.fill == FillMode::Winding, dc->clip(), &k.spans, k);
+  // The scan yields rows in order and each row's runs ordered and disjoint.
+  out->reserve(k.spans.size());
+  const int ox = dc->st.origin.x, oy = dc->st.origin.y;
+  for (const Span& s : k.spans) out->push_back({s.y - oy, s.x0 - ox, s.x1 - ox});
+}
+
 void polygon(ZorDC dc, std::span<const ZorPoint> pts) {
   int n = static_cast<int>(pts.size());
   poly_polygon(dc, pts, std::span<const int>(&n, 1));

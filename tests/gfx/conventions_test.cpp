@@ -308,6 +308,41 @@ TEST(GfxConventions, AlternateAndWindingOnASelfOverlappingStar) {
   EXPECT_GT(win->count(kRed), alt->count(kRed));
 }
 
+TEST(GfxConventions, PolygonRunsAreThePixelsTheFillPaints) {
+  // The star and a square with a hole, under an origin and a clip that cuts them:
+  // the runs, in logical coordinates, are exactly the pixels the brush paints.
+  const ZorPoint pts[] = {{20, 2},  {31, 37}, {2, 15},  {38, 15}, {9, 37},  {42, 4}, {70, 4},
+                          {70, 30}, {42, 30}, {50, 10}, {62, 10}, {62, 22}, {50, 22}};
+  const int counts[] = {5, 4, 4};
+  for (FillMode m : {FillMode::Alternate, FillMode::Winding}) {
+    SCOPED_TRACE(m == FillMode::Winding ? "winding" : "alternate");
+    Canvas c(80, 48);
+    set_origin(c.dc, {3, 5});
+    intersect_clip(c.dc, ZorRect{4, 6, 66, 40});
+    select_pen(c.dc, pen(kBlack, 1, PenStyle::Null));
+    select_brush(c.dc, solid(kRed));
+    set_fill_mode(c.dc, m);
+    poly_polygon(c.dc, pts, counts);
+    std::vector<gfx::Run> runs{{99, 0, 1}};  // replaced, not appended to
+    polygon_runs(c.dc, pts, counts, &runs);
+    std::vector<std::string> covered;
+    int lastY = -1000, lastX = -1000;
+    for (const gfx::Run& r : runs) {
+      ASSERT_LT(r.x0, r.x1);
+      ASSERT_TRUE(r.y > lastY || (r.y == lastY && r.x0 >= lastX)) << "runs out of order";
+      lastY = r.y;
+      lastX = r.x1;
+      for (int x = r.x0; x < r.x1; ++x)
+        covered.push_back(std::to_string(x + 3) + "," + std::to_string(r.y + 5));
+    }
+    std::vector<std::string> painted = c.where(kRed);
+    std::sort(covered.begin(), covered.end());
+    std::sort(painted.begin(), painted.end());
+    EXPECT_EQ(covered, painted);
+    EXPECT_GT(painted.size(), 300u);
+  }
+}
+
 TEST(GfxConventions, TernaryRopBlits) {
   const uint32_t M = 0xFFFFFF;
   const uint32_t S = 0x3C5AA5, D = 0x0FF00F, P = 0x336699;

@@ -372,27 +372,41 @@ class Painter : public ShapeSink {
   }
 
   // Writes `colour(x, y)` (or nothing where it answers false) through the raster
-  // operation wherever the mask (in logical coordinates from `area`) is set.
+  // operation on every pixel of the runs (logical coordinates, within the clip).
   template <class F>
-  void composite(const IRect& area, const gfx::Surface* mask, F&& colour) {
+  void composite(const std::vector<gfx::Run>& runs, F&& colour) {
     gfx::Surface* dst = gfx::dc_surface(dc_);
     if (!dst) return;
     const ZorPoint org = gfx::get_origin(dc_);
-    const IRect region = area.meet(clip_logical());
-    for (int y = region.t; y < region.b; ++y) {
-      const int dy = y + org.y;
-      if (dy < 0 || dy >= dst->height()) continue;
-      uint32_t* row = dst->row(dy);
-      const uint32_t* mrow = mask ? mask->row(y - area.t) : nullptr;
-      for (int x = region.l; x < region.r; ++x) {
-        const int dx = x + org.x;
-        if (dx < 0 || dx >= dst->width()) continue;
-        if (mrow && (mrow[x - area.l] & 0xFF) == 0) continue;
+    const IRect clip = clip_logical();
+    const int dw = dst->width(), dh = dst->height();
+    for (const gfx::Run& run : runs) {
+      const int y = run.y, dy = y + org.y;
+      if (y < clip.t || y >= clip.b || dy < 0 || dy >= dh) continue;
+      const int x0 = std::max({run.x0, clip.l, -org.x}),
+                x1 = std::min({run.x1, clip.r, dw - org.x});
+      uint32_t* row = dst->row(dy) + org.x;
+      if (rop_ == gfx::Rop2::CopyPen) {
+        for (int x = x0; x < x1; ++x) {
+          uint32_t c;
+          if (colour(x, y, &c)) row[x] = c & 0x00FFFFFFu;
+        }
+        continue;
+      }
+      for (int x = x0; x < x1; ++x) {
         uint32_t c;
         if (!colour(x, y, &c)) continue;
-        row[dx] = gfx::apply_rop2(rop_, c, row[dx]) & 0x00FFFFFFu;
+        row[x] = gfx::apply_rop2(rop_, c, row[x]) & 0x00FFFFFFu;
       }
     }
+  }
+
+  // The runs of a rectangle within the clip: every row whole.
+  const std::vector<gfx::Run>& box_runs(const IRect& box) {
+    const IRect area = box.meet(clip_logical());
+    runs_.clear();
+    for (int y = area.t; y < area.b; ++y) runs_.push_back({y, area.l, area.r});
+    return runs_;
   }
 
   void custom_fill(const std::vector<ZorPoint>& pts, const std::vector<int>& counts, bool oddEven,
@@ -400,35 +414,19 @@ class Painter : public ShapeSink {
     const IRect box = bounds_of(pts);
     const IRect area = box.meet(clip_logical());
     if (area.empty()) return;
-    const int w = area.r - area.l, h = area.b - area.t;
-    // the mask's pixels live in a buffer kept from object to object
-    const size_t need = size_t(w) * size_t(h);
-    if (maskPixels_.size() < need) maskPixels_.resize(need);
-    std::fill_n(maskPixels_.begin(), need, gfx::to_pixel(0));
-    gfx::Surface mask = gfx::Surface::wrap(maskPixels_.data(), w, h, w);
-    {
-      ZorDC m = gfx::create_dc(&mask);
-      gfx::set_origin(m, ZorPoint{-area.l, -area.t});
-      gfx::Pen none;
-      none.style = gfx::PenStyle::Null;
-      gfx::select_pen(m, none);
-      gfx::Brush white;
-      gfx::select_brush(m, white);
-      gfx::set_fill_mode(m, oddEven ? gfx::FillMode::Alternate : gfx::FillMode::Winding);
-      gfx::poly_polygon(m, pts, counts);
-      gfx::delete_dc(m);
-    }
+    gfx::set_fill_mode(dc_, oddEven ? gfx::FillMode::Alternate : gfx::FillMode::Winding);
+    gfx::polygon_runs(dc_, pts, counts, &runs_);
+    if (runs_.empty()) return;
     if (brush.kind == BRUSH_GRADIENT) {
-      gradient(area, mask, box, brush, k);
+      gradient(area, box, brush, k);
     } else if (brush.kind == BRUSH_PATTERN) {
-      pattern(area, mask, brush, k);
+      pattern(brush, k);
     } else {
-      hatch(area, mask, brush, k);
+      hatch(area, brush, k);
     }
   }
 
-  void gradient(const IRect& area, const gfx::Surface& mask, const IRect& box, const BrushInfo& b,
-                double k) {
+  void gradient(const IRect& area, const IRect& box, const BrushInfo& b, double k) {
     int steps = int(std::clamp<uint32_t>(+b.steps, 2, 255));
     const ZorColour c0 = lit(b.startColor, k), c1 = lit(b.endColor, k);
     const int code = b.gradient;
@@ -492,29 +490,43 @@ class Painter : public ShapeSink {
       const double far = dir < 4 ? std::sqrt(1.25) : std::sqrt(2.0);
       return std::min(1.0, std::sqrt(du * du + dv * dv) / far);
     };
-    composite(area, &mask, [&](int x, int y, uint32_t* out) {
-      const double u = std::clamp((x - box.l) / bw, 0.0, 1.0),
-                   v = std::clamp((y - box.t) / bh, 0.0, 1.0);
-      double t = t_of(u, v);
+    // The box's coordinates of the area's columns and rows, and the colour of each
+    // band as it is first met.
+    us_.resize(size_t(area.r - area.l));
+    for (int x = area.l; x < area.r; ++x)
+      us_[size_t(x - area.l)] = std::clamp((x - box.l) / bw, 0.0, 1.0);
+    vs_.resize(size_t(area.b - area.t));
+    for (int y = area.t; y < area.b; ++y)
+      vs_[size_t(y - area.t)] = std::clamp((y - box.t) / bh, 0.0, 1.0);
+    constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    uint32_t bands[255];
+    std::fill_n(bands, steps, kUnknown);
+    composite(runs_, [&](int x, int y, uint32_t* out) {
+      double t = t_of(us_[size_t(x - area.l)], vs_[size_t(y - area.t)]);
       if (!(t >= 0)) t = 0;
       if (t > 1) t = 1;
-      int band = int(std::floor(t * steps));
+      int band = int(t * steps);  // t * steps >= 0: truncation is the floor
       if (band >= steps) band = steps - 1;
-      const double f = double(band) / double(steps - 1);
-      auto mix = [&](int a, int bb) { return ir(a + (bb - a) * f); };
-      *out = gfx::to_pixel(ZOR_RGB(mix(ZOR_RED(c0), ZOR_RED(c1)), mix(ZOR_GREEN(c0), ZOR_GREEN(c1)),
-                                   mix(ZOR_BLUE(c0), ZOR_BLUE(c1))));
+      uint32_t& colour = bands[band];
+      if (colour == kUnknown) {
+        const double f = double(band) / double(steps - 1);
+        auto mix = [&](int a, int bb) { return ir(a + (bb - a) * f); };
+        colour =
+            gfx::to_pixel(ZOR_RGB(mix(ZOR_RED(c0), ZOR_RED(c1)), mix(ZOR_GREEN(c0), ZOR_GREEN(c1)),
+                                  mix(ZOR_BLUE(c0), ZOR_BLUE(c1))));
+      }
+      *out = colour;
       return true;
     });
   }
 
-  void pattern(const IRect& area, const gfx::Surface& mask, const BrushInfo& b, double k) {
+  void pattern(const BrushInfo& b, double k) {
     (void)b;
     if (!brushOwner_ || brushOwner_->img < 0) return;
     const Image& img = c_.images[size_t(brushOwner_->img)];
     const int w = shown_width(img), h = shown_height(img);
     if (w <= 0 || h <= 0) return;
-    composite(area, &mask, [&](int x, int y, uint32_t* out) {
+    composite(runs_, [&](int x, int y, uint32_t* out) {
       int tx = (x - ax_) % w, ty = (y - ay_) % h;
       if (tx < 0) tx += w;
       if (ty < 0) ty += h;
@@ -525,7 +537,7 @@ class Painter : public ShapeSink {
     });
   }
 
-  void hatch(const IRect& area, const gfx::Surface& mask, const BrushInfo& b, double k) {
+  void hatch(const IRect& area, const BrushInfo& b, double k) {
     const int w = area.r - area.l, h = area.b - area.t;
     const uint32_t key1 = 0x00FF00FFu, key2 = 0x0000FF00u;
     // both layers' pixels live in buffers kept from object to object
@@ -579,7 +591,7 @@ class Painter : public ShapeSink {
       }
       gfx::delete_dc(m);
     }
-    composite(area, &mask, [&](int x, int y, uint32_t* out) {
+    composite(runs_, [&](int x, int y, uint32_t* out) {
       const uint32_t pa = a.row(y - area.t)[x - area.l] & 0x00FFFFFFu;
       const uint32_t pb = bb.row(y - area.t)[x - area.l] & 0x00FFFFFFu;
       if (pa == key1 && pb == key2) return false;
@@ -757,7 +769,7 @@ class Painter : public ShapeSink {
       box.r = std::max(box.r, int(std::ceil(held(q[i].x))) + 1);
       box.b = std::max(box.b, int(std::ceil(held(q[i].y))) + 1);
     }
-    composite(box, nullptr, [&](int x, int y, uint32_t* out) {
+    composite(box_runs(box), [&](int x, int y, uint32_t* out) {
       const double px = x + 0.5, py = y + 0.5;
       const double wq = G * px + H * py + I;
       if (std::fabs(wq) < 1e-12) return false;
@@ -792,7 +804,9 @@ class Painter : public ShapeSink {
   std::vector<size_t> starts_;  // where each figure starts in both, then the end
   std::vector<ZorPoint> line_, fillPts_;
   std::vector<int> fillCounts_;
-  std::vector<uint32_t> maskPixels_, hatchPixels_;
+  std::vector<uint32_t> hatchPixels_;
+  std::vector<gfx::Run> runs_;   // the pixels a custom brush fills
+  std::vector<double> us_, vs_;  // a gradient's box coordinates by column and row
   bool clipKnown_ = false;
   IRect clip_{};
   std::vector<std::pair<ZorLogFont, ZorFont>> fonts_;
