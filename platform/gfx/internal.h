@@ -84,6 +84,14 @@ struct Scratch {
   std::vector<FPoint> piece_pts;  // the pieces of a wide stroke, likewise
   std::vector<uint32_t> piece_counts;
   std::vector<Seg> segs;
+  Spans runs;  // the runs of a wide stroke's pieces, before they are merged
+  // The runs of the last disc a wide stroke used, relative to its centre's pixel,
+  // for its pen width and its centre's sub-pixel offset.
+  struct DiscRuns {
+    int w = -1, fx = 0, fy = 0;
+    bool ok = false;  // one run per row, so it can be moved about
+    Spans runs;
+  } disc;
 };
 
 // Paints [x0, x1) of row y (device coordinates), clipped to `clip`.

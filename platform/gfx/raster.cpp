@@ -118,42 +118,6 @@ void paint_pixel(Surface& s, const IRect& clip, int x, int y, const Paint& p) {
   kRuns[rop_index(p.rop)](s.row(y), y, x, x + 1, p);
 }
 
-void paint_union(Surface& s, const IRect& clip, Spans& spans, const Paint& p, Scratch& k) {
-  if (spans.empty()) return;
-  // Counting sort by row, then the few spans of each row by their start.
-  int ymin = spans[0].y, ymax = spans[0].y;
-  for (const Span& sp : spans) ymin = std::min(ymin, sp.y), ymax = std::max(ymax, sp.y);
-  std::vector<int>& start = k.start;
-  Spans& sorted = k.sorted;
-  size_t rows = static_cast<size_t>(ymax - ymin) + 1;
-  start.assign(rows + 1, 0);
-  for (const Span& sp : spans) ++start[sp.y - ymin + 1];
-  for (size_t i = 1; i <= rows; ++i) start[i] += start[i - 1];
-  sorted.resize(spans.size());
-  for (const Span& sp : spans) sorted[start[sp.y - ymin]++] = sp;
-  // start[i] is now the end of row i.
-  size_t at = 0;
-  for (size_t r = 0; r < rows; ++r) {
-    size_t end = static_cast<size_t>(start[r]);
-    for (size_t i = at + 1; i < end; ++i) {
-      Span c = sorted[i];
-      size_t j = i;
-      while (j > at && sorted[j - 1].x0 > c.x0) {
-        sorted[j] = sorted[j - 1];
-        --j;
-      }
-      sorted[j] = c;
-    }
-    size_t i = at;
-    while (i < end) {
-      Span cur = sorted[i++];
-      while (i < end && sorted[i].x0 <= cur.x1) cur.x1 = std::max(cur.x1, sorted[i++].x1);
-      if (cur.x0 < cur.x1) paint_span(s, clip, cur.y, cur.x0, cur.x1, p);
-    }
-    at = end;
-  }
-}
-
 // ---- Helpers ------------------------------------------------------------------
 
 int64_t isqrt64(uint64_t v) {
@@ -726,8 +690,12 @@ const int16_t kCircle[64][2] = {
 // ---- Wide strokes -------------------------------------------------------------
 //
 // A stroke is the union of its pieces (a quad per segment, the joins, the caps),
-// each a polygon turned the same way, so one scan by the winding rule paints every
-// covered pixel once.
+// each a polygon turned the same way. Scanned together by the winding rule they
+// paint every covered pixel once; since every edge's crossings are exact, the same
+// pixels come from scanning each piece alone (a convex piece has one run per row,
+// with no crossings to sort) and merging the runs row by row. A piece that is not
+// convex after rounding (a wrong-way run, more than two crossings on a row) sends
+// the whole stroke back to the single scan, so the pixels never depend on the path.
 
 namespace {
 
@@ -754,36 +722,156 @@ inline FPoint add(FPoint p, int64_t x, int64_t y) {
   return {static_cast<int32_t>(p.x + x), static_cast<int32_t>(p.y + y)};
 }
 
-// The pieces of one stroke, one after another in reused storage.
-struct Pieces {
-  std::vector<FPoint>& p;
-  std::vector<uint32_t>& n;
-  size_t from = 0;  // where the piece being built starts
-  void begin() { from = p.size(); }
-  // Ends the piece, turned the common way round (positive area).
-  void end() {
-    FPoint* v = p.data() + from;
-    size_t m = p.size() - from;
-    n.push_back(static_cast<uint32_t>(m));
-    int64_t area = 0;
-    for (size_t i = 0; i < m; ++i) {
-      const FPoint &a = v[i], &b = v[i + 1 < m ? i + 1 : 0];
-      area += int64_t(a.x) * b.y - int64_t(b.x) * a.y;
-    }
-    if (area < 0) std::reverse(v, v + m);
+inline int64_t twice_area(const FPoint* v, size_t m) {
+  int64_t area = 0;
+  for (size_t i = 0; i < m; ++i) {
+    const FPoint &a = v[i], &b = v[i + 1 < m ? i + 1 : 0];
+    area += int64_t(a.x) * b.y - int64_t(b.x) * a.y;
   }
-  void quad(FPoint a, FPoint b, FPoint c2, FPoint d) {
-    begin();
-    p.push_back(a);
-    p.push_back(b);
-    p.push_back(c2);
-    p.push_back(d);
-    end();
+  return area;
+}
+
+constexpr int kMaxPiece = 64;  // points of the largest piece (a disc)
+
+// Appends the runs of one piece to *out. Answers false, having appended whatever,
+// when the piece is not one run per row inside by the common winding (positive
+// area: the left crossing of a row is an upward edge).
+bool scan_piece(const FPoint* v, uint32_t n, const IRect& clip, Spans* out) {
+  if (n < 3) return true;  // the single scan skips these too
+  if (n > kMaxPiece) return false;
+  const int orient = twice_area(v, n) < 0 ? -1 : 1;
+  Edge e[kMaxPiece];
+  size_t ne = 0;
+  for (uint32_t i = 0; i + 1 < n; ++i) ne += add_edge(e + ne, v[i], v[i + 1], clip.t, clip.b);
+  ne += add_edge(e + ne, v[n - 1], v[0], clip.t, clip.b);
+  if (ne == 0) return true;
+  for (size_t i = 1; i < ne; ++i) {
+    Edge c = e[i];
+    size_t j = i;
+    while (j > 0 && e[j - 1].ystart > c.ystart) {
+      e[j] = e[j - 1];
+      --j;
+    }
+    e[j] = c;
+  }
+  Edge *a0 = nullptr, *a1 = nullptr;
+  size_t next = 0;
+  int y = e[0].ystart;
+  for (;;) {
+    if (a0 && a0->yend <= y) a0 = nullptr;
+    if (a1 && a1->yend <= y) a1 = nullptr;
+    while (next < ne && e[next].ystart <= y) {
+      if (!a0)
+        a0 = &e[next++];
+      else if (!a1)
+        a1 = &e[next++];
+      else
+        return false;  // a third crossing on the row
+    }
+    if (!a0 && !a1) {
+      if (next == ne) return true;
+      y = e[next].ystart;
+      continue;
+    }
+    if (!a0 || !a1) return false;
+    int64_t x0 = a0->q, x1 = a1->q;
+    int dir = a0->dir;
+    if (x0 > x1) {
+      std::swap(x0, x1);
+      dir = a1->dir;
+    }
+    if (x0 < x1) {
+      if (dir * orient != -1) return false;
+      x0 = std::max<int64_t>(x0, clip.l);
+      x1 = std::min<int64_t>(x1, clip.r);
+      if (x0 < x1) out->push_back({y, int(x0), int(x1)});
+    }
+    for (Edge* ed : {a0, a1}) {
+      ed->q += ed->stepq;
+      ed->r -= ed->stepr;
+      if (ed->r < 0) {
+        ed->r += ed->den;
+        ed->q += 1;
+      }
+    }
+    ++y;
+  }
+}
+
+// Merges spans (any order, possibly overlapping) row by row and hands each
+// maximal run to emit(y, x0, x1), rows in order and runs in order within a row.
+template <typename Emit>
+void merge_rows(Spans& spans, Scratch& k, Emit&& emit) {
+  if (spans.empty()) return;
+  // Counting sort by row, then the few spans of each row by their start.
+  int ymin = spans[0].y, ymax = spans[0].y;
+  for (const Span& sp : spans) ymin = std::min(ymin, sp.y), ymax = std::max(ymax, sp.y);
+  std::vector<int>& start = k.start;
+  Spans& sorted = k.sorted;
+  size_t rows = static_cast<size_t>(ymax - ymin) + 1;
+  start.assign(rows + 1, 0);
+  for (const Span& sp : spans) ++start[sp.y - ymin + 1];
+  for (size_t i = 1; i <= rows; ++i) start[i] += start[i - 1];
+  sorted.resize(spans.size());
+  for (const Span& sp : spans) sorted[start[sp.y - ymin]++] = sp;
+  // start[i] is now the end of row i.
+  size_t at = 0;
+  for (size_t r = 0; r < rows; ++r) {
+    size_t end = static_cast<size_t>(start[r]);
+    for (size_t i = at + 1; i < end; ++i) {
+      Span c = sorted[i];
+      size_t j = i;
+      while (j > at && sorted[j - 1].x0 > c.x0) {
+        sorted[j] = sorted[j - 1];
+        --j;
+      }
+      sorted[j] = c;
+    }
+    size_t i = at;
+    while (i < end) {
+      Span cur = sorted[i++];
+      while (i < end && sorted[i].x0 <= cur.x1) cur.x1 = std::max(cur.x1, sorted[i++].x1);
+      if (cur.x0 < cur.x1) emit(cur.y, cur.x0, cur.x1);
+    }
+    at = end;
+  }
+}
+
+// The pieces of one stroke. Scanning, each piece is scanned as it is made (a disc
+// from the runs of the last disc of its size and sub-pixel offset, moved); after a
+// piece that cannot be scanned alone, `ok` is false and nothing more is done.
+// Collecting, the pieces are stored one after another for the single scan.
+struct Pieces {
+  Pieces(Scratch& scratch, const IRect& c, bool collecting)
+      : k(scratch), clip(c), collect(collecting) {}
+  Scratch& k;
+  const IRect& clip;
+  bool collect;
+  bool ok = true;
+
+  void poly(const FPoint* v, uint32_t m) {
+    if (collect) {
+      // Turned the common way round (positive area).
+      k.piece_counts.push_back(m);
+      size_t from = k.piece_pts.size();
+      k.piece_pts.insert(k.piece_pts.end(), v, v + m);
+      if (twice_area(v, m) < 0) std::reverse(k.piece_pts.begin() + from, k.piece_pts.end());
+    } else if (ok) {
+      ok = scan_piece(v, m, clip, &k.runs);
+    }
+  }
+  void tri(FPoint a, FPoint b, FPoint c) {
+    const FPoint v[3] = {a, b, c};
+    poly(v, 3);
+  }
+  void quad(FPoint a, FPoint b, FPoint c, FPoint d) {
+    const FPoint v[4] = {a, b, c, d};
+    poly(v, 4);
   }
   // The disc's offsets from its centre, worked out once per pen width.
   int disc_w = -1, noff = 0;
   int64_t off[64][2];
-  void disc(FPoint c, int w) {
+  void disc_points(FPoint c, int w, FPoint* v) {
     if (w != disc_w) {
       int64_t r = int64_t(w) * (kOne / 2);
       int step = w <= 3 ? 8 : w <= 8 ? 4 : w <= 24 ? 2 : 1;
@@ -794,9 +882,39 @@ struct Pieces {
       }
       disc_w = w;
     }
-    begin();
-    for (int i = 0; i < noff; ++i) p.push_back(add(c, off[i][0], off[i][1]));
-    end();
+    for (int i = 0; i < noff; ++i) v[i] = add(c, off[i][0], off[i][1]);
+  }
+  void disc(FPoint c, int w) {
+    FPoint v[64];
+    if (collect) {
+      disc_points(c, w, v);
+      poly(v, static_cast<uint32_t>(noff));
+      return;
+    }
+    if (!ok) return;
+    // A disc moved by whole pixels has the same runs moved (the crossings are exact).
+    const int fx = c.x & (kOne - 1), fy = c.y & (kOne - 1);
+    const int px = (c.x - fx) / kOne, py = (c.y - fy) / kOne;
+    Scratch::DiscRuns& d = k.disc;
+    if (d.w != w || d.fx != fx || d.fy != fy) {
+      disc_points({fx, fy}, w, v);
+      d.runs.clear();
+      const IRect all{INT32_MIN / 4, INT32_MIN / 4, INT32_MAX / 4, INT32_MAX / 4};
+      d.ok = scan_piece(v, static_cast<uint32_t>(noff), all, &d.runs);
+      d.w = w;
+      d.fx = fx;
+      d.fy = fy;
+    }
+    if (!d.ok) {
+      ok = false;
+      return;
+    }
+    for (const Span& s : d.runs) {
+      int y = s.y + py;
+      if (y < clip.t || y >= clip.b) continue;
+      int x0 = std::max(s.x0 + px, clip.l), x1 = std::min(s.x1 + px, clip.r);
+      if (x0 < x1) k.runs.push_back({y, x0, x1});
+    }
   }
 };
 
@@ -827,24 +945,53 @@ void join(Pieces& pc, const Seg& s1, const Seg& s2, int w, LineJoin j) {
       }
     }
   }
-  pc.begin();
-  pc.p.push_back(p);
-  pc.p.push_back(o1);
-  pc.p.push_back(o2);
-  pc.end();
+  pc.tri(p, o1, o2);
+}
+
+// Makes every piece of the stroke of `segs` (or of the single point p0).
+void make_pieces(Pieces& pc, std::span<const Seg> segs, FPoint p0, bool closed, int w, LineCap cap,
+                 LineJoin jn) {
+  if (segs.empty()) {
+    // A single point: round and square caps show a dot.
+    if (cap == LineCap::Round) {
+      pc.disc(p0, w);
+    } else if (cap == LineCap::Square) {
+      int64_t h = int64_t(w) * (kOne / 2);
+      pc.quad(add(p0, -h, -h), add(p0, h, -h), add(p0, h, h), add(p0, -h, h));
+    }
+    return;
+  }
+  size_t m = segs.size();
+  for (size_t i = 0; i < m; ++i) {
+    const Seg& s = segs[i];
+    FPoint a = s.a, b = s.b;
+    if (!closed && cap == LineCap::Square) {
+      if (i == 0) a = add(a, -s.tx, -s.ty);
+      if (i == m - 1) b = add(b, s.tx, s.ty);
+    }
+    pc.quad(add(a, s.nx, s.ny), add(b, s.nx, s.ny), add(b, -s.nx, -s.ny), add(a, -s.nx, -s.ny));
+  }
+  for (size_t i = 0; i + 1 < m; ++i) join(pc, segs[i], segs[i + 1], w, jn);
+  if (closed) {
+    if (m > 1) join(pc, segs[m - 1], segs[0], w, jn);
+  } else if (cap == LineCap::Round) {
+    pc.disc(segs[0].a, w);
+    pc.disc(segs[m - 1].b, w);
+  }
 }
 
 }  // namespace
 
+void paint_union(Surface& s, const IRect& clip, Spans& spans, const Paint& p, Scratch& k) {
+  merge_rows(spans, k, [&](int y, int x0, int x1) { paint_span(s, clip, y, x0, x1, p); });
+}
+
 void stroke_wide(std::span<const FPoint> pts, bool closed, int w, LineCap cap, LineJoin jn,
                  const IRect& clip, Spans* out, Scratch& k) {
-  std::vector<Seg>& segs = k.segs;
-  Pieces pc{k.piece_pts, k.piece_counts};
-  segs.clear();
-  pc.p.clear();
-  pc.n.clear();
   size_t n = pts.size();
-  if (n == 0) return;
+  if (n == 0 || clip.empty()) return;
+  std::vector<Seg>& segs = k.segs;
+  segs.clear();
   for (size_t i = 0; i + 1 < n; ++i) {
     Seg s;
     if (make_seg(pts[i], pts[i + 1], w, &s)) segs.push_back(s);
@@ -853,35 +1000,25 @@ void stroke_wide(std::span<const FPoint> pts, bool closed, int w, LineCap cap, L
     Seg s;
     if (make_seg(pts[n - 1], pts[0], w, &s)) segs.push_back(s);
   }
-  if (segs.empty()) {
-    // A single point: round and square caps show a dot.
-    if (cap == LineCap::Round) {
-      pc.disc(pts[0], w);
-    } else if (cap == LineCap::Square) {
-      int64_t h = int64_t(w) * (kOne / 2);
-      FPoint p = pts[0];
-      pc.quad(add(p, -h, -h), add(p, h, -h), add(p, h, h), add(p, -h, h));
-    }
-  } else {
-    size_t m = segs.size();
-    for (size_t i = 0; i < m; ++i) {
-      const Seg& s = segs[i];
-      FPoint a = s.a, b = s.b;
-      if (!closed && cap == LineCap::Square) {
-        if (i == 0) a = add(a, -s.tx, -s.ty);
-        if (i == m - 1) b = add(b, s.tx, s.ty);
-      }
-      pc.quad(add(a, s.nx, s.ny), add(b, s.nx, s.ny), add(b, -s.nx, -s.ny), add(a, -s.nx, -s.ny));
-    }
-    for (size_t i = 0; i + 1 < m; ++i) join(pc, segs[i], segs[i + 1], w, jn);
-    if (closed) {
-      if (m > 1) join(pc, segs[m - 1], segs[0], w, jn);
-    } else if (cap == LineCap::Round) {
-      pc.disc(segs[0].a, w);
-      pc.disc(segs[m - 1].b, w);
-    }
+  k.runs.clear();
+  Pieces pc(k, clip, false);
+  make_pieces(pc, segs, pts[0], closed, w, cap, jn);
+  if (pc.ok) {
+    // One run per row (a single piece, or pieces one below the other) is already
+    // the answer; else the runs are merged.
+    bool merged = true;
+    for (size_t i = 1; i < k.runs.size() && merged; ++i) merged = k.runs[i].y > k.runs[i - 1].y;
+    if (merged)
+      out->insert(out->end(), k.runs.begin(), k.runs.end());
+    else
+      merge_rows(k.runs, k, [out](int y, int x0, int x1) { out->push_back({y, x0, x1}); });
+    return;
   }
-  scan_polygons(pc.p, pc.n, true, clip, out, k);
+  k.piece_pts.clear();
+  k.piece_counts.clear();
+  Pieces all(k, clip, true);
+  make_pieces(all, segs, pts[0], closed, w, cap, jn);
+  scan_polygons(k.piece_pts, k.piece_counts, true, clip, out, k);
 }
 
 }  // namespace gfx::detail
