@@ -193,6 +193,10 @@ ZorFont stock_font();
 // A DC draws onto a surface it does not own; the surface must outlive it.
 ZorDC create_dc(Surface* target);
 void delete_dc(ZorDC dc);
+// A new DC on the same surface in the same state (pen, brush, font, colours, modes,
+// origin, clip, current position); the saved states stay with the original. Two
+// DCs may draw on one surface from two threads when their clips do not overlap.
+ZorDC copy_dc(ZorDC dc);
 Surface* dc_surface(ZorDC dc);
 
 // Saved state: pen, brush, font, colours, modes, origin, clip, current position.

@@ -13,6 +13,15 @@ ZorDC create_dc(Surface* target) {
   return dc;
 }
 
+ZorDC copy_dc(ZorDC dc) {
+  if (!dc) return nullptr;
+  auto* copy = new ZorDCObj;
+  copy->surface = dc->surface;
+  copy->st = dc->st;
+  copy->dash = dc->dash;
+  return copy;
+}
+
 void delete_dc(ZorDC dc) {
   delete dc;
 }

@@ -526,11 +526,32 @@ void tessellate(const Content& c, const Obj& o, const ObjectRecord* r, double pp
 
 // ---- walking ----------------------------------------------------------------------------
 
-Walker::Walker(const Content& c) : c_(c) {}
+Walker::Walker(const Content& c, const Walker* shared) : c_(c), shared_(shared) {}
+
+const std::vector<const Obj*>* Walker::known_members(uint32_t groupId) const {
+  for (const Walker* w = this; w; w = w->shared_)
+    for (auto& m : w->members_)
+      if (m.first == groupId) return &m.second;
+  return nullptr;
+}
+
+const Box* Walker::known_box(uint32_t groupId) const {
+  for (const Walker* w = this; w; w = w->shared_)
+    for (auto& b : w->boxes_)
+      if (b.first == groupId) return &b.second;
+  return nullptr;
+}
+
+const Affine* Walker::known_clone_map(const Obj* clone) const {
+  for (const Walker* w = this; w; w = w->shared_) {
+    auto it = w->cloneMaps_.find(clone);
+    if (it != w->cloneMaps_.end()) return &it->second;
+  }
+  return nullptr;
+}
 
 const std::vector<const Obj*>& Walker::members(uint32_t groupId) {
-  for (auto& m : members_)
-    if (m.first == groupId) return m.second;
+  if (const std::vector<const Obj*>* known = known_members(groupId)) return *known;
   std::vector<const Obj*> list;
   for (const Layer& l : c_.layers)
     for (const Obj& o : l.objs)
@@ -559,8 +580,7 @@ struct BoxSink : ShapeSink {
 }  // namespace
 
 const Box& Walker::group_box(uint32_t groupId) {
-  for (auto& b : boxes_)
-    if (b.first == groupId) return b.second;
+  if (const Box* known = known_box(groupId)) return *known;
   const Box box = group_picture_box(groupId, Affine{});
   boxes_.emplace_back(groupId, box);
   return boxes_.back().second;
@@ -611,12 +631,12 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
     for (uint32_t g : stack_)
       if (g == k.group.id) return;  // a group inside itself
     // Clones inside cloned groups are reached again and again: their maps are kept.
-    auto known = cloneMaps_.find(&o);
-    if (known == cloneMaps_.end()) {
+    const Affine* known = known_clone_map(&o);
+    if (!known) {
       if (find_group_index(c_, k.group.id) < 0) return;
-      known = cloneMaps_.emplace(&o, clone_map(k)).first;
+      known = &cloneMaps_.emplace(&o, clone_map(k)).first->second;
     }
-    const Affine m = compose(xf, known->second);
+    const Affine m = compose(xf, *known);
     // The group is drawn at the clone's scale: its curves are cut for that size.
     const double kppu =
         ppu * std::max({std::fabs(k.scale.x), std::fabs(k.scale.y), std::fabs(k.scale.z)});
@@ -627,6 +647,7 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
     stack_.pop_back();
     return;
   }
+  if (!sink.wants_shapes()) return;
   tessellate(c_, o, r, ppu, scratch_);
   imageOwner_ = owner;
   sink.shape(scratch_, xf, o, r, pen, brush);
@@ -644,6 +665,56 @@ void Walker::walk(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t 
     }
     sink.end_layer(l);
   }
+}
+
+size_t Walker::top_count(bool visibleOnly, uint32_t layerId) const {
+  size_t n = 0;
+  for (const Layer& l : c_.layers)
+    if ((!layerId || l.id == layerId) && (!visibleOnly || l.visible)) n += l.objs.size();
+  return n;
+}
+
+void Walker::walk_range(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
+                        double ppu, size_t from, size_t to) {
+  size_t at = 0;  // where the layer's objects start in the sequence
+  for (const Layer& l : c_.layers) {
+    if (at >= to) break;
+    if (layerId && l.id != layerId) continue;
+    if (visibleOnly && !l.visible) continue;
+    const size_t end = at + l.objs.size();
+    if (end > from && end > at) {
+      if (from <= at) sink.begin_layer(l);
+      for (size_t i = std::max(at, from); i < std::min(end, to); ++i) {
+        top_ = &l.objs[i - at];
+        walk_object(sink, *top_, xf, 0, nullptr, ppu);
+      }
+      if (end <= to) sink.end_layer(l);
+    }
+    at = end;
+  }
+}
+
+namespace {
+struct FollowSink : ShapeSink {
+  void shape(const Shape&, const Affine&, const Obj&, const ObjectRecord*, const PenInfo*,
+             const BrushInfo*) override {}
+  bool wants_shapes() const override { return false; }
+};
+}  // namespace
+
+uint64_t Walker::expand_clones(bool visibleOnly, uint32_t layerId) {
+  FollowSink follow;
+  for (const Layer& l : c_.layers) {
+    if (layerId && l.id != layerId) continue;
+    if (visibleOnly && !l.visible) continue;
+    for (const Obj& o : l.objs) {
+      if (o.kind != OBJECT_CLONE) continue;
+      if (expanded_ >= kShapeLimit) return expanded_;
+      top_ = &o;
+      walk_object(follow, o, Affine{}, 0, nullptr, 0);
+    }
+  }
+  return expanded_;
 }
 
 namespace {

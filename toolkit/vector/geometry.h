@@ -72,14 +72,30 @@ struct ShapeSink {
   // Before and after the objects of a layer (painting uses them for clip regions).
   virtual void begin_layer(const Layer&) {}
   virtual void end_layer(const Layer&) {}
+  // False for a sink that only follows the walk (no shape is made for it).
+  virtual bool wants_shapes() const { return true; }
 };
 
 class Walker {
  public:
-  explicit Walker(const Content& c);
+  // `shared`, when given, is a walker of the same drawing whose group members, group
+  // boxes and clone maps this one reads instead of finding them again; it must not
+  // change while this walker is used (several walkers on several threads may share
+  // one).
+  explicit Walker(const Content& c, const Walker* shared = nullptr);
   // Walks every layer (visible ones only when asked), clones expanded.
   void walk(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
             double pixelsPerUnit);
+  // The objects such a walk visits at the top, counted.
+  size_t top_count(bool visibleOnly, uint32_t layerId) const;
+  // Walks the top objects [from, to) of that sequence as walk() would; a layer's
+  // begin and end come with its first and its last object.
+  void walk_range(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
+                  double pixelsPerUnit, size_t from, size_t to);
+  // Follows every clone of such a walk without making shapes, finding the members,
+  // boxes and clone maps on the way (for walkers that share this one), and answers
+  // the objects reached through clones (at most the pass's limit).
+  uint64_t expand_clones(bool visibleOnly, uint32_t layerId);
   // The clone's map from its group's stored coordinates.
   Affine clone_map(const CloneObject& k);
   // The bounding box of the group's picture (its members, their clones expanded)
@@ -98,9 +114,17 @@ class Walker {
   void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth, const Obj* outer,
                    double ppu);
   const Box& group_box(uint32_t groupId);
+  const std::vector<const Obj*>* known_members(uint32_t groupId) const;
+  const Box* known_box(uint32_t groupId) const;
+  const Affine* known_clone_map(const Obj* clone) const;
   static constexpr uint64_t kShapeLimit = VK_SHAPE_LIMIT;
 
+ public:
+  static constexpr uint64_t shape_limit() { return kShapeLimit; }
+
+ private:
   const Content& c_;
+  const Walker* shared_ = nullptr;
   std::vector<uint32_t> stack_;  // groups being expanded
   std::vector<std::pair<uint32_t, Box>> boxes_;
   std::deque<std::pair<uint32_t, std::vector<const Obj*>>> members_;  // stable references

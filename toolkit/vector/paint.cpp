@@ -3,9 +3,21 @@
 // with pens, the four kinds of brush, raster operations, lights, text and images.
 #include <zor/gfx.h>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
 
 #include "geometry.h"
 #include "state.h"
@@ -144,101 +156,430 @@ struct IRect {
   }
 };
 
-class Painter : public ShapeSink {
- public:
-  Painter(ZorDC dc, const Content& c, const Projection& proj, const IRect& vp, double ppu)
-      : dc_(dc), c_(c), proj_(proj), vp_(vp), ppu_(ppu), ax_(ir(proj.px0)), ay_(ir(proj.py0)) {
-    const int m = c.s.polygonMode;
-    mode_ = m >= VK_POLYGON_POINTS && m <= VK_POLYGON_FILLED_RASTERS ? m : VK_POLYGON_FILLED;
-    lights_ = c.s.useLights && c.s.attachMode == VK_ATTACH_3D && mode_ >= VK_POLYGON_FILLED;
+// ---- Preparing and drawing -------------------------------------------------------
+//
+// Painting runs in two halves. Preparing works out, from an object's geometry alone,
+// what it draws and where (its pixels, figures, box, light, text layout), without a
+// device context; drawing makes the graphics calls. Between them lie items, kept in
+// chunks. A large drawing is prepared by several threads, a chunk of objects each,
+// and drawn by several threads, each into its own band of rows with every item
+// replayed in order, so the picture is the same, pixel for pixel, as one thread
+// drawing object after object.
+
+// How the drawing's settings paint: shared by both halves.
+struct PaintSetup {
+  const Content* c = nullptr;
+  Projection proj;
+  IRect vp{};
+  int mode = VK_POLYGON_FILLED;
+  bool lights = false;
+  V3 light{0, 0, 1};
+  int ax = 0, ay = 0;  // where patterns and hatches are anchored: the picture's centre
+
+  PaintSetup(const Content& content, const Projection& p, const IRect& viewport)
+      : c(&content), proj(p), vp(viewport), ax(ir(p.px0)), ay(ir(p.py0)) {
+    const int m = content.s.polygonMode;
+    mode = m >= VK_POLYGON_POINTS && m <= VK_POLYGON_FILLED_RASTERS ? m : VK_POLYGON_FILLED;
+    lights =
+        content.s.useLights && content.s.attachMode == VK_ATTACH_3D && mode >= VK_POLYGON_FILLED;
     const double lx = -0.4, ly = 0.5, lz = 0.77;
     const double n = std::sqrt(lx * lx + ly * ly + lz * lz);
-    light_ = {lx / n, ly / n, lz / n};
+    light = {lx / n, ly / n, lz / n};
+  }
+};
+
+struct Fig {
+  uint32_t start, count;  // in the chunk's pixels
+  bool closed;
+};
+
+struct RasterCorners {
+  P2 q[4];
+  ZorPoint ip[4];
+};
+
+struct TextLine {
+  uint32_t start, length;  // in the drawing's text units
+  int width;
+};
+
+struct TextLayout {
+  ZorLogFont lf{};
+  ZorPoint ap{};
+  bool laidOut = false;  // false: the anchor only (no text, or no font)
+  int x0 = 0, y0 = 0, width = 0, height = 0, lineH = 1;
+  uint32_t line0 = 0, lines = 0;  // in the chunk's lines
+};
+
+struct Item {
+  enum Kind : uint8_t { Path, Dot, Text, Raster, ClipRegion, BeginLayer, EndLayer };
+  Kind kind = Path;
+  bool fillable = false, oddEven = true, selected = false;
+  gfx::Rop2 rop = gfx::Rop2::CopyPen;
+  // The pen and a standard brush, copied: drawing reads them band after band.
+  gfx::Pen pen;  // a null pen when the object has none
+  ZorColour penColour = 0;
+  const BrushInfo* brush = nullptr;  // the record's brush, for custom ones
+  int32_t brushKind = BRUSH_STANDARD;
+  uint32_t brushStyle = 0, brushHatch = 0;
+  ZorColour brushColour = 0;
+  uint32_t align = 0;                    // a text's alignment flags
+  const Obj* object = nullptr;           // whose text and image the item shows
+  const Obj* owner = nullptr;            // whose image a pattern brush shows
+  uint32_t pt0 = 0, fig0 = 0, figs = 0;  // in the chunk's pixels and figures
+  uint32_t extra = 0;                    // the text layout or raster corners
+  double light = 1;                      // |cos| of the face and the light
+  IRect sel{};                           // the box of the points (and the text)
+  IRect reach{};                         // every pixel the item can touch (edges included)
+};
+
+struct Chunk {
+  std::vector<Item> items;
+  std::vector<ZorPoint> pts;
+  std::vector<Fig> figs;
+  std::vector<RasterCorners> rasters;
+  std::vector<TextLayout> texts;
+  std::vector<TextLine> lines;
+  void clear() {
+    items.clear();
+    pts.clear();
+    figs.clear();
+    rasters.clear();
+    texts.clear();
+    lines.clear();
+  }
+};
+
+constexpr IRect kNoBox{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+
+IRect grown(const IRect& r, int by) {
+  return {r.l - by, r.t - by, r.r + by, r.b + by};
+}
+
+// Fonts made during one paint, by description.
+class FontCache {
+ public:
+  FontCache() = default;
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+  ~FontCache() {
+    for (auto& f : fonts_) gfx::delete_font(f.second);
+  }
+  ZorFont get(const ZorLogFont& lf) {
+    for (auto& f : fonts_)
+      if (std::memcmp(&f.first, &lf, sizeof lf) == 0) return f.second;
+    ZorFont font = gfx::create_font(lf);
+    if (font) fonts_.emplace_back(lf, font);
+    return font;
   }
 
-  void begin_layer(const Layer&) override {
-    saved_ = gfx::save_dc(dc_);
-    clipKnown_ = false;
-  }
-  void end_layer(const Layer&) override {
-    gfx::restore_dc(dc_, saved_);
-    clipKnown_ = false;
-  }
+ private:
+  std::vector<std::pair<ZorLogFont, ZorFont>> fonts_;
+};
 
-  void shape(const Shape& s, const Affine& xf, const Obj&, const ObjectRecord* r,
+// The first half: shapes from the walker become items in `out`.
+class Preparer : public ShapeSink {
+ public:
+  Preparer(const PaintSetup& ps, const Walker& w) : ps_(ps), proj_(ps.proj), walker_(w) {}
+  Chunk* out = nullptr;
+  // Called after each item is added (painting object after object draws it there).
+  std::function<void()> added;
+
+  void begin_layer(const Layer&) override { marker(Item::BeginLayer); }
+  void end_layer(const Layer&) override { marker(Item::EndLayer); }
+
+  void shape(const Shape& s, const Affine& xf, const Obj& o, const ObjectRecord* r,
              const PenInfo* pen, const BrushInfo* brush) override {
-    const int mode = mode_;
-    rop_ = (r->header.rasterOp >= 1 && r->header.rasterOp <= 16) ? gfx::Rop2(r->header.rasterOp)
-                                                                 : gfx::Rop2::CopyPen;
-    gfx::set_rop2(dc_, rop_);
-    sel_ = IRect{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
-    const bool clipRegion =
-        r->header.kind == OBJECT_POLYDRAW && (r->header.flags & OBJF_CLIP_REGION);
-    // camera-space figures and their pixels, in flat arrays reused object to object
-    px_.clear();
+    Chunk& ch = *out;
+    Item it;
+    it.pen = make_pen(pen);
+    it.penColour = pen ? pen->color & 0x00FFFFFFu : 0;
+    it.brush = brush;
+    if (brush) {
+      it.brushKind = brush->kind;
+      it.brushStyle = brush->stdStyle;
+      it.brushHatch = brush->stdHatch;
+      it.brushColour = brush->stdColor;
+    }
+    it.object = &o;
+    it.owner = walker_.image_owner();
+    it.rop = (r->header.rasterOp >= 1 && r->header.rasterOp <= 16) ? gfx::Rop2(r->header.rasterOp)
+                                                                   : gfx::Rop2::CopyPen;
+    it.selected = (r->header.flags & OBJF_SELECTED) != 0;
+    it.fillable = s.fillable;
+    it.oddEven = s.oddEven;
+    sel_ = kNoBox;
+    // the pixels, figure after figure; the camera-space points only while lit
+    const bool lit = ps_.lights && s.fillable && brush;
     cam_.clear();
-    starts_.clear();
+    it.pt0 = uint32_t(ch.pts.size());
+    it.fig0 = uint32_t(ch.figs.size());
+    it.figs = uint32_t(s.figs.size());
     const double* m = xf.m;
     const double* t = xf.t;
     for (const Figure& f : s.figs) {
-      starts_.push_back(px_.size());
+      ch.figs.push_back({uint32_t(ch.pts.size() - it.pt0), uint32_t(f.pts.size()), f.closed});
       for (const V3& p : f.pts) {
         const V3 q{m[0] * p.x + m[1] * p.y + m[2] * p.z + t[0],
                    m[3] * p.x + m[4] * p.y + m[5] * p.z + t[1],
                    m[6] * p.x + m[7] * p.y + m[8] * p.z + t[2]};
-        cam_.push_back(q);
+        if (lit) cam_.push_back(q);
         const ZorPoint ip = proj_.ipixel(q);
-        px_.push_back(ip);
+        ch.pts.push_back(ip);
         track(ip);
       }
     }
-    starts_.push_back(px_.size());
-    if (clipRegion) {
-      if (!sel_.empty()) gfx::intersect_clip(dc_, ZorRect{sel_.l, sel_.t, sel_.r + 1, sel_.b + 1});
-      clipKnown_ = false;
-      return;
+    const bool points = ch.pts.size() > it.pt0;
+    if (r->header.kind == OBJECT_POLYDRAW && (r->header.flags & OBJF_CLIP_REGION)) {
+      it.kind = Item::ClipRegion;  // its box is all that counts
+      unwind(it);
+      it.figs = 0;
+    } else if (s.type == ShapeType::Path || s.type == ShapeType::Dot) {
+      if (!points) return unwind(it);  // nothing to draw, not even handles
+      it.kind = s.type == ShapeType::Path ? Item::Path : Item::Dot;
+      if (lit) it.light = light_factor(ch, it);
+      // Outlines and fills stay within the points' box widened by the pen (its
+      // miters included) and the selection handles.
+      it.reach = grown(sel_, 4 + (pen ? 6 * int(std::min<uint32_t>(+pen->width, 64)) : 0));
+    } else if (s.type == ShapeType::Text) {
+      it.kind = Item::Text;
+      text(s, xf, o, r, it);
+    } else {
+      it.kind = Item::Raster;
+      raster(s, xf, it);
     }
-    // Outlines and fills stay within the points' box widened by the pen (its miters
-    // included) and the selection handles: an object wholly outside the clip area
-    // draws nothing.
-    if (s.type == ShapeType::Path || s.type == ShapeType::Dot) {
-      if (px_.empty()) return;
-      const int grow = 4 + (pen ? 6 * int(std::min<uint32_t>(+pen->width, 64)) : 0);
-      const IRect clip = clip_cached();
-      if (sel_.r + grow < clip.l || sel_.l - grow >= clip.r || sel_.b + grow < clip.t ||
-          sel_.t - grow >= clip.b)
-        return;
-    }
-    const ZorColour penColour = pen ? pen->color & 0x00FFFFFFu : 0;
-    switch (s.type) {
-      case ShapeType::Dot:
-        for (const ZorPoint& p : px_) dot(p, penColour);
-        break;
-      case ShapeType::Path:
-        if (mode == VK_POLYGON_POINTS) {
-          for (const ZorPoint& p : px_) dot(p, penColour);
-          break;
-        }
-        if (mode >= VK_POLYGON_FILLED && s.fillable && brush && fill(s, brush, pen)) break;
-        stroke(s, pen);
-        break;
-      case ShapeType::Text:
-        text(s, xf, r, pen, brush, mode);
-        break;
-      case ShapeType::Raster:
-        raster(s, xf, r, mode);
-        break;
-    }
-    if ((r->header.flags & OBJF_SELECTED) && !sel_.empty()) handles();
+    it.sel = sel_;
+    ch.items.push_back(it);
+    if (added) added();
   }
 
  private:
+  void marker(Item::Kind k) {
+    Item it;
+    it.kind = k;
+    out->items.push_back(it);
+    if (added) added();
+  }
+
+  // Takes back the pixels and figures of an item that is not kept.
+  void unwind(const Item& it) {
+    out->pts.resize(it.pt0);
+    out->figs.resize(it.fig0);
+  }
+
   void track(const ZorPoint& p) {
     sel_.l = std::min(sel_.l, p.x);
     sel_.t = std::min(sel_.t, p.y);
     sel_.r = std::max(sel_.r, p.x);
     sel_.b = std::max(sel_.b, p.y);
   }
+
+  // |cos| of the angle between the face and the light, 1 when there is no face.
+  double light_factor(const Chunk& ch, const Item& it) const {
+    for (uint32_t k = 0; k < it.figs; ++k) {
+      const Fig& fg = ch.figs[it.fig0 + k];
+      const size_t n = fg.count;
+      if (n < 3) continue;
+      const V3* f = cam_.data() + fg.start;
+      double nx = 0, ny = 0, nz = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const V3& a = f[i];
+        const V3& bb = f[i + 1 < n ? i + 1 : 0];
+        nx += (a.y - bb.y) * (a.z + bb.z);
+        ny += (a.z - bb.z) * (a.x + bb.x);
+        nz += (a.x - bb.x) * (a.y + bb.y);
+      }
+      const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+      if (!(len > 1e-12)) continue;
+      const V3& l = ps_.light;
+      return std::fabs((nx * l.x + ny * l.y + nz * l.z) / len);
+    }
+    return 1.0;
+  }
+
+  // The text's anchor, font and lines, measured.
+  void text(const Shape& s, const Affine& xf, const Obj& o, const ObjectRecord* r, Item& it) {
+    Chunk& ch = *out;
+    const TextObject& t = r->text;
+    it.align = t.textFlags;
+    TextLayout L;
+    const V3 a = xf.apply(s.anchor);
+    L.ap = proj_.ipixel(a);
+    track(L.ap);
+    int margin = 0;
+    if (ps_.mode != VK_POLYGON_POINTS && o.naux != 0) {
+      auto pixels_along = [&](double dx, double dy) {
+        const P2 p0 = proj_.pixel(proj_.plane(a));
+        const P2 p1 =
+            proj_.pixel(proj_.plane(xf.apply({s.anchor.x + dx, s.anchor.y + dy, s.anchor.z})));
+        return std::sqrt((p1.x - p0.x) * (p1.x - p0.x) + (p1.y - p0.y) * (p1.y - p0.y));
+      };
+      ZorLogFont lf = t.font.font;
+      int pxh = t.charHeight > 0 ? ir(pixels_along(0, t.charHeight)) : std::abs(lf.height);
+      if (pxh <= 0) pxh = 12;
+      pxh = std::clamp(pxh, 1, 1000);
+      lf.height = -pxh;
+      if (t.charWidth > 0) lf.width = std::clamp(ir(pixels_along(t.charWidth, 0)), 1, 1000);
+      if (!lf.faceName[0]) {
+        const char16_t arial[] = u"Arial";
+        std::memcpy(lf.faceName, arial, sizeof arial);
+      }
+      lf.faceName[31] = 0;
+      L.lf = lf;
+      if (ZorFont font = fonts_.get(lf)) {
+        const char16_t* units = ps_.c->text.data() + o.aux;
+        L.line0 = uint32_t(ch.lines.size());
+        size_t start = 0;
+        for (size_t i = 0; i <= o.naux; ++i) {
+          if (i == o.naux || units[i] == u'\n') {
+            size_t end = i;
+            if (end > start && units[end - 1] == u'\r') --end;
+            const std::u16string_view line(units + start, end - start);
+            ch.lines.push_back(
+                {uint32_t(o.aux + start), uint32_t(end - start), gfx::measure_text(font, line).cx});
+            start = i + 1;
+          }
+        }
+        L.lines = uint32_t(ch.lines.size()) - L.line0;
+        const gfx::FontMetrics fm = gfx::font_metrics(font);
+        L.lineH = std::max(1, fm.height);
+        for (uint32_t i = 0; i < L.lines; ++i)
+          L.width = std::max(L.width, ch.lines[L.line0 + i].width);
+        L.height = L.lineH * int(L.lines);
+        const uint32_t h = t.textFlags & 3, v = t.textFlags & 12;
+        const ZorPoint ap = L.ap;
+        L.x0 = h == TEXT_ALIGN_RIGHT ? ap.x - L.width : h ? ap.x - L.width / 2 : ap.x;
+        L.y0 = v == TEXT_VALIGN_BOTTOM ? ap.y - L.height : v ? ap.y - L.height / 2 : ap.y;
+        L.laidOut = true;
+        track({L.x0, L.y0});
+        track({L.x0 + L.width, L.y0 + L.height});
+        margin = pxh + L.lineH;  // glyphs reaching past their advance box
+      }
+    }
+    it.extra = uint32_t(ch.texts.size());
+    ch.texts.push_back(L);
+    it.reach = grown(sel_, 4 + margin);
+  }
+
+  void raster(const Shape& s, const Affine& xf, Item& it) {
+    RasterCorners rc;
+    IRect box = kNoBox;
+    auto held = [](double v) { return !(v == v) ? 0.0 : std::clamp(v, -1e6, 1e6); };
+    for (int i = 0; i < 4; ++i) {
+      rc.q[i] = proj_.pixel(proj_.plane(xf.apply(s.corners[i])));
+      rc.ip[i] = {ir(rc.q[i].x), ir(rc.q[i].y)};
+      track(rc.ip[i]);
+      box.l = std::min(box.l, int(std::floor(held(rc.q[i].x))));
+      box.t = std::min(box.t, int(std::floor(held(rc.q[i].y))));
+      box.r = std::max(box.r, int(std::ceil(held(rc.q[i].x))) + 1);
+      box.b = std::max(box.b, int(std::ceil(held(rc.q[i].y))) + 1);
+    }
+    it.extra = uint32_t(out->rasters.size());
+    out->rasters.push_back(rc);
+    it.reach = grown(IRect{std::min(box.l, sel_.l), std::min(box.t, sel_.t),
+                           std::max(box.r, sel_.r), std::max(box.b, sel_.b)},
+                     4);
+  }
+
+  const PaintSetup& ps_;
+  const Projection& proj_;
+  const Walker& walker_;
+  IRect sel_{};
+  std::vector<V3> cam_;
+  FontCache fonts_;
+};
+
+// The second half: items become graphics calls on one device context, within the
+// band of rows [bandTop, bandBottom) (logical) when the picture is drawn in bands.
+class Drawer {
+ public:
+  Drawer(const PaintSetup& ps, ZorDC dc, const IRect& clip)
+      : ps_(ps), c_(*ps.c), dc_(dc), fullClip_(clip) {}
+
+  void set_band(int top, int bottom) {
+    bandT_ = top;
+    bandB_ = bottom;
+  }
+  // Whether the item touches the band (layers and clip regions always do).
+  bool concerns(const Item& it) const {
+    if (it.kind >= Item::ClipRegion) return true;
+    return it.reach.b >= bandT_ && it.reach.t < bandB_;
+  }
+
+  void draw(const Chunk& ch, const Item& it) {
+    switch (it.kind) {
+      case Item::BeginLayer:
+        saved_ = gfx::save_dc(dc_);
+        savedClip_ = fullClip_;
+        return;
+      case Item::EndLayer:
+        gfx::restore_dc(dc_, saved_);
+        fullClip_ = savedClip_;
+        return;
+      default:
+        break;
+    }
+    const int mode = ps_.mode;
+    rop_ = it.rop;
+    gfx::set_rop2(dc_, rop_);
+    current_ = it.object;
+    brushOwner_ = it.owner;
+    sel_ = it.sel;
+    if (it.kind == Item::ClipRegion) {
+      if (!sel_.empty()) {
+        const ZorRect r{sel_.l, sel_.t, sel_.r + 1, sel_.b + 1};
+        gfx::intersect_clip(dc_, r);
+        fullClip_ = fullClip_.meet(IRect{r.left, r.top, r.right, r.bottom});
+      }
+      return;
+    }
+    // An object wholly outside the clip area draws nothing.
+    if (it.kind == Item::Path || it.kind == Item::Dot) {
+      const IRect clip = draw_clip();
+      if (it.reach.r < clip.l || it.reach.l >= clip.r || it.reach.b < clip.t ||
+          it.reach.t >= clip.b)
+        return;
+    }
+    const ZorPoint* px = ch.pts.data() + it.pt0;
+    const Fig* figs = ch.figs.data() + it.fig0;
+    size_t npx = 0;
+    for (uint32_t i = 0; i < it.figs; ++i) npx += figs[i].count;
+    const ZorColour penColour = it.penColour;
+    switch (it.kind) {
+      case Item::Dot:
+        for (size_t i = 0; i < npx; ++i) dot(px[i], penColour);
+        break;
+      case Item::Path:
+        if (mode == VK_POLYGON_POINTS) {
+          for (size_t i = 0; i < npx; ++i) dot(px[i], penColour);
+          break;
+        }
+        if (mode >= VK_POLYGON_FILLED && it.fillable && it.brush && fill(it, px, figs)) break;
+        stroke(it, px, figs);
+        break;
+      case Item::Text:
+        text(ch, it);
+        break;
+      case Item::Raster:
+        raster(ch.rasters[it.extra], mode);
+        break;
+      default:
+        break;
+    }
+    if (it.selected && !sel_.empty()) handles();
+  }
+
+ private:
+  // The clip area within the band.
+  IRect draw_clip() const {
+    IRect c = fullClip_;
+    c.t = std::max(c.t, bandT_);
+    c.b = std::min(c.b, bandB_);
+    return c;
+  }
+  // The clip area as a whole (the band aside): what custom brushes are laid out
+  // in, so every band lays them out alike.
+  IRect clip_logical() const { return fullClip_; }
 
   void dot(const ZorPoint& p, ZorColour colour) {
     gfx::Brush b;
@@ -257,97 +598,76 @@ class Painter : public ShapeSink {
       }
   }
 
-  void stroke(const Shape& s, const PenInfo* pen) {
-    const gfx::Pen p = make_pen(pen);
+  void stroke(const Item& it, const ZorPoint* px, const Fig* figs) {
+    const gfx::Pen& p = it.pen;
     if (p.style == gfx::PenStyle::Null) return;
     gfx::select_pen(dc_, p);
-    for (size_t i = 0; i + 1 < starts_.size(); ++i) {
-      const size_t b = starts_[i], e = starts_[i + 1];
-      if (b == e) continue;
-      line_.assign(px_.begin() + std::ptrdiff_t(b), px_.begin() + std::ptrdiff_t(e));
-      if (s.figs[i].closed && line_.size() > 2) line_.push_back(line_.front());
+    for (uint32_t i = 0; i < it.figs; ++i) {
+      const Fig& f = figs[i];
+      if (f.count == 0) continue;
+      line_.assign(px + f.start, px + f.start + f.count);
+      if (f.closed && line_.size() > 2) line_.push_back(line_.front());
       if (line_.size() == 1) line_.push_back(line_.front());
       gfx::polyline(dc_, line_);
     }
   }
 
-  // |cos| of the angle between the face and the light, 1 when there is no face.
-  double light_factor() const {
-    for (size_t k = 0; k + 1 < starts_.size(); ++k) {
-      const size_t b = starts_[k], n = starts_[k + 1] - b;
-      if (n < 3) continue;
-      const V3* f = cam_.data() + b;
-      double nx = 0, ny = 0, nz = 0;
-      for (size_t i = 0; i < n; ++i) {
-        const V3& a = f[i];
-        const V3& bb = f[i + 1 < n ? i + 1 : 0];
-        nx += (a.y - bb.y) * (a.z + bb.z);
-        ny += (a.z - bb.z) * (a.x + bb.x);
-        nz += (a.x - bb.x) * (a.y + bb.y);
-      }
-      const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-      if (!(len > 1e-12)) continue;
-      return std::fabs((nx * light_.x + ny * light_.y + nz * light_.z) / len);
-    }
-    return 1.0;
-  }
-
   ZorColour lit(ZorColour c, double k) const {
-    return lights_ ? shade(c, k, c_.s.ambient) : c & 0x00FFFFFFu;
+    return ps_.lights ? shade(c, k, c_.s.ambient) : c & 0x00FFFFFFu;
   }
 
   // The figures of three points or more, one after the other: the object's own
-  // pixels when every figure has them, else a copy of those figures in `pts`.
-  const std::vector<ZorPoint>& flat_points(std::vector<ZorPoint>& pts,
-                                           std::vector<int>& counts) const {
+  // pixels when every figure has them, else a copy of those figures.
+  std::span<const ZorPoint> flat_points(const Item& it, const ZorPoint* px, const Fig* figs) {
+    std::vector<int>& counts = fillCounts_;
     counts.clear();
     bool whole = true;
-    for (size_t k = 0; k + 1 < starts_.size(); ++k) {
-      const size_t n = starts_[k + 1] - starts_[k];
-      if (n < 3) {
+    size_t npx = 0;
+    for (uint32_t k = 0; k < it.figs; ++k) {
+      npx += figs[k].count;
+      if (figs[k].count < 3) {
         whole = false;
         continue;
       }
-      counts.push_back(int(n));
+      counts.push_back(int(figs[k].count));
     }
-    if (whole) return px_;
-    pts.clear();
-    for (size_t k = 0; k + 1 < starts_.size(); ++k) {
-      const size_t b = starts_[k], e = starts_[k + 1];
-      if (e - b < 3) continue;
-      pts.insert(pts.end(), px_.begin() + std::ptrdiff_t(b), px_.begin() + std::ptrdiff_t(e));
-    }
-    return pts;
+    if (whole) return {px, npx};
+    fillPts_.clear();
+    for (uint32_t k = 0; k < it.figs; ++k)
+      if (figs[k].count >= 3)
+        fillPts_.insert(fillPts_.end(), px + figs[k].start, px + figs[k].start + figs[k].count);
+    return fillPts_;
   }
 
   // Fills the shape; answers true when its outline was drawn as well (a one-pixel
   // pen around closed figures only: the polygon call strokes them the same way).
-  bool fill(const Shape& s, const BrushInfo* brush, const PenInfo* pen) {
-    std::vector<int>& counts = fillCounts_;
-    const std::vector<ZorPoint>& pts = flat_points(fillPts_, counts);
+  bool fill(const Item& it, const ZorPoint* px, const Fig* figs) {
+    const std::span<const ZorPoint> pts = flat_points(it, px, figs);
+    const std::vector<int>& counts = fillCounts_;
     if (counts.empty()) return false;
-    const double k = lights_ ? light_factor() : 1.0;
-    gfx::set_fill_mode(dc_, s.oddEven ? gfx::FillMode::Alternate : gfx::FillMode::Winding);
-    if (brush->kind == BRUSH_STANDARD || brush->kind < 0 || brush->kind > BRUSH_HATCH) {
-      if (brush->stdStyle == BS_NULL) return false;
-      const gfx::Pen outline = make_pen(pen);
-      bool together = outline.style != gfx::PenStyle::Null && outline.width <= 1 &&
-                      counts.size() == s.figs.size();
-      for (size_t i = 0; together && i < s.figs.size(); ++i) together = s.figs[i].closed;
+    const double k = it.light;
+    gfx::set_fill_mode(dc_, it.oddEven ? gfx::FillMode::Alternate : gfx::FillMode::Winding);
+    const int32_t kind = it.brushKind;
+    if (kind == BRUSH_STANDARD || kind < 0 || kind > BRUSH_HATCH) {
+      if (it.brushStyle == BS_NULL) return false;
+      const gfx::Pen& outline = it.pen;
+      bool together =
+          outline.style != gfx::PenStyle::Null && outline.width <= 1 && counts.size() == it.figs;
+      for (uint32_t i = 0; together && i < it.figs; ++i) together = figs[i].closed;
       gfx::Pen none;
       none.style = gfx::PenStyle::Null;
       gfx::select_pen(dc_, together ? outline : none);
       gfx::set_bk_mode(dc_, gfx::BkMode::Transparent);
-      gfx::select_brush(dc_, std_brush(brush->stdStyle, lit(brush->stdColor, k), brush->stdHatch));
+      gfx::select_brush(dc_, std_brush(it.brushStyle, lit(it.brushColour, k), it.brushHatch));
       gfx::poly_polygon(dc_, pts, counts);
       return together;
     }
-    custom_fill(pts, counts, s.oddEven, *brush, k);
+    custom_fill(pts, counts, it.oddEven, *it.brush, k);
     return false;
   }
 
-  IRect bounds_of(const std::vector<ZorPoint>& pts) const {
-    IRect r{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+  static IRect bounds_of(std::span<const ZorPoint> pts) {
+    IRect r = kNoBox;
     for (const ZorPoint& p : pts) {
       r.l = std::min(r.l, p.x);
       r.t = std::min(r.t, p.y);
@@ -357,28 +677,14 @@ class Painter : public ShapeSink {
     return r;
   }
 
-  // The clip area, found again after the clip changed.
-  IRect clip_cached() {
-    if (!clipKnown_) {
-      clip_ = clip_logical();
-      clipKnown_ = true;
-    }
-    return clip_;
-  }
-
-  IRect clip_logical() const {
-    const ZorRect c = gfx::get_clip(dc_);
-    return IRect{c.left, c.top, c.right, c.bottom}.meet(vp_);
-  }
-
   // Writes `colour(x, y)` (or nothing where it answers false) through the raster
-  // operation on every pixel of the runs (logical coordinates, within the clip).
+  // operation on every pixel of the runs (logical coordinates) within the clip.
   template <class F>
   void composite(const std::vector<gfx::Run>& runs, F&& colour) {
     gfx::Surface* dst = gfx::dc_surface(dc_);
     if (!dst) return;
     const ZorPoint org = gfx::get_origin(dc_);
-    const IRect clip = clip_logical();
+    const IRect clip = draw_clip();
     const int dw = dst->width(), dh = dst->height();
     for (const gfx::Run& run : runs) {
       const int y = run.y, dy = y + org.y;
@@ -403,13 +709,13 @@ class Painter : public ShapeSink {
 
   // The runs of a rectangle within the clip: every row whole.
   const std::vector<gfx::Run>& box_runs(const IRect& box) {
-    const IRect area = box.meet(clip_logical());
+    const IRect area = box.meet(draw_clip());
     runs_.clear();
     for (int y = area.t; y < area.b; ++y) runs_.push_back({y, area.l, area.r});
     return runs_;
   }
 
-  void custom_fill(const std::vector<ZorPoint>& pts, const std::vector<int>& counts, bool oddEven,
+  void custom_fill(std::span<const ZorPoint> pts, const std::vector<int>& counts, bool oddEven,
                    const BrushInfo& brush, double k) {
     const IRect box = bounds_of(pts);
     const IRect area = box.meet(clip_logical());
@@ -527,11 +833,11 @@ class Painter : public ShapeSink {
     const int w = shown_width(img), h = shown_height(img);
     if (w <= 0 || h <= 0) return;
     composite(runs_, [&](int x, int y, uint32_t* out) {
-      int tx = (x - ax_) % w, ty = (y - ay_) % h;
+      int tx = (x - ps_.ax) % w, ty = (y - ps_.ay) % h;
       if (tx < 0) tx += w;
       if (ty < 0) ty += h;
       uint32_t p = shown_pixel(img, tx, ty);
-      if (lights_) p = gfx::to_pixel(shade(gfx::from_pixel(p), k, c_.s.ambient));
+      if (ps_.lights) p = gfx::to_pixel(shade(gfx::from_pixel(p), k, c_.s.ambient));
       *out = p;
       return true;
     });
@@ -565,7 +871,7 @@ class Painter : public ShapeSink {
         // lines along (ca, -sa) on screen, `step` apart along the normal (sa, ca)
         const double span = std::sqrt(double(w) * w + double(h) * h) + step;
         const double cx = (area.l + area.r) / 2.0, cy = (area.t + area.b) / 2.0;
-        const double d0 = (cx - ax_) * sa + (cy - ay_) * ca;
+        const double d0 = (cx - ps_.ax) * sa + (cy - ps_.ay) * ca;
         const int kmin = int(std::floor((d0 - span) / step)),
                   kmax = int(std::ceil((d0 + span) / step));
         for (int kk = kmin; kk <= kmax; ++kk) {
@@ -575,8 +881,8 @@ class Painter : public ShapeSink {
           gfx::line_to(m, ir(px + ca * span), ir(py - sa * span));
         }
       } else {
-        const int gx0 = ax_ + int(std::floor(double(area.l - ax_) / step)) * step;
-        const int gy0 = ay_ + int(std::floor(double(area.t - ay_) / step)) * step;
+        const int gx0 = ps_.ax + int(std::floor(double(area.l - ps_.ax) / step)) * step;
+        const int gy0 = ps_.ay + int(std::floor(double(area.t - ps_.ay) / step)) * step;
         const int q = step / 4, e = step - step / 4;
         for (int y = gy0; y < area.b; y += step)
           for (int x = gx0; x < area.r; x += step) {
@@ -600,107 +906,43 @@ class Painter : public ShapeSink {
     });
   }
 
-  void text(const Shape& s, const Affine& xf, const ObjectRecord* r, const PenInfo* pen,
-            const BrushInfo* brush, int mode) {
-    const TextObject& t = r->text;
-    const V3 a = xf.apply(s.anchor);
-    const ZorPoint ap = proj_.ipixel(a);
-    track(ap);
-    const ZorColour penColour = pen ? pen->color & 0x00FFFFFFu : 0;
-    if (mode == VK_POLYGON_POINTS) {
-      dot(ap, penColour);
+  void text(const Chunk& ch, const Item& it) {
+    const TextLayout& L = ch.texts[it.extra];
+    const ZorColour penColour = it.penColour;
+    if (ps_.mode == VK_POLYGON_POINTS) {
+      dot(L.ap, penColour);
       return;
     }
-    if (current_->naux == 0) return;
-    auto pixels_along = [&](double dx, double dy) {
-      const P2 p0 = proj_.pixel(proj_.plane(a));
-      const P2 p1 =
-          proj_.pixel(proj_.plane(xf.apply({s.anchor.x + dx, s.anchor.y + dy, s.anchor.z})));
-      return std::sqrt((p1.x - p0.x) * (p1.x - p0.x) + (p1.y - p0.y) * (p1.y - p0.y));
-    };
-    ZorLogFont lf = t.font.font;
-    int pxh = t.charHeight > 0 ? ir(pixels_along(0, t.charHeight)) : std::abs(lf.height);
-    if (pxh <= 0) pxh = 12;
-    pxh = std::clamp(pxh, 1, 1000);
-    lf.height = -pxh;
-    if (t.charWidth > 0) lf.width = std::clamp(ir(pixels_along(t.charWidth, 0)), 1, 1000);
-    if (!lf.faceName[0]) {
-      const char16_t arial[] = u"Arial";
-      std::memcpy(lf.faceName, arial, sizeof arial);
-    }
-    lf.faceName[31] = 0;
-    ZorFont font = font_for(lf);
+    if (!L.laidOut) return;
+    ZorFont font = fonts_.get(L.lf);
     if (!font) return;
     ZorFont old = gfx::select_font(dc_, font);
-    // lines
-    const char16_t* units = c_.text.data() + current_->aux;
-    std::vector<std::u16string_view> lines;
-    size_t start = 0;
-    for (size_t i = 0; i <= current_->naux; ++i) {
-      if (i == current_->naux || units[i] == u'\n') {
-        size_t end = i;
-        if (end > start && units[end - 1] == u'\r') --end;
-        lines.emplace_back(units + start, end - start);
-        start = i + 1;
-      }
-    }
-    const gfx::FontMetrics fm = gfx::font_metrics(font);
-    const int lineH = std::max(1, fm.height);
-    int width = 0;
-    std::vector<int> widths;
-    for (auto& l : lines) {
-      widths.push_back(gfx::measure_text(dc_, l).cx);
-      width = std::max(width, widths.back());
-    }
-    const int height = lineH * int(lines.size());
-    const uint32_t h = t.textFlags & 3, v = t.textFlags & 12;
-    const int x0 = h == TEXT_ALIGN_RIGHT ? ap.x - width : h ? ap.x - width / 2 : ap.x;
-    const int y0 = v == TEXT_VALIGN_BOTTOM ? ap.y - height : v ? ap.y - height / 2 : ap.y;
-    if (brush && brush->kind == BRUSH_STANDARD && brush->stdStyle == BS_SOLID &&
-        mode >= VK_POLYGON_FILLED) {
+    if (it.brush && it.brushKind == BRUSH_STANDARD && it.brushStyle == BS_SOLID &&
+        ps_.mode >= VK_POLYGON_FILLED) {
       gfx::Brush bg;
-      bg.colour = brush->stdColor & 0x00FFFFFFu;
-      gfx::fill_rect(dc_, ZorRect{x0 - 1, y0, x0 + width + 1, y0 + height}, bg);
+      bg.colour = it.brushColour & 0x00FFFFFFu;
+      gfx::fill_rect(dc_, ZorRect{L.x0 - 1, L.y0, L.x0 + L.width + 1, L.y0 + L.height}, bg);
     }
     gfx::set_bk_mode(dc_, gfx::BkMode::Transparent);
     gfx::set_text_colour(dc_, penColour);
     gfx::set_text_align(dc_, gfx::kTaLeft | gfx::kTaTop);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const int lx = h == TEXT_ALIGN_RIGHT ? x0 + width - widths[i]
-                     : h                   ? x0 + (width - widths[i]) / 2
-                                           : x0;
-      gfx::text_out(dc_, lx, y0 + int(i) * lineH, lines[i]);
+    const uint32_t h = it.align & 3;
+    for (uint32_t i = 0; i < L.lines; ++i) {
+      const TextLine& line = ch.lines[L.line0 + i];
+      const int lx = h == TEXT_ALIGN_RIGHT ? L.x0 + L.width - line.width
+                     : h                   ? L.x0 + (L.width - line.width) / 2
+                                           : L.x0;
+      gfx::text_out(dc_, lx, L.y0 + int(i) * L.lineH,
+                    std::u16string_view(c_.text.data() + line.start, line.length));
     }
-    track({x0, y0});
-    track({x0 + width, y0 + height});
     gfx::select_font(dc_, old);
   }
 
-  // Fonts made during this paint, by description.
-  ZorFont font_for(const ZorLogFont& lf) {
-    for (auto& f : fonts_)
-      if (std::memcmp(&f.first, &lf, sizeof lf) == 0) return f.second;
-    ZorFont font = gfx::create_font(lf);
-    if (font) fonts_.emplace_back(lf, font);
-    return font;
-  }
-
- public:
-  ~Painter() override {
-    for (auto& f : fonts_) gfx::delete_font(f.second);
-  }
-
- private:
-  void raster(const Shape& s, const Affine& xf, const ObjectRecord*, int mode) {
-    P2 q[4];
-    ZorPoint ip[4];
-    for (int i = 0; i < 4; ++i) {
-      q[i] = proj_.pixel(proj_.plane(xf.apply(s.corners[i])));
-      ip[i] = {ir(q[i].x), ir(q[i].y)};
-      track(ip[i]);
-    }
+  void raster(const RasterCorners& rc, int mode) {
+    const P2* q = rc.q;
+    const ZorPoint* ip = rc.ip;
     if (mode == VK_POLYGON_POINTS) {
-      for (const ZorPoint& p : ip) dot(p, 0);
+      for (int i = 0; i < 4; ++i) dot(ip[i], 0);
       return;
     }
     const bool aligned = std::fabs(q[0].y - q[1].y) < 0.5 && std::fabs(q[1].x - q[2].x) < 0.5 &&
@@ -781,50 +1023,22 @@ class Painter : public ShapeSink {
     });
     return true;
   }
-
- public:
-  const Obj* current_ = nullptr;
-  const Obj* brushOwner_ = nullptr;
-
- private:
-  ZorDC dc_;
+  const PaintSetup& ps_;
   const Content& c_;
-  const Projection& proj_;
-  IRect vp_;
-  double ppu_;
-  int mode_ = VK_POLYGON_FILLED;
-  int ax_, ay_;  // where patterns and hatches are anchored: the picture's centre
-  bool lights_ = false;
-  V3 light_{0, 0, 1};
+  ZorDC dc_;
+  IRect fullClip_, savedClip_{};
+  int bandT_ = INT_MIN, bandB_ = INT_MAX;
   gfx::Rop2 rop_ = gfx::Rop2::CopyPen;
   int saved_ = 0;
   IRect sel_{};
-  std::vector<ZorPoint> px_;    // the object's pixels, figure after figure
-  std::vector<V3> cam_;         // the same points in camera space
-  std::vector<size_t> starts_;  // where each figure starts in both, then the end
+  const Obj* current_ = nullptr;
+  const Obj* brushOwner_ = nullptr;
   std::vector<ZorPoint> line_, fillPts_;
   std::vector<int> fillCounts_;
   std::vector<uint32_t> hatchPixels_;
   std::vector<gfx::Run> runs_;   // the pixels a custom brush fills
   std::vector<double> us_, vs_;  // a gradient's box coordinates by column and row
-  bool clipKnown_ = false;
-  IRect clip_{};
-  std::vector<std::pair<ZorLogFont, ZorFont>> fonts_;
-};
-
-// Hands the walker's object to the painter before its shape, so the painter can
-// reach the object's blocks (text units, images).
-struct TrackingPainter : ShapeSink {
-  Painter* p;
-  const Walker* w;
-  void begin_layer(const Layer& l) override { p->begin_layer(l); }
-  void end_layer(const Layer& l) override { p->end_layer(l); }
-  void shape(const Shape& s, const Affine& xf, const Obj& o, const ObjectRecord* r,
-             const PenInfo* pen, const BrushInfo* brush) override {
-    p->current_ = &o;
-    p->brushOwner_ = w->image_owner();
-    p->shape(s, xf, o, r, pen, brush);
-  }
+  FontCache fonts_;
 };
 
 }  // namespace
@@ -874,6 +1088,138 @@ ViewSetup setup_view(Content& c, const IRect& vp) {
       std::max({std::fabs(c.s.scale.x), std::fabs(c.s.scale.y), std::fabs(c.s.scale.z), 1e-9});
   v.ppu = proj.scale * modelScale;
   return v;
+}
+
+// Runs `work` on `threads` threads, this one among them, and rethrows the first
+// failure once all are done. Threads that cannot be started leave their share to
+// the others.
+void run_on_threads(int threads, const std::function<void()>& work) {
+  std::exception_ptr failure;
+  std::mutex mu;
+  auto guarded_work = [&] {
+    try {
+      work();
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mu);
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i) {
+    try {
+      pool.emplace_back(guarded_work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  guarded_work();
+  for (std::thread& t : pool) t.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+// Threads that paint a drawing of `objects` top objects: one for a small drawing
+// (threads would cost more than they save), else one per processor, at most 8.
+// ZOR_PAINT_THREADS sets the number (1 paints on the calling thread alone).
+int paint_threads(size_t objects) {
+  if (const char* env = std::getenv("ZOR_PAINT_THREADS")) {
+    const int n = std::atoi(env);
+    if (n >= 1) return std::min(n, 64);
+  }
+  if (objects < 4096) return 1;
+  int processors = int(std::thread::hardware_concurrency());
+#ifdef __linux__
+  cpu_set_t allowed;  // the processors this process may run on
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+#endif
+  return std::clamp(processors, 1, 8);
+}
+
+// Object after object on the calling thread.
+void paint_in_order(ZorDC dc, const PaintSetup& ps, const Affine& xf, double ppu,
+                    const IRect& clip) {
+  Walker walker(*ps.c);
+  Chunk ch;
+  Preparer prep(ps, walker);
+  Drawer drawer(ps, dc, clip);
+  prep.out = &ch;
+  prep.added = [&] {
+    drawer.draw(ch, ch.items.back());
+    ch.clear();
+  };
+  walker.walk(prep, xf, true, 0, ppu);
+}
+
+// Band edges over the clip's rows that share the estimated drawing work evenly.
+std::vector<int> band_edges(const std::vector<Chunk>& chunks, const IRect& clip, int bands) {
+  const int rows = clip.b - clip.t;
+  bands = std::clamp(bands, 1, std::max(1, rows / 4));
+  // Each item's cost (a fixed part and its area) spread over its rows.
+  std::vector<double> density(size_t(rows) + 1, 0.0);
+  for (const Chunk& ch : chunks)
+    for (const Item& it : ch.items) {
+      if (it.kind >= Item::ClipRegion) continue;
+      const int t = std::max(it.reach.t, clip.t), b = std::min(it.reach.b + 1, clip.b);
+      if (t >= b) continue;
+      const double w = std::max(1, std::min(it.reach.r + 1, clip.r) - std::max(it.reach.l, clip.l));
+      const double h = b - t;
+      const double per = (200.0 + w * h) / h;
+      density[size_t(t - clip.t)] += per;
+      density[size_t(b - clip.t)] -= per;
+    }
+  double total = 0, run = 0;
+  std::vector<double> cost(static_cast<size_t>(rows));
+  for (int y = 0; y < rows; ++y) {
+    run += density[size_t(y)];
+    cost[size_t(y)] = std::max(0.0, run);
+    total += cost[size_t(y)];
+  }
+  std::vector<int> edges{clip.t};
+  double acc = 0;
+  for (int y = 0; y < rows && int(edges.size()) < bands; ++y) {
+    acc += cost[size_t(y)];
+    if (acc >= total * double(edges.size()) / bands && clip.t + y + 1 > edges.back())
+      edges.push_back(clip.t + y + 1);
+  }
+  if (edges.back() < clip.b) edges.push_back(clip.b);
+  return edges;
+}
+
+// Prepared chunk by chunk on several threads, then drawn band by band on several
+// threads, each band replaying every item that reaches it, in order.
+void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const Affine& xf,
+                    double ppu, const IRect& clip, size_t objects, int threads) {
+  const size_t per = std::max<size_t>(512, objects / (size_t(threads) * 8) + 1);
+  const size_t count = (objects + per - 1) / per;
+  std::vector<Chunk> chunks(count);
+  std::atomic<size_t> nextChunk{0};
+  run_on_threads(threads, [&] {
+    Walker walker(*ps.c, &shared);
+    Preparer prep(ps, walker);
+    for (size_t i; (i = nextChunk++) < count;) {
+      prep.out = &chunks[i];
+      walker.walk_range(prep, xf, true, 0, ppu, i * per, std::min(objects, (i + 1) * per));
+    }
+  });
+  const std::vector<int> edges = band_edges(chunks, clip, threads * 2);
+  std::atomic<size_t> nextBand{0};
+  run_on_threads(threads, [&] {
+    for (size_t b; (b = nextBand++) + 1 < edges.size();) {
+      ZorDC band = gfx::copy_dc(dc);
+      if (!band) throw std::bad_alloc();
+      gfx::intersect_clip(band, ZorRect{clip.l, edges[b], clip.r, edges[b + 1]});
+      try {
+        Drawer drawer(ps, band, clip);
+        drawer.set_band(edges[b], edges[b + 1]);
+        for (const Chunk& ch : chunks)
+          for (const Item& it : ch.items)
+            if (drawer.concerns(it)) drawer.draw(ch, it);
+      } catch (...) {
+        gfx::delete_dc(band);
+        throw;
+      }
+      gfx::delete_dc(band);
+    }
+  });
 }
 
 double segment_distance(const P2& p, const P2& a, const P2& b) {
@@ -995,12 +1341,17 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle*
       gfx::fill_rect(dc, ZorRect{vp.l, vp.t, vp.r, vp.b}, bg);
     }
     const ViewSetup v = setup_view(s->c, vp);
-    Walker walker(c);
-    Painter painter(dc, c, v.proj, vp, v.ppu);
-    TrackingPainter tp;
-    tp.p = &painter;
-    tp.w = &walker;
-    walker.walk(tp, v.xf, true, 0, v.ppu);
+    const PaintSetup ps(c, v.proj, vp);
+    const ZorRect dcClip = gfx::get_clip(dc);
+    const IRect clip = IRect{dcClip.left, dcClip.top, dcClip.right, dcClip.bottom}.meet(vp);
+    Walker shared(c);
+    const size_t objects = shared.top_count(true, 0);
+    const int threads = clip.empty() ? 1 : paint_threads(objects);
+    // Bands draw what one thread would only when no clone expansion is cut short.
+    if (threads > 1 && shared.expand_clones(true, 0) < Walker::shape_limit())
+      paint_in_bands(dc, ps, shared, v.xf, v.ppu, clip, objects, threads);
+    else
+      paint_in_order(dc, ps, v.xf, v.ppu, clip);
     gfx::restore_dc(dc, saved);
     return RC_SUCCESS;
   });

@@ -747,3 +747,68 @@ TEST(CloneSteps, ATurnAboutEveryAxisPaintsAsTheSetting) {
     EXPECT_LT(differ, inked / 50) << (nested ? "nested" : "plain");  // rounding at the edges
   }
 }
+
+// A large drawing is painted in bands on several threads: the picture must be the
+// one a single thread paints, under a turned camera in every polygon mode, with
+// XOR objects, selected objects, a clip region, and a DC with an origin and a clip.
+TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
+  DrawingHandle d;
+  ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+  ASSERT_EQ(vk_make_sample_drawing(&d, 9000), RC_SUCCESS);
+  for (int32_t i = 0; i < 9000; i += 41) {
+    ObjectRef ref;
+    ASSERT_EQ(vk_object_at(&d, nullptr, i, &ref), RC_SUCCESS);
+    alignas(8) ObjectRecord r;
+    ASSERT_EQ(vk_get_object(&d, &ref, ref.kind, &r), RC_SUCCESS);
+    if (ref.kind != OBJECT_POLYDRAW || !(r.header.flags & OBJF_CLIP_REGION)) {
+      r.header.rasterOp = (i / 41) % 2 ? 7 : 10;  // XOR, or NOT XOR
+      if (i % 3 == 0) r.header.flags |= OBJF_SELECTED;
+      ASSERT_EQ(vk_set_object(&d, &ref, ref.kind, &r), RC_SUCCESS);
+    }
+    vk_free_object(ref.kind, &r);
+  }
+  // A clip region at the bottom of the second layer limits all of that layer.
+  LayerHandle second;
+  ASSERT_EQ(vk_layer_at(&d, 1, &second), RC_SUCCESS);
+  const Point3 corners[4] = {{60, 40, 0, 0}, {300, 40, 0, 0}, {300, 200, 0, 0}, {60, 200, 0, 0}};
+  const uint8_t types[4] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
+  alignas(8) ObjectRecord clip;
+  vk_init_object(&clip);
+  clip.header.size = vk_object_size(OBJECT_POLYDRAW);
+  clip.header.kind = OBJECT_POLYDRAW;
+  clip.header.layerId = second.id;
+  clip.header.flags = OBJF_CLIP_REGION;
+  clip.polyDraw.points = const_cast<Point3*>(corners);
+  clip.polyDraw.types = const_cast<uint8_t*>(types);
+  clip.polyDraw.count = 4;
+  ASSERT_EQ(vk_add_object(&d, VK_PLACE_BOTTOM, OBJECT_POLYDRAW, &clip, nullptr), RC_SUCCESS);
+  ASSERT_EQ(vk_set_viewport(&d, 4, 6, 330, 250), RC_SUCCESS);
+  CameraInfo cam;
+  ASSERT_EQ(vk_get_camera(&d, &cam), RC_SUCCESS);
+  cam.theta += 25;
+  cam.phi += 15;
+  cam.perspective = 1;
+  ASSERT_EQ(vk_set_camera(&d, &cam), RC_SUCCESS);
+  ASSERT_EQ(vk_set_use_lights(&d, 1), RC_SUCCESS);
+  auto picture = [&](const char* threads) {
+    setenv("ZOR_PAINT_THREADS", threads, 1);
+    gfx::Surface s(340, 260, ZOR_RGB(192, 192, 192));
+    ZorDC dc = gfx::create_dc(&s);
+    gfx::set_origin(dc, ZorPoint{3, -2});
+    gfx::intersect_clip(dc, ZorRect{10, 0, 320, 230});
+    EXPECT_EQ(vk_paint(dc, &d, 1), RC_SUCCESS);
+    gfx::delete_dc(dc);
+    unsetenv("ZOR_PAINT_THREADS");
+    return s;
+  };
+  for (int mode = VK_POLYGON_POINTS; mode <= VK_POLYGON_FILLED_RASTERS; ++mode) {
+    SCOPED_TRACE("polygon mode " + std::to_string(mode));
+    ASSERT_EQ(vk_set_polygon_mode(&d, mode), RC_SUCCESS);
+    const gfx::Surface one = picture("1");
+    for (const char* threads : {"2", "5"}) {
+      SCOPED_TRACE(std::string(threads) + " threads");
+      EXPECT_TRUE(picture(threads).same_pixels(one));
+    }
+  }
+  vk_free_drawing(&d);
+}
