@@ -288,6 +288,109 @@ void cairo_small_polygons(Cairo& c) {
   }
 }
 
+// The small shapes of a drawing of 100,000 objects, one kind per workload.
+// Width-2 polylines of ten short segments with round joins and caps.
+const std::vector<Shape>& birds() {
+  static auto v = [] {
+    Rng r;
+    std::vector<Shape> out;
+    for (int i = 0; i < 5000; ++i) {
+      Shape s{};
+      s.colour = ZOR_RGB(r.next(0, 255), r.next(0, 255), r.next(0, 255));
+      int x = r.next(0, kW), y = r.next(0, kH);
+      for (int k = 0; k < 11; ++k) {
+        s.pts.push_back({x, y});
+        x += r.next(-4, 4);
+        y += r.next(-3, 3);
+      }
+      out.push_back(std::move(s));
+    }
+    return out;
+  }();
+  return v;
+}
+// Polygons of 16 points about 12 pixels across (a round blob, a little uneven).
+const std::vector<Shape>& blobs() {
+  static auto v = [] {
+    Rng r;
+    std::vector<Shape> out;
+    for (int i = 0; i < 5000; ++i) {
+      Shape s{};
+      s.colour = ZOR_RGB(r.next(0, 255), r.next(0, 255), r.next(0, 255));
+      int cx = r.next(-6, kW + 6), cy = r.next(-6, kH + 6);
+      for (int k = 0; k < 16; ++k) {
+        double a = k * (2 * M_PI / 16), rad = 6 + r.next(-1, 1);
+        s.pts.push_back(
+            {cx + int(std::lround(rad * std::cos(a))), cy + int(std::lround(rad * std::sin(a)))});
+      }
+      out.push_back(std::move(s));
+    }
+    return out;
+  }();
+  return v;
+}
+const std::vector<Shape>& dots() {
+  static auto v = make(20000, 3, 3);
+  return v;
+}
+
+void ours_birds(Ours& o) {
+  for (const Shape& s : birds()) {
+    gfx::select_pen(o.dc,
+                    {gfx::PenStyle::Solid, 2, s.colour, gfx::LineCap::Round, gfx::LineJoin::Round});
+    gfx::polyline(o.dc, s.pts);
+  }
+}
+void cairo_birds(Cairo& c) {
+  cairo_set_line_width(c.cr, 2);
+  cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
+  for (const Shape& s : birds()) {
+    src(c.cr, s.colour);
+    cairo_move_to(c.cr, s.pts[0].x, s.pts[0].y);
+    for (size_t k = 1; k < s.pts.size(); ++k) cairo_line_to(c.cr, s.pts[k].x, s.pts[k].y);
+    cairo_stroke(c.cr);
+  }
+}
+
+void ours_blobs(Ours& o) {
+  gfx::set_fill_mode(o.dc, gfx::FillMode::Alternate);
+  gfx::select_pen(o.dc, {gfx::PenStyle::Solid, 1, 0});
+  for (const Shape& s : blobs()) {
+    gfx::select_brush(o.dc, {gfx::BrushStyle::Solid, s.colour});
+    gfx::polygon(o.dc, s.pts);
+  }
+}
+void cairo_blobs(Cairo& c) {
+  cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_line_width(c.cr, 1);
+  for (const Shape& s : blobs()) {
+    cairo_move_to(c.cr, s.pts[0].x + 0.5, s.pts[0].y + 0.5);
+    for (size_t k = 1; k < s.pts.size(); ++k)
+      cairo_line_to(c.cr, s.pts[k].x + 0.5, s.pts[k].y + 0.5);
+    cairo_close_path(c.cr);
+    src(c.cr, s.colour);
+    cairo_fill_preserve(c.cr);
+    cairo_set_source_rgb(c.cr, 0, 0, 0);
+    cairo_stroke(c.cr);
+  }
+}
+
+void ours_dots(Ours& o) {
+  gfx::Brush b;
+  for (const Shape& s : dots()) {
+    b.colour = s.colour;
+    gfx::fill_rect(o.dc, ZorRect{s.x0 - 1, s.y0 - 1, s.x0 + 2, s.y0 + 2}, b);
+  }
+}
+void cairo_dots(Cairo& c) {
+  for (const Shape& s : dots()) {
+    src(c.cr, s.colour);
+    cairo_rectangle(c.cr, s.x0 - 1, s.y0 - 1, 3, 3);
+    cairo_fill(c.cr);
+  }
+}
+
 template <void (*F)(Ours&)>
 void BM_Ours(benchmark::State& st) {
   Ours o;
@@ -318,6 +421,9 @@ PAIR(ellipses);
 PAIR(polygons);
 PAIR(small);
 PAIR(small_polygons);
+PAIR(birds);
+PAIR(blobs);
+PAIR(dots);
 
 // Text as controls paint it (ours alone: cairo's text is not aliased the same way).
 void BM_OursText(benchmark::State& st) {
