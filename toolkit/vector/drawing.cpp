@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "geometry.h"
+#include "parallel.h"
 #include "state.h"
 
 namespace vk {
@@ -689,65 +690,83 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
         placements.push_back(place_clone(w, boxes, k, kind, amount, m, groupMoves));
       }
   }
-  size_t nextPlacement = 0;
+  // Every stepped object, with its clone placement; steps on many objects are
+  // shared among threads, a piece of the list each.
+  struct Stepped {
+    Obj* o;
+    int32_t place;  // in placements, for a clone
+  };
+  std::vector<Stepped> list;
+  size_t total = 0;
+  for (const Layer& l : c.layers) total += l.objs.size();
+  list.reserve(total);
+  int32_t nextPlacement = 0;
   for (Layer& l : c.layers)
-    for (Obj& o : l.objs) {
-      ObjectRecord* r = record_of(c, o);
-      if (!stepped(o)) continue;
-      for (uint32_t i = 0; i < o.npts; ++i) move(c.points[o.pts + i]);
-      switch (o.kind) {
-        case OBJECT_VERTEX:
-          move(r->vertex.location);
-          break;
-        case OBJECT_LINE:
-        case OBJECT_RECTANGLE:
-          move(r->line.start);
-          move(r->line.end);
-          break;
-        case OBJECT_ELLIPSE:
-          move(r->ellipse.centre);
-          r->ellipse.radiusX *= fx;
-          r->ellipse.radiusY *= fy;
-          break;
-        case OBJECT_CIRCLE:
-          move(r->circle.centre);
-          r->circle.radius *= std::sqrt(fx * fy);
-          break;
-        case OBJECT_ARC:
-          move(r->arc.centre);
-          r->arc.radius *= std::sqrt(fx * fy);
-          break;
-        case OBJECT_ELLIPTICAL_ARC:
-          move(r->ellipticalArc.centre);
-          r->ellipticalArc.radiusX *= fx;
-          r->ellipticalArc.radiusY *= fy;
-          break;
-        case OBJECT_PIE:
-        case OBJECT_CHORD:
-          move(r->pie.centre);
-          r->pie.radius *= std::sqrt(fx * fy);
-          break;
-        case OBJECT_TEXT:
-          move(r->text.anchor);
-          r->text.charHeight *= fy;
-          r->text.charWidth *= fx;
-          break;
-        case OBJECT_RASTER:
-          move(r->raster.point1);
-          move(r->raster.point2);
-          break;
-        case OBJECT_CLONE: {
-          const ClonePlacement& p = placements[nextPlacement++];
-          r->clone.point = Point3{p.point.x, p.point.y, p.point.z, r->clone.point.reserved};
-          r->clone.scale = Point3{p.scale.x, p.scale.y, p.scale.z, r->clone.scale.reserved};
-          r->clone.rotation =
-              Point3{p.rotation.x, p.rotation.y, p.rotation.z, r->clone.rotation.reserved};
-          break;
-        }
-        default:
-          break;
+    for (Obj& o : l.objs)
+      if (stepped(o)) list.push_back({&o, o.kind == OBJECT_CLONE ? nextPlacement++ : -1});
+  auto step_one = [&](Obj& o, int32_t place) {
+    ObjectRecord* r = record_of(c, o);
+    for (uint32_t i = 0; i < o.npts; ++i) move(c.points[o.pts + i]);
+    switch (o.kind) {
+      case OBJECT_VERTEX:
+        move(r->vertex.location);
+        break;
+      case OBJECT_LINE:
+      case OBJECT_RECTANGLE:
+        move(r->line.start);
+        move(r->line.end);
+        break;
+      case OBJECT_ELLIPSE:
+        move(r->ellipse.centre);
+        r->ellipse.radiusX *= fx;
+        r->ellipse.radiusY *= fy;
+        break;
+      case OBJECT_CIRCLE:
+        move(r->circle.centre);
+        r->circle.radius *= std::sqrt(fx * fy);
+        break;
+      case OBJECT_ARC:
+        move(r->arc.centre);
+        r->arc.radius *= std::sqrt(fx * fy);
+        break;
+      case OBJECT_ELLIPTICAL_ARC:
+        move(r->ellipticalArc.centre);
+        r->ellipticalArc.radiusX *= fx;
+        r->ellipticalArc.radiusY *= fy;
+        break;
+      case OBJECT_PIE:
+      case OBJECT_CHORD:
+        move(r->pie.centre);
+        r->pie.radius *= std::sqrt(fx * fy);
+        break;
+      case OBJECT_TEXT:
+        move(r->text.anchor);
+        r->text.charHeight *= fy;
+        r->text.charWidth *= fx;
+        break;
+      case OBJECT_RASTER:
+        move(r->raster.point1);
+        move(r->raster.point2);
+        break;
+      case OBJECT_CLONE: {
+        const ClonePlacement& p = placements[size_t(place)];
+        r->clone.point = Point3{p.point.x, p.point.y, p.point.z, r->clone.point.reserved};
+        r->clone.scale = Point3{p.scale.x, p.scale.y, p.scale.z, r->clone.scale.reserved};
+        r->clone.rotation =
+            Point3{p.rotation.x, p.rotation.y, p.rotation.z, r->clone.rotation.reserved};
+        break;
       }
+      default:
+        break;
     }
+  };
+  const size_t per = 2048, pieces = (list.size() + per - 1) / per;
+  std::atomic<size_t> next{0};
+  run_on_threads(work_threads(list.size()), [&] {
+    for (size_t k; (k = next++) < pieces;)
+      for (size_t i = k * per; i < std::min(list.size(), (k + 1) * per); ++i)
+        step_one(*list[i].o, list[i].place);
+  });
 }
 
 int32_t transform_op(DrawingHandle* d, Step kind, const Point3* amount, int32_t scope,

@@ -555,7 +555,7 @@ const std::vector<const Obj*>& Walker::members(uint32_t groupId) {
   std::vector<const Obj*> list;
   for (const Layer& l : c_.layers)
     for (const Obj& o : l.objs)
-      if (record_of(c_, o)->header.groupId == groupId) list.push_back(&o);
+      if (o.group == groupId) list.push_back(&o);
   members_.emplace_back(groupId, std::move(list));
   return members_.back().second;
 }

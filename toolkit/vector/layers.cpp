@@ -296,7 +296,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_delete_group(DrawingHandle* d,
       if (objs[i].kind == OBJECT_CLONE && r->clone.group.id == handle->id)
         remove_object(c, li, i);
       else if (r->header.groupId == handle->id)
-        r->header.groupId = 0;
+        r->header.groupId = objs[i].group = 0;
     }
   }
   c.groups.erase(c.groups.begin() + gi);

@@ -336,6 +336,7 @@ int32_t store_object(Content& c, size_t li, size_t position, bool replace, const
   if (forcedId && forcedId >= c.nextObjectId) c.nextObjectId = forcedId + 1;
   rec.header.id = o.id;
   rec.header.layerId = layer.id;
+  o.group = rec.header.groupId;
 
   // Points.
   if (replace && npts <= o.cpts) {

@@ -3,23 +3,16 @@
 // with pens, the four kinds of brush, raster operations, lights, text and images.
 #include <zor/gfx.h>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
-#include <thread>
 
 #include "geometry.h"
+#include "parallel.h"
 #include "state.h"
 
 using namespace vk;
@@ -233,8 +226,15 @@ struct Item {
   IRect reach{};                         // every pixel the item can touch (edges included)
 };
 
+// The rows an item reaches, first and last, apart from its item: drawing a band
+// looks at every item's rows and only then at the item.
+struct Rows {
+  int t, b;
+};
+
 struct Chunk {
   std::vector<Item> items;
+  std::vector<Rows> rows;
   std::vector<ZorPoint> pts;
   std::vector<Fig> figs;
   std::vector<RasterCorners> rasters;
@@ -242,6 +242,7 @@ struct Chunk {
   std::vector<TextLine> lines;
   void clear() {
     items.clear();
+    rows.clear();
     pts.clear();
     figs.clear();
     rasters.clear();
@@ -277,11 +278,29 @@ class FontCache {
   std::vector<std::pair<ZorLogFont, ZorFont>> fonts_;
 };
 
+// The estimated drawing work of the items by row of the clip: a fixed part and
+// their area, spread evenly over their rows (kept as the change from row to row).
+struct RowCost {
+  IRect clip{};
+  std::vector<double> change;
+  explicit RowCost(const IRect& c) : clip(c), change(size_t(std::max(0, c.b - c.t)) + 1, 0.0) {}
+  void add(const IRect& reach) {
+    const int t = std::max(reach.t, clip.t), b = std::min(reach.b + 1, clip.b);
+    if (t >= b) return;
+    const double w = std::max(1, std::min(reach.r + 1, clip.r) - std::max(reach.l, clip.l));
+    const double h = b - t;
+    const double per = (200.0 + w * h) / h;
+    change[size_t(t - clip.t)] += per;
+    change[size_t(b - clip.t)] -= per;
+  }
+};
+
 // The first half: shapes from the walker become items in `out`.
 class Preparer : public ShapeSink {
  public:
   Preparer(const PaintSetup& ps, const Walker& w) : ps_(ps), proj_(ps.proj), walker_(w) {}
   Chunk* out = nullptr;
+  RowCost* cost = nullptr;  // when given, each item's drawing work is noted
   // Called after each item is added (painting object after object draws it there).
   std::function<void()> added;
 
@@ -350,6 +369,10 @@ class Preparer : public ShapeSink {
     }
     it.sel = sel_;
     ch.items.push_back(it);
+    // A clip region reaches every band: it limits what comes after it.
+    ch.rows.push_back(it.kind == Item::ClipRegion ? Rows{INT_MIN, INT_MAX}
+                                                  : Rows{it.reach.t, it.reach.b});
+    if (cost && it.kind != Item::ClipRegion) cost->add(it.reach);
     if (added) added();
   }
 
@@ -358,6 +381,7 @@ class Preparer : public ShapeSink {
     Item it;
     it.kind = k;
     out->items.push_back(it);
+    out->rows.push_back({INT_MIN, INT_MAX});
     if (added) added();
   }
 
@@ -500,12 +524,6 @@ class Drawer {
     bandT_ = top;
     bandB_ = bottom;
   }
-  // Whether the item touches the band (layers and clip regions always do).
-  bool concerns(const Item& it) const {
-    if (it.kind >= Item::ClipRegion) return true;
-    return it.reach.b >= bandT_ && it.reach.t < bandB_;
-  }
-
   void draw(const Chunk& ch, const Item& it) {
     switch (it.kind) {
       case Item::BeginLayer:
@@ -1090,50 +1108,6 @@ ViewSetup setup_view(Content& c, const IRect& vp) {
   return v;
 }
 
-// Runs `work` on `threads` threads, this one among them, and rethrows the first
-// failure once all are done. Threads that cannot be started leave their share to
-// the others.
-void run_on_threads(int threads, const std::function<void()>& work) {
-  std::exception_ptr failure;
-  std::mutex mu;
-  auto guarded_work = [&] {
-    try {
-      work();
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(mu);
-      if (!failure) failure = std::current_exception();
-    }
-  };
-  std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) {
-    try {
-      pool.emplace_back(guarded_work);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  guarded_work();
-  for (std::thread& t : pool) t.join();
-  if (failure) std::rethrow_exception(failure);
-}
-
-// Threads that paint a drawing of `objects` top objects: one for a small drawing
-// (threads would cost more than they save), else one per processor, at most 8.
-// ZOR_PAINT_THREADS sets the number (1 paints on the calling thread alone).
-int paint_threads(size_t objects) {
-  if (const char* env = std::getenv("ZOR_PAINT_THREADS")) {
-    const int n = std::atoi(env);
-    if (n >= 1) return std::min(n, 64);
-  }
-  if (objects < 4096) return 1;
-  int processors = int(std::thread::hardware_concurrency());
-#ifdef __linux__
-  cpu_set_t allowed;  // the processors this process may run on
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
-#endif
-  return std::clamp(processors, 1, 8);
-}
-
 // Object after object on the calling thread.
 void paint_in_order(ZorDC dc, const PaintSetup& ps, const Affine& xf, double ppu,
                     const IRect& clip) {
@@ -1150,26 +1124,13 @@ void paint_in_order(ZorDC dc, const PaintSetup& ps, const Affine& xf, double ppu
 }
 
 // Band edges over the clip's rows that share the estimated drawing work evenly.
-std::vector<int> band_edges(const std::vector<Chunk>& chunks, const IRect& clip, int bands) {
+std::vector<int> band_edges(const std::vector<RowCost>& costs, const IRect& clip, int bands) {
   const int rows = clip.b - clip.t;
   bands = std::clamp(bands, 1, std::max(1, rows / 4));
-  // Each item's cost (a fixed part and its area) spread over its rows.
-  std::vector<double> density(size_t(rows) + 1, 0.0);
-  for (const Chunk& ch : chunks)
-    for (const Item& it : ch.items) {
-      if (it.kind >= Item::ClipRegion) continue;
-      const int t = std::max(it.reach.t, clip.t), b = std::min(it.reach.b + 1, clip.b);
-      if (t >= b) continue;
-      const double w = std::max(1, std::min(it.reach.r + 1, clip.r) - std::max(it.reach.l, clip.l));
-      const double h = b - t;
-      const double per = (200.0 + w * h) / h;
-      density[size_t(t - clip.t)] += per;
-      density[size_t(b - clip.t)] -= per;
-    }
   double total = 0, run = 0;
   std::vector<double> cost(static_cast<size_t>(rows));
   for (int y = 0; y < rows; ++y) {
-    run += density[size_t(y)];
+    for (const RowCost& rc : costs) run += rc.change[size_t(y)];
     cost[size_t(y)] = std::max(0.0, run);
     total += cost[size_t(y)];
   }
@@ -1191,16 +1152,18 @@ void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const 
   const size_t per = std::max<size_t>(512, objects / (size_t(threads) * 8) + 1);
   const size_t count = (objects + per - 1) / per;
   std::vector<Chunk> chunks(count);
-  std::atomic<size_t> nextChunk{0};
+  std::vector<RowCost> costs(static_cast<size_t>(threads), RowCost(clip));
+  std::atomic<size_t> nextChunk{0}, nextCost{0};
   run_on_threads(threads, [&] {
     Walker walker(*ps.c, &shared);
     Preparer prep(ps, walker);
+    prep.cost = &costs[nextCost++];
     for (size_t i; (i = nextChunk++) < count;) {
       prep.out = &chunks[i];
       walker.walk_range(prep, xf, true, 0, ppu, i * per, std::min(objects, (i + 1) * per));
     }
   });
-  const std::vector<int> edges = band_edges(chunks, clip, threads * 2);
+  const std::vector<int> edges = band_edges(costs, clip, threads);
   std::atomic<size_t> nextBand{0};
   run_on_threads(threads, [&] {
     for (size_t b; (b = nextBand++) + 1 < edges.size();) {
@@ -1210,9 +1173,10 @@ void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const 
       try {
         Drawer drawer(ps, band, clip);
         drawer.set_band(edges[b], edges[b + 1]);
+        const int top = edges[b], bottom = edges[b + 1];
         for (const Chunk& ch : chunks)
-          for (const Item& it : ch.items)
-            if (drawer.concerns(it)) drawer.draw(ch, it);
+          for (size_t i = 0; i < ch.rows.size(); ++i)
+            if (ch.rows[i].b >= top && ch.rows[i].t < bottom) drawer.draw(ch, ch.items[i]);
       } catch (...) {
         gfx::delete_dc(band);
         throw;
@@ -1346,7 +1310,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle*
     const IRect clip = IRect{dcClip.left, dcClip.top, dcClip.right, dcClip.bottom}.meet(vp);
     Walker shared(c);
     const size_t objects = shared.top_count(true, 0);
-    const int threads = clip.empty() ? 1 : paint_threads(objects);
+    const int threads = clip.empty() ? 1 : work_threads(objects);
     // Bands draw what one thread would only when no clone expansion is cut short.
     if (threads > 1 && shared.expand_clones(true, 0) < Walker::shape_limit())
       paint_in_bands(dc, ps, shared, v.xf, v.ppu, clip, objects, threads);

@@ -31,14 +31,15 @@ struct Image {
 struct Obj {
   uint32_t id = 0;
   ObjectKind kind = 0;
-  uint32_t rec = 0;   // byte offset of the record in Content::recs
-  uint32_t pts = 0;   // first point in Content::points
-  uint32_t npts = 0;  // points used
-  uint32_t cpts = 0;  // points reserved
-  uint32_t aux = 0;   // first entry in the kind's auxiliary array
-  uint32_t naux = 0;  // entries used (types, section counts, text units)
-  uint32_t caux = 0;  // entries reserved
-  int32_t img = -1;   // index in Content::images, or -1
+  uint32_t rec = 0;    // byte offset of the record in Content::recs
+  uint32_t pts = 0;    // first point in Content::points
+  uint32_t npts = 0;   // points used
+  uint32_t cpts = 0;   // points reserved
+  uint32_t aux = 0;    // first entry in the kind's auxiliary array
+  uint32_t naux = 0;   // entries used (types, section counts, text units)
+  uint32_t caux = 0;   // entries reserved
+  int32_t img = -1;    // index in Content::images, or -1
+  uint32_t group = 0;  // the record's groupId, here for walks that gather a group
 };
 
 struct Layer {

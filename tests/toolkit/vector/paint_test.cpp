@@ -791,14 +791,14 @@ TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
   ASSERT_EQ(vk_set_camera(&d, &cam), RC_SUCCESS);
   ASSERT_EQ(vk_set_use_lights(&d, 1), RC_SUCCESS);
   auto picture = [&](const char* threads) {
-    setenv("ZOR_PAINT_THREADS", threads, 1);
+    setenv("ZOR_VK_THREADS", threads, 1);
     gfx::Surface s(340, 260, ZOR_RGB(192, 192, 192));
     ZorDC dc = gfx::create_dc(&s);
     gfx::set_origin(dc, ZorPoint{3, -2});
     gfx::intersect_clip(dc, ZorRect{10, 0, 320, 230});
     EXPECT_EQ(vk_paint(dc, &d, 1), RC_SUCCESS);
     gfx::delete_dc(dc);
-    unsetenv("ZOR_PAINT_THREADS");
+    unsetenv("ZOR_VK_THREADS");
     return s;
   };
   for (int mode = VK_POLYGON_POINTS; mode <= VK_POLYGON_FILLED_RASTERS; ++mode) {
@@ -811,4 +811,43 @@ TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
     }
   }
   vk_free_drawing(&d);
+}
+
+// Steps on a large drawing are shared among threads: each kind of step leaves the
+// drawing as one thread leaves it, clones included, for all objects or the
+// selected ones.
+TEST(CloneSteps, OnSeveralThreadsChangeWhatOneThreadChanges) {
+  DrawingHandle base;
+  ASSERT_EQ(vk_init_drawing(&base), RC_SUCCESS);
+  ASSERT_EQ(vk_make_sample_drawing(&base, 9000), RC_SUCCESS);
+  for (int32_t i = 0; i < 9000; i += 7) {
+    ObjectRef ref;
+    ASSERT_EQ(vk_object_at(&base, nullptr, i, &ref), RC_SUCCESS);
+    alignas(8) ObjectRecord r;
+    ASSERT_EQ(vk_get_object(&base, &ref, ref.kind, &r), RC_SUCCESS);
+    r.header.flags |= OBJF_SELECTED;
+    ASSERT_EQ(vk_set_object(&base, &ref, ref.kind, &r), RC_SUCCESS);
+    vk_free_object(ref.kind, &r);
+  }
+  const Point3 turn{10, 20, 5, 0}, grow{1.5, 0.5, 2, 0}, move{3, -4, 5, 0};
+  for (int32_t scope : {VK_SCOPE_ALL, VK_SCOPE_SELECTED}) {
+    SCOPED_TRACE(scope == VK_SCOPE_ALL ? "all" : "selected");
+    auto stepped = [&](const char* threads, DrawingHandle* out) {
+      setenv("ZOR_VK_THREADS", threads, 1);
+      ASSERT_EQ(vk_init_drawing(out), RC_SUCCESS);
+      ASSERT_EQ(vk_copy_drawing(out, &base, VK_COPY_COMMIT), RC_SUCCESS);
+      EXPECT_EQ(vk_rotate(out, &turn, scope, nullptr, 1), RC_SUCCESS);
+      EXPECT_EQ(vk_scale(out, &grow, scope, nullptr, 1), RC_SUCCESS);
+      EXPECT_EQ(vk_translate(out, &move, scope, 1), RC_SUCCESS);
+      unsetenv("ZOR_VK_THREADS");
+    };
+    DrawingHandle one, several;
+    stepped("1", &one);
+    stepped("4", &several);
+    EXPECT_EQ(vk_drawings_equal(&one, &several), 1);
+    EXPECT_EQ(vk_drawings_equal(&one, &base), 0);
+    vk_free_drawing(&one);
+    vk_free_drawing(&several);
+  }
+  vk_free_drawing(&base);
 }

@@ -1,0 +1,55 @@
+#include "parallel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace vk {
+
+int work_threads(size_t objects) {
+  if (const char* env = std::getenv("ZOR_VK_THREADS")) {
+    const int n = std::atoi(env);
+    if (n >= 1) return std::min(n, 64);
+  }
+  if (objects < 4096) return 1;
+  int processors = int(std::thread::hardware_concurrency());
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+#endif
+  return std::clamp(processors, 1, 8);
+}
+
+void run_on_threads(int threads, const std::function<void()>& work) {
+  std::exception_ptr failure;
+  std::mutex mu;
+  auto guarded_work = [&] {
+    try {
+      work();
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mu);
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i) {
+    try {
+      pool.emplace_back(guarded_work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  guarded_work();
+  for (std::thread& t : pool) t.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace vk
