@@ -574,7 +574,7 @@ struct ClonePlacement {
 // clones of one group share them).
 using StepBoxes = std::map<std::pair<uint32_t, bool>, Box>;
 
-ClonePlacement place_clone(Walker& w, StepBoxes& boxes, const CloneObject& k, Step kind,
+ClonePlacement place_clone(Walker& w, const StepBoxes& boxes, const CloneObject& k, Step kind,
                            const Point3& amount, const Affine& m, bool groupMoves) {
   ClonePlacement p{k.point, k.scale, k.rotation};
   if (kind == Step::Translate) {
@@ -625,13 +625,7 @@ ClonePlacement place_clone(Walker& w, StepBoxes& boxes, const CloneObject& k, St
   }
   const Affine lin = clone_linear(p.rotation, p.scale);
   // Place it so the group's centre lands where the wanted map takes it.
-  auto known = boxes.find({k.group.id, groupMoves});
-  if (known == boxes.end())
-    known = boxes
-                .emplace(std::make_pair(k.group.id, groupMoves),
-                         w.group_picture_box(k.group.id, groupMoves ? m : Affine{}))
-                .first;
-  const Box& box = known->second;
+  const Box& box = boxes.at({k.group.id, groupMoves});
   const V3 centre = box.empty ? V3{0, 0, 0} : box.centre();
   const V3 to = want.apply(centre);
   const V3 from = (k.options & CLONE_POINT_IS_ORIGIN) ? lin.apply_linear(centre) : centre;
@@ -673,10 +667,20 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
     return !selectedOnly || (record_of(c, o)->header.flags & OBJF_SELECTED);
   };
   // The clones' new placements, found from the geometry before the step.
+  // The groups' members, boxes and boxes after the step are found first, clone
+  // after clone (as placing them one by one would); the placements themselves are
+  // then shared among threads.
   std::vector<ClonePlacement> placements;
   {
     Walker w(c);
     StepBoxes boxes;
+    struct CloneStep {
+      const CloneObject* k;
+      bool groupMoves;
+    };
+    std::vector<CloneStep> clones;
+    Affine inverse;
+    const bool invertible = invert(m, &inverse);
     for (const Layer& l : c.layers)
       for (const Obj& o : l.objs) {
         if (o.kind != OBJECT_CLONE || !stepped(o)) continue;
@@ -687,8 +691,25 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
             groupMoves = false;
             break;
           }
-        placements.push_back(place_clone(w, boxes, k, kind, amount, m, groupMoves));
+        clones.push_back({&k, groupMoves});
+        if (kind == Step::Translate) continue;
+        w.clone_map(k);
+        if (groupMoves && !invertible) continue;  // placed without the box
+        const std::pair<uint32_t, bool> key{k.group.id, groupMoves};
+        if (!boxes.count(key))
+          boxes.emplace(key, w.group_picture_box(k.group.id, groupMoves ? m : Affine{}));
       }
+    placements.resize(clones.size());
+    const size_t per = 256, pieces = (clones.size() + per - 1) / per;
+    std::atomic<size_t> next{0};
+    // A placement costs about as much as stepping a dozen objects.
+    run_on_threads(work_threads(clones.size() * 16), [&] {
+      Walker local(c, &w);
+      for (size_t p; (p = next++) < pieces;)
+        for (size_t i = p * per; i < std::min(clones.size(), (p + 1) * per); ++i)
+          placements[i] =
+              place_clone(local, boxes, *clones[i].k, kind, amount, m, clones[i].groupMoves);
+    });
   }
   // Every stepped object, with its clone placement; steps on many objects are
   // shared among threads, a piece of the list each.

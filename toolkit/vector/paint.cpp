@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 
 #include "geometry.h"
@@ -23,7 +24,10 @@ int ir(double v) {
   if (!(v == v)) return 0;
   if (v > 1e6) v = 1e6;
   if (v < -1e6) v = -1e6;
-  return int(std::floor(v + 0.5));
+  // The floor of v + 0.5, inline: truncation rounds towards zero, one less below.
+  const double w = v + 0.5;
+  const int i = int(w);
+  return double(i) > w ? i - 1 : i;
 }
 
 struct P2 {
@@ -1145,13 +1149,50 @@ std::vector<int> band_edges(const std::vector<RowCost>& costs, const IRect& clip
   return edges;
 }
 
+// Chunks kept from one paint to the next, so painting a large drawing again finds
+// its storage grown already (a few hundred bytes per object at most).
+class ChunkLease {
+ public:
+  explicit ChunkLease(size_t count) {
+    {
+      std::lock_guard<std::mutex> lock(mu());
+      std::vector<Chunk>& kept = pool();
+      while (!kept.empty() && chunks.size() < count) {
+        chunks.push_back(std::move(kept.back()));
+        kept.pop_back();
+      }
+    }
+    chunks.resize(count);
+  }
+  ~ChunkLease() {
+    for (Chunk& ch : chunks) ch.clear();
+    std::lock_guard<std::mutex> lock(mu());
+    std::vector<Chunk>& kept = pool();
+    for (Chunk& ch : chunks)
+      if (kept.size() < kKept) kept.push_back(std::move(ch));
+  }
+  std::vector<Chunk> chunks;
+
+ private:
+  static constexpr size_t kKept = 128;
+  static std::mutex& mu() {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<Chunk>& pool() {
+    static std::vector<Chunk>* p = new std::vector<Chunk>;  // outlives every paint
+    return *p;
+  }
+};
+
 // Prepared chunk by chunk on several threads, then drawn band by band on several
 // threads, each band replaying every item that reaches it, in order.
 void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const Affine& xf,
                     double ppu, const IRect& clip, size_t objects, int threads) {
   const size_t per = std::max<size_t>(512, objects / (size_t(threads) * 8) + 1);
   const size_t count = (objects + per - 1) / per;
-  std::vector<Chunk> chunks(count);
+  ChunkLease lease(count);
+  std::vector<Chunk>& chunks = lease.chunks;
   std::vector<RowCost> costs(static_cast<size_t>(threads), RowCost(clip));
   std::atomic<size_t> nextChunk{0}, nextCost{0};
   run_on_threads(threads, [&] {
