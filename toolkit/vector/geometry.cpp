@@ -613,6 +613,7 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
     if (expanded_ >= kShapeLimit) return;
     ++expanded_;
   }
+  if (o.kind != OBJECT_CLONE && !sink.wants_shapes()) return;
   const ObjectRecord* r = record_of(c_, o);
   const PenInfo* pen = pen_of(r, o.kind);
   const BrushInfo* brush = brush_of(r, o.kind);
@@ -630,6 +631,15 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
     if (depth >= kMaxCloneDepth) return;
     for (uint32_t g : stack_)
       if (g == k.group.id) return;  // a group inside itself
+    if (!sink.wants_shapes()) {     // following the expansion only: no map is needed
+      if (find_group_index(c_, k.group.id) < 0) return;
+      const std::vector<const Obj*>& list = members(k.group.id);
+      stack_.push_back(k.group.id);
+      for (const Obj* member : list)
+        walk_object(sink, *member, xf, depth + 1, outer ? outer : &o, 0);
+      stack_.pop_back();
+      return;
+    }
     // Clones inside cloned groups are reached again and again: their maps are kept.
     const Affine* known = known_clone_map(&o);
     if (!known) {
@@ -647,7 +657,6 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
     stack_.pop_back();
     return;
   }
-  if (!sink.wants_shapes()) return;
   tessellate(c_, o, r, ppu, scratch_);
   imageOwner_ = owner;
   sink.shape(scratch_, xf, o, r, pen, brush);

@@ -92,9 +92,10 @@ class Walker {
   // begin and end come with its first and its last object.
   void walk_range(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
                   double pixelsPerUnit, size_t from, size_t to);
-  // Follows every clone of such a walk without making shapes, finding the members,
-  // boxes and clone maps on the way (for walkers that share this one), and answers
-  // the objects reached through clones (at most the pass's limit).
+  // Follows every clone of such a walk without making shapes or clone maps,
+  // finding the groups' members on the way (for walkers that share this one), and
+  // answers the objects reached through clones (at most the pass's limit). A walk
+  // reaches these again, plus at most as many for the group boxes it finds.
   uint64_t expand_clones(bool visibleOnly, uint32_t layerId);
   // The clone's map from its group's stored coordinates.
   Affine clone_map(const CloneObject& k);

@@ -1352,8 +1352,9 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle*
     Walker shared(c);
     const size_t objects = shared.top_count(true, 0);
     const int threads = clip.empty() ? 1 : work_threads(objects);
-    // Bands draw what one thread would only when no clone expansion is cut short.
-    if (threads > 1 && shared.expand_clones(true, 0) < Walker::shape_limit())
+    // Bands draw what one thread would only when no clone expansion is cut short:
+    // no walk reaches twice the objects that the clones expand to.
+    if (threads > 1 && 2 * shared.expand_clones(true, 0) < Walker::shape_limit())
       paint_in_bands(dc, ps, shared, v.xf, v.ppu, clip, objects, threads);
     else
       paint_in_order(dc, ps, v.xf, v.ppu, clip);
