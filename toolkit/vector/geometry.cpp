@@ -91,14 +91,18 @@ struct TrigMemo {
   double a = 0, s = 0, c = 1;
   bool set = false;
 };
-thread_local TrigMemo g_memo[8];
-thread_local int g_memoNext = 0;
+struct TrigMemos {
+  TrigMemo m[8];
+  int next = 0;
+};
+thread_local TrigMemos g_memos;  // one per thread: painting runs on several
 
 const TrigMemo& memo_of(double a) {
-  for (const TrigMemo& m : g_memo)
+  TrigMemos& memos = g_memos;
+  for (const TrigMemo& m : memos.m)
     if (m.set && m.a == a && std::signbit(m.a) == std::signbit(a)) return m;
-  TrigMemo& m = g_memo[g_memoNext];
-  g_memoNext = (g_memoNext + 1) & 7;
+  TrigMemo& m = memos.m[memos.next];
+  memos.next = (memos.next + 1) & 7;
   m.a = a;
   m.s = trig_deg(a, true);
   m.c = trig_deg(a, false);

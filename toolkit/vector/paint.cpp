@@ -314,7 +314,7 @@ class Preparer : public ShapeSink {
   void shape(const Shape& s, const Affine& xf, const Obj& o, const ObjectRecord* r,
              const PenInfo* pen, const BrushInfo* brush) override {
     Chunk& ch = *out;
-    Item it;
+    Item& it = ch.items.emplace_back();  // built in place, taken back if not kept
     it.pen = make_pen(pen);
     it.penColour = pen ? pen->color & 0x00FFFFFFu : 0;
     it.brush = brush;
@@ -358,7 +358,11 @@ class Preparer : public ShapeSink {
       unwind(it);
       it.figs = 0;
     } else if (s.type == ShapeType::Path || s.type == ShapeType::Dot) {
-      if (!points) return unwind(it);  // nothing to draw, not even handles
+      if (!points) {  // nothing to draw, not even handles
+        unwind(it);
+        ch.items.pop_back();
+        return;
+      }
       it.kind = s.type == ShapeType::Path ? Item::Path : Item::Dot;
       if (lit) it.light = light_factor(ch, it);
       // Outlines and fills stay within the points' box widened by the pen (its
@@ -372,7 +376,6 @@ class Preparer : public ShapeSink {
       raster(s, xf, it);
     }
     it.sel = sel_;
-    ch.items.push_back(it);
     // A clip region reaches every band: it limits what comes after it.
     ch.rows.push_back(it.kind == Item::ClipRegion ? Rows{INT_MIN, INT_MAX}
                                                   : Rows{it.reach.t, it.reach.b});
