@@ -693,7 +693,7 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
           }
         clones.push_back({&k, groupMoves});
         if (kind == Step::Translate) continue;
-        w.clone_map(k);
+        if (!(k.options & CLONE_POINT_IS_ORIGIN)) w.group_box(k.group.id);  // as clone_map would
         if (groupMoves && !invertible) continue;  // placed without the box
         const std::pair<uint32_t, bool> key{k.group.id, groupMoves};
         if (!boxes.count(key))

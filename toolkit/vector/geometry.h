@@ -102,6 +102,8 @@ class Walker {
   // The bounding box of the group's picture (its members, their clones expanded)
   // mapped by `xf`.
   Box group_picture_box(uint32_t groupId, const Affine& xf);
+  // The bounding box of the group's picture as stored (found once per walker).
+  const Box& group_box(uint32_t groupId);
   // The objects whose header names the group, in painting order.
   const std::vector<const Obj*>& members(uint32_t groupId);
   // During ShapeSink::shape: the object whose image the brush uses (the clone's
@@ -114,7 +116,6 @@ class Walker {
  private:
   void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth, const Obj* outer,
                    double ppu);
-  const Box& group_box(uint32_t groupId);
   const std::vector<const Obj*>* known_members(uint32_t groupId) const;
   const Box* known_box(uint32_t groupId) const;
   const Affine* known_clone_map(const Obj* clone) const;
