@@ -82,8 +82,7 @@ void seg_1px(ZorDC dc, const Paint& p, int x0, int y0, int x1, int y1) {
 }
 
 void paint_spans(ZorDC dc, const Spans& spans, const Paint& p) {
-  IRect clip = dc->clip();
-  for (const auto& s : spans) detail::paint_span(*dc->surface, clip, s.y, s.x0, s.x1, p);
+  detail::paint_spans(*dc->surface, dc->clip(), spans, p);
 }
 
 // Strokes a path of device points with the current pen.
@@ -98,6 +97,7 @@ void stroke(ZorDC dc, std::span<const ZorPoint> pts, bool closed) {
     gap.fg = to_pixel(dc->st.bk);
     detail::DashState* dash = dc->dash.pattern ? &dc->dash : nullptr;
     const Paint* g = dash && dc->st.bk_mode == BkMode::Opaque ? &gap : nullptr;
+    if (!dash && detail::path_1px_inside(*dc->surface, clip, pts, closed, p)) return;
     const size_t n = pts.size();
     for (size_t i = 0; i + 1 < n; ++i)
       detail::line_1px(*dc->surface, clip, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, p, dash,
@@ -108,11 +108,11 @@ void stroke(ZorDC dc, std::span<const ZorPoint> pts, bool closed) {
     return;
   }
   std::vector<FPoint>& f = dc->scratch.pts;
-  f.clear();
-  for (const ZorPoint& q : pts) f.push_back(fp(q.x, q.y));
+  if (f.size() < pts.size()) f.resize(pts.size());  // only grows
+  for (size_t i = 0; i < pts.size(); ++i) f[i] = fp(pts[i].x, pts[i].y);
   dc->scratch.spans.clear();
-  detail::stroke_wide(f, closed, pen_width(dc), dc->st.pen.cap, dc->st.pen.join, dc->clip(),
-                      &dc->scratch.spans, dc->scratch);
+  detail::stroke_wide(std::span<const FPoint>(f.data(), pts.size()), closed, pen_width(dc),
+                      dc->st.pen.cap, dc->st.pen.join, dc->clip(), &dc->scratch.spans, dc->scratch);
   paint_spans(dc, dc->scratch.spans, p);
 }
 
@@ -171,9 +171,11 @@ void line_to(ZorDC dc, int x, int y) {
 void polyline(ZorDC dc, std::span<const ZorPoint> pts) {
   if (!dc || pts.size() < 2 || !has_pen(dc)) return;
   std::vector<ZorPoint>& d = dc->scratch.dpts;
-  d.clear();
-  for (const ZorPoint& q : pts) d.push_back({dx(dc, q.x), dy(dc, q.y)});
-  stroke(dc, d, false);
+  if (d.size() < pts.size()) d.resize(pts.size());  // only grows
+  const ZorPoint o = dc->st.origin;
+  for (size_t i = 0; i < pts.size(); ++i)
+    d[i] = {clampc(int64_t(pts[i].x) + o.x), clampc(int64_t(pts[i].y) + o.y)};
+  stroke(dc, std::span<const ZorPoint>(d.data(), pts.size()), false);
 }
 
 // ---- Polygons -----------------------------------------------------------------
@@ -184,23 +186,28 @@ void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> 
   detail::Scratch& k = dc->scratch;
   std::vector<ZorPoint>& d = k.dpts;
   std::vector<uint32_t>& n = k.dcounts;
-  d.clear();
   n.clear();
-  size_t at = 0;
+  // The storage only grows: at most every point is kept.
+  if (d.size() < pts.size()) d.resize(pts.size());
+  const ZorPoint o = dc->st.origin;
+  size_t at = 0, total = 0;
   for (int c : counts) {
     if (c < 0 || static_cast<size_t>(c) > pts.size() - at) break;
     if (c >= 2) {
-      for (int i = 0; i < c; ++i) d.push_back({dx(dc, pts[at + i].x), dy(dc, pts[at + i].y)});
+      for (int i = 0; i < c; ++i)
+        d[total + i] = {clampc(int64_t(pts[at + i].x) + o.x), clampc(int64_t(pts[at + i].y) + o.y)};
       n.push_back(static_cast<uint32_t>(c));
+      total += static_cast<size_t>(c);
     }
     at += c;
   }
   if (has_brush(dc)) {
     std::vector<FPoint>& f = k.pts;
-    f.clear();
-    for (const ZorPoint& q : d) f.push_back(fp(q.x, q.y));
+    if (f.size() < total) f.resize(total);
+    for (size_t i = 0; i < total; ++i) f[i] = fp(d[i].x, d[i].y);
     k.spans.clear();
-    detail::scan_polygons(f, n, dc->st.fill == FillMode::Winding, dc->clip(), &k.spans, k);
+    detail::scan_polygons(std::span<const FPoint>(f.data(), total), n,
+                          dc->st.fill == FillMode::Winding, dc->clip(), &k.spans, k);
     paint_spans(dc, k.spans, fill_paint(dc));
   }
   if (!has_pen(dc)) return;
@@ -630,6 +637,13 @@ void fill_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
   IRect r{dx(dc, rc.left), dy(dc, rc.top), dx(dc, rc.right), dy(dc, rc.bottom)};
   IRect c = detail::intersect(dc->clip(), r);
   if (c.empty()) return;
+  if (br.style == BrushStyle::Solid) {
+    // The usual case (a dot, a handle, a background): the colour stored row by row.
+    const uint32_t colour = to_pixel(br.colour);
+    const size_t w = static_cast<size_t>(c.r - c.l);
+    for (int y = c.t; y < c.b; ++y) std::fill_n(dc->surface->row(y) + c.l, w, colour);
+    return;
+  }
   Paint p = detail::brush_paint(br, dc->st.bk, dc->st.bk_mode == BkMode::Opaque, dc->st.origin.x,
                                 dc->st.origin.y, Rop2::CopyPen);
   detail::paint_box(*dc->surface, c, p);

@@ -75,7 +75,8 @@ struct Crossing {
 struct Scratch {
   std::vector<Span> spans, sorted, parts;  // parts: a shape's spans before they are moved
   std::vector<int> start;
-  std::vector<Edge> edges, active;
+  std::vector<Edge> edges;
+  std::vector<Edge*> active, order;
   std::vector<Crossing> cross;
   std::vector<ZorPoint> dpts;     // device points of the primitive being drawn
   std::vector<uint32_t> dcounts;  // and the sizes of its figures
@@ -97,6 +98,8 @@ struct Scratch {
 // Paints [x0, x1) of row y (device coordinates), clipped to `clip`.
 void paint_span(Surface& s, const IRect& clip, int y, int x0, int x1, const Paint& p);
 void paint_pixel(Surface& s, const IRect& clip, int x, int y, const Paint& p);
+// Paints spans, each clipped to `clip`.
+void paint_spans(Surface& s, const IRect& clip, std::span<const Span> spans, const Paint& p);
 // Paints a box already clipped to the surface.
 void paint_box(Surface& s, const IRect& box, const Paint& p);
 // Paints the union of the spans (sorted and merged first).
@@ -154,6 +157,12 @@ struct DashState {
 };
 void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
               DashState* dash, const Paint* gap);
+
+// A solid, unstyled one-pixel path (open, or closed back to its first point), each
+// segment as line_1px draws it, when every point lies inside the clip (which lies
+// inside the surface); answers false, drawing nothing, otherwise.
+bool path_1px_inside(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, bool closed,
+                     const Paint& p);
 
 // The pixels of a one-pixel line, end point included, within the clip.
 void line_spans(int x0, int y0, int x1, int y1, const IRect& clip, Spans* out);

@@ -100,6 +100,26 @@ void paint_span(Surface& s, const IRect& clip, int y, int x0, int x1, const Pain
   kRuns[t](row, y, x0, x1, p);
 }
 
+void paint_spans(Surface& s, const IRect& clip, std::span<const Span> spans, const Paint& p) {
+  if (spans.empty()) return;
+  const int t = rop_index(p.rop);
+  auto clipped = [&clip](const Span& sp, int* x0, int* x1) {
+    *x0 = std::max(sp.x0, clip.l);
+    *x1 = std::min(sp.x1, clip.r);
+    return sp.y >= clip.t && sp.y < clip.b && *x0 < *x1;
+  };
+  int x0, x1;
+  if (p.kind == Paint::Solid && t == 12) {
+    const uint32_t c = p.fg;
+    for (const Span& sp : spans)
+      if (clipped(sp, &x0, &x1)) std::fill(s.row(sp.y) + x0, s.row(sp.y) + x1, c);
+    return;
+  }
+  const RunFn f = kRuns[t];
+  for (const Span& sp : spans)
+    if (clipped(sp, &x0, &x1)) f(s.row(sp.y), sp.y, x0, x1, p);
+}
+
 void paint_box(Surface& s, const IRect& b, const Paint& p) {
   if (b.empty()) return;
   int t = rop_index(p.rop);
@@ -224,9 +244,9 @@ inline int64_t ceil_div_fast(int64_t a, int64_t b) {
     std::swap(a, b);
     dir = -1;
   }
-  // Rows whose sample line Y = y * kOne lies in [a.y, b.y).
-  int y0 = static_cast<int>(ceil_div(a.y, kOne));
-  int y1 = static_cast<int>(ceil_div(b.y, kOne));
+  // Rows whose sample line Y = y * kOne lies in [a.y, b.y) (ceilings by shifts).
+  int y0 = static_cast<int>((int64_t(a.y) + kOne - 1) >> kFix);
+  int y1 = static_cast<int>((int64_t(b.y) + kOne - 1) >> kFix);
   if (y1 <= ymin || y0 >= ymax || y0 >= y1) return 0;
   Edge& e = *out;
   e.dir = dir;
@@ -235,12 +255,22 @@ inline int64_t ceil_div_fast(int64_t a, int64_t b) {
   int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
   // x crossing at Y: a.x + (Y - a.y) * dx / dy; pixel = ceil(that / kOne)
   e.den = dy * kOne;
+  if (dx == 0) {  // upright: the same crossing on every row
+    e.q = (int64_t(a.x) + kOne - 1) >> kFix;
+    e.r = dy * (e.q * kOne - a.x);
+    e.stepq = e.stepr = 0;
+    return 1;
+  }
   int64_t num = int64_t(a.x) * dy + (int64_t(e.ystart) * kOne - a.y) * dx;
   e.q = ceil_div_fast(num, e.den);
   e.r = e.q * e.den - num;
-  int64_t step = int64_t(kOne) * dx;
-  e.stepq = floor_div_fast(step, e.den);
-  e.stepr = step - e.stepq * e.den;
+  if (e.yend - e.ystart > 1) {
+    int64_t step = int64_t(kOne) * dx;
+    e.stepq = floor_div_fast(step, e.den);
+    e.stepr = step - e.stepq * e.den;
+  } else {
+    e.stepq = e.stepr = 0;  // never stepped past its one row
+  }
   return 1;
 }
 
@@ -248,9 +278,11 @@ inline int64_t ceil_div_fast(int64_t a, int64_t b) {
 
 void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts, bool winding,
                    const IRect& clip, Spans* out, Scratch& k) {
+  if (clip.empty()) return;
   std::vector<Edge>& edges = k.edges;
-  std::vector<Edge>& act = k.active;
+  std::vector<Edge*>& act = k.active;
   std::vector<Crossing>& cross = k.cross;
+  std::vector<Edge*>& sorted_ptrs = k.order;
   // The storage only grows: at most one edge per point.
   if (edges.size() < pts.size()) edges.resize(pts.size());
   size_t ne = 0, at = 0;
@@ -264,29 +296,60 @@ void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts
     ne += add_edge(e + ne, c[n - 1], c[0], clip.t, clip.b);
   }
   if (ne == 0) return;
-  // Edges in order of their first row, once; the active ones are kept by value,
-  // in the order they became active, and compacted as they end.
+  // Edges in order of their first row, once; the active ones are pointed at in
+  // the order they became active, stepped in place and compacted as they end.
   Edge* const ed = edges.data();
-  std::sort(ed, ed + ne, [](const Edge& a, const Edge& b) { return a.ystart < b.ystart; });
-  int y = ed[0].ystart;
-  int yend = 0;
-  for (size_t i = 0; i < ne; ++i) yend = std::max(yend, ed[i].yend);
+  int ylo = ed[0].ystart, yhi = ed[0].ystart, yend = ed[0].yend;
+  for (size_t i = 1; i < ne; ++i) {
+    ylo = std::min(ylo, ed[i].ystart);
+    yhi = std::max(yhi, ed[i].ystart);
+    yend = std::max(yend, ed[i].yend);
+  }
+  Edge* order[16];
+  Edge** ord = order;
+  if (ne <= 8) {
+    // A handful: inserted by keys of first row and index (equal rows in their
+    // order, as std::sort leaves so few).
+    uint64_t key[8];
+    for (size_t i = 0; i < ne; ++i) {
+      const uint64_t kk = (uint64_t(uint32_t(ed[i].ystart - ylo)) << 8) | i;
+      size_t j = i;
+      for (; j > 0 && key[j - 1] > kk; --j) key[j] = key[j - 1];
+      key[j] = kk;
+    }
+    for (size_t i = 0; i < ne; ++i) order[i] = ed + (key[i] & 0xFF);
+  } else if (ne <= 16 && yhi - ylo < 64) {
+    // A small shape: counted by first row, equal rows in their order (as
+    // std::sort leaves so few).
+    uint8_t at_row[65];
+    const int rows = yhi - ylo + 1;
+    std::fill_n(at_row, rows + 1, uint8_t(0));
+    for (size_t i = 0; i < ne; ++i) ++at_row[ed[i].ystart - ylo + 1];
+    for (int r = 1; r <= rows; ++r) at_row[r] = uint8_t(at_row[r] + at_row[r - 1]);
+    for (size_t i = 0; i < ne; ++i) order[at_row[ed[i].ystart - ylo]++] = ed + i;
+  } else {
+    std::sort(ed, ed + ne, [](const Edge& a, const Edge& b) { return a.ystart < b.ystart; });
+    if (sorted_ptrs.size() < ne) sorted_ptrs.resize(ne);
+    ord = sorted_ptrs.data();
+    for (size_t i = 0; i < ne; ++i) ord[i] = ed + i;
+  }
+  int y = ylo;
   if (cross.size() < ne) cross.resize(ne);
   if (act.size() < ne) act.resize(ne);
   Crossing* const cr = cross.data();
-  Edge* const a = act.data();
+  Edge** const a = act.data();
   size_t na = 0, next = 0;
   for (; y < yend; ++y) {
     if (na == 0) {
       if (next == ne) break;
-      y = std::max(y, ed[next].ystart);  // no edge crosses the rows in between
+      y = std::max(y, ord[next]->ystart);  // no edge crosses the rows in between
     }
-    while (next < ne && ed[next].ystart <= y) a[na++] = ed[next++];
+    while (next < ne && ord[next]->ystart <= y) a[na++] = ord[next++];
     size_t m = 0, kept = 0;
     for (size_t i = 0; i < na; ++i) {
-      if (a[i].yend <= y) continue;
-      if (kept != i) a[kept] = a[i];
-      Edge& e = a[kept++];
+      Edge& e = *a[i];
+      if (e.yend <= y) continue;
+      a[kept++] = &e;
       cr[m++] = {e.q, e.dir};
       // Advance to the next row.
       e.q += e.stepq;
@@ -298,6 +361,17 @@ void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts
     }
     na = kept;
     if (m < 2) continue;
+    if (m == 2) {
+      // The usual row of a small shape: one run between the two crossings (whose
+      // directions differ, the contours being closed).
+      int64_t x0 = cr[0].x, x1 = cr[1].x;
+      if (x0 > x1) std::swap(x0, x1);
+      if (winding && cr[0].dir + cr[1].dir != 0) continue;
+      x0 = std::max<int64_t>(x0, clip.l);
+      x1 = std::min<int64_t>(x1, clip.r);
+      if (x0 < x1) out->push_back({y, int(x0), int(x1)});
+      continue;
+    }
     // Insertion sort: the lists are short and nearly sorted.
     for (size_t i = 1; i < m; ++i) {
       Crossing c = cr[i];
@@ -397,6 +471,31 @@ void walk_inside(uint32_t* px, std::ptrdiff_t step_maj, std::ptrdiff_t step_min,
     px += step_maj;
   }
 }
+
+// A path of such lines, every point inside the clip: the walks one after another,
+// with no clip tests and nothing worked out again per segment.
+template <int T>
+void path_inside(Surface& s, const ZorPoint* pts, size_t n, bool closed, uint32_t colour) {
+  uint32_t* const base = s.data();
+  const std::ptrdiff_t stride = s.stride();
+  const size_t segs = closed && n > 2 ? n : n - 1;
+  for (size_t i = 0; i < segs; ++i) {
+    const ZorPoint a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
+    const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+    const std::ptrdiff_t sx = b.x > a.x ? 1 : -1, sy = b.y > a.y ? stride : -stride;
+    uint32_t* const px = base + a.y * stride + a.x;
+    if (dx >= dy)
+      walk_inside<T>(px, sx, sy, dx, dx, dy, colour);
+    else
+      walk_inside<T>(px, sy, sx, dy, dy, dx, colour);
+  }
+}
+
+using PathFn = void (*)(Surface&, const ZorPoint*, size_t, bool, uint32_t);
+constexpr PathFn kPaths[16] = {path_inside<0>,  path_inside<1>,  path_inside<2>,  path_inside<3>,
+                               path_inside<4>,  path_inside<5>,  path_inside<6>,  path_inside<7>,
+                               path_inside<8>,  path_inside<9>,  path_inside<10>, path_inside<11>,
+                               path_inside<12>, path_inside<13>, path_inside<14>, path_inside<15>};
 
 using InsideFn = void (*)(uint32_t*, std::ptrdiff_t, std::ptrdiff_t, int, int, int, uint32_t);
 constexpr InsideFn kInside[16] = {
@@ -541,6 +640,21 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
     return;
   }
   line_general(s, clip, x0, y0, x1, y1, p, dash, gap);
+}
+
+bool path_1px_inside(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, bool closed,
+                     const Paint& p) {
+  if (pts.size() < 2 || p.kind != Paint::Solid) return false;
+  int l = pts[0].x, r = pts[0].x, t = pts[0].y, b = pts[0].y;
+  for (const ZorPoint& q : pts) {
+    l = std::min(l, q.x);
+    r = std::max(r, q.x);
+    t = std::min(t, q.y);
+    b = std::max(b, q.y);
+  }
+  if (l < clip.l || r >= clip.r || t < clip.t || b >= clip.b) return false;
+  kPaths[rop_index(p.rop)](s, pts.data(), pts.size(), closed, p.fg);
+  return true;
 }
 
 // ---- Ellipses -----------------------------------------------------------------
@@ -745,32 +859,32 @@ bool scan_piece(const FPoint* v, uint32_t n, const IRect& clip, Spans* out) {
   for (uint32_t i = 0; i + 1 < n; ++i) ne += add_edge(e + ne, v[i], v[i + 1], clip.t, clip.b);
   ne += add_edge(e + ne, v[n - 1], v[0], clip.t, clip.b);
   if (ne == 0) return true;
-  for (size_t i = 1; i < ne; ++i) {
-    Edge c = e[i];
+  // In order of their first row (the order of equal rows does not matter: a row
+  // has two crossings or the piece is refused).
+  Edge* ord[kMaxPiece];
+  for (size_t i = 0; i < ne; ++i) {
+    Edge* c = e + i;
     size_t j = i;
-    while (j > 0 && e[j - 1].ystart > c.ystart) {
-      e[j] = e[j - 1];
-      --j;
-    }
-    e[j] = c;
+    for (; j > 0 && ord[j - 1]->ystart > c->ystart; --j) ord[j] = ord[j - 1];
+    ord[j] = c;
   }
   Edge *a0 = nullptr, *a1 = nullptr;
   size_t next = 0;
-  int y = e[0].ystart;
+  int y = ord[0]->ystart;
   for (;;) {
     if (a0 && a0->yend <= y) a0 = nullptr;
     if (a1 && a1->yend <= y) a1 = nullptr;
-    while (next < ne && e[next].ystart <= y) {
+    while (next < ne && ord[next]->ystart <= y) {
       if (!a0)
-        a0 = &e[next++];
+        a0 = ord[next++];
       else if (!a1)
-        a1 = &e[next++];
+        a1 = ord[next++];
       else
         return false;  // a third crossing on the row
     }
     if (!a0 && !a1) {
       if (next == ne) return true;
-      y = e[next].ystart;
+      y = ord[next]->ystart;
       continue;
     }
     if (!a0 || !a1) return false;
