@@ -785,8 +785,14 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
   std::atomic<size_t> next{0};
   run_on_threads(work_threads(list.size()), [&] {
     for (size_t k; (k = next++) < pieces;)
-      for (size_t i = k * per; i < std::min(list.size(), (k + 1) * per); ++i)
+      for (size_t i = k * per, last = std::min(list.size(), (k + 1) * per); i < last; ++i) {
+        if (i + 4 < last) {  // the records lie apart: ask for a later one's early
+          const Obj& later = *list[i + 4].o;
+          __builtin_prefetch(c.recs.data() + later.rec, 1);
+          if (later.npts) __builtin_prefetch(c.points.data() + later.pts, 1);
+        }
         step_one(*list[i].o, list[i].place);
+      }
   });
 }
 

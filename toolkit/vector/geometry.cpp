@@ -687,6 +687,10 @@ size_t Walker::top_count(bool visibleOnly, uint32_t layerId) const {
   return n;
 }
 
+namespace {
+constexpr size_t kAhead = 4;  // objects between a record's prefetch and its use
+}  // namespace
+
 void Walker::walk_range(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
                         double ppu, size_t from, size_t to) {
   size_t at = 0;  // where the layer's objects start in the sequence
@@ -697,7 +701,16 @@ void Walker::walk_range(ShapeSink& sink, const Affine& xf, bool visibleOnly, uin
     const size_t end = at + l.objs.size();
     if (end > from && end > at) {
       if (from <= at) sink.begin_layer(l);
-      for (size_t i = std::max(at, from); i < std::min(end, to); ++i) {
+      const size_t last = std::min(end, to);
+      for (size_t i = std::max(at, from); i < last; ++i) {
+        // The records lie apart from one another: ask for a later object's early.
+        if (i + kAhead < last) {
+          const Obj& later = l.objs[i + kAhead - at];
+          const uint8_t* rec = c_.recs.data() + later.rec;
+          __builtin_prefetch(rec);
+          __builtin_prefetch(rec + 64);
+          if (later.npts) __builtin_prefetch(c_.points.data() + later.pts);
+        }
         top_ = &l.objs[i - at];
         walk_object(sink, *top_, xf, 0, nullptr, ppu);
       }
