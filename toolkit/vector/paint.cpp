@@ -220,6 +220,11 @@ struct Item {
   int32_t brushKind = BRUSH_STANDARD;
   uint32_t brushStyle = 0, brushHatch = 0;
   ZorColour brushColour = 0;
+  struct Gradient {
+    int32_t code = 0;
+    uint32_t steps = 0;
+    ZorColour from = 0, to = 0;
+  } gradient;
   uint32_t align = 0;                    // a text's alignment flags
   const Obj* object = nullptr;           // whose text and image the item shows
   const Obj* owner = nullptr;            // whose image a pattern brush shows
@@ -323,6 +328,7 @@ class Preparer : public ShapeSink {
       it.brushStyle = brush->stdStyle;
       it.brushHatch = brush->stdHatch;
       it.brushColour = brush->stdColor;
+      it.gradient = {brush->gradient, brush->steps, brush->startColor, brush->endColor};
     }
     it.object = &o;
     it.owner = walker_.image_owner();
@@ -687,7 +693,7 @@ class Drawer {
       gfx::poly_polygon(dc_, pts, counts);
       return together;
     }
-    custom_fill(pts, counts, it.oddEven, *it.brush, k);
+    custom_fill(pts, counts, it, k);
     return false;
   }
 
@@ -740,27 +746,28 @@ class Drawer {
     return runs_;
   }
 
-  void custom_fill(std::span<const ZorPoint> pts, const std::vector<int>& counts, bool oddEven,
-                   const BrushInfo& brush, double k) {
+  void custom_fill(std::span<const ZorPoint> pts, const std::vector<int>& counts, const Item& it,
+                   double k) {
+    const bool oddEven = it.oddEven;
     const IRect box = bounds_of(pts);
     const IRect area = box.meet(clip_logical());
     if (area.empty()) return;
     gfx::set_fill_mode(dc_, oddEven ? gfx::FillMode::Alternate : gfx::FillMode::Winding);
     gfx::polygon_runs(dc_, pts, counts, &runs_);
     if (runs_.empty()) return;
-    if (brush.kind == BRUSH_GRADIENT) {
-      gradient(area, box, brush, k);
-    } else if (brush.kind == BRUSH_PATTERN) {
-      pattern(brush, k);
+    if (it.brushKind == BRUSH_GRADIENT) {
+      gradient(area, box, it.gradient, k);
+    } else if (it.brushKind == BRUSH_PATTERN) {
+      pattern(*it.brush, k);
     } else {
-      hatch(area, brush, k);
+      hatch(area, *it.brush, k);
     }
   }
 
-  void gradient(const IRect& area, const IRect& box, const BrushInfo& b, double k) {
+  void gradient(const IRect& area, const IRect& box, const Item::Gradient& b, double k) {
     int steps = int(std::clamp<uint32_t>(+b.steps, 2, 255));
-    const ZorColour c0 = lit(b.startColor, k), c1 = lit(b.endColor, k);
-    const int code = b.gradient;
+    const ZorColour c0 = lit(b.from, k), c1 = lit(b.to, k);
+    const int code = b.code;
     const double bw = std::max(1, box.r - box.l - 1), bh = std::max(1, box.b - box.t - 1);
     auto t_of = [&](double u, double v) -> double {
       if (code >= 0 && code <= 15) {
