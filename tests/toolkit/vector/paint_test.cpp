@@ -748,6 +748,20 @@ TEST(CloneSteps, ATurnAboutEveryAxisPaintsAsTheSetting) {
   }
 }
 
+// Changes the records of the objects 0, step, 2 step ... below `count` through the
+// exports; `change` answers false to leave a record as it is.
+template <class F>
+void edit_every(DrawingHandle* d, int32_t count, int32_t step, F&& change) {
+  for (int32_t i = 0; i < count; i += step) {
+    ObjectRef ref;
+    ASSERT_EQ(vk_object_at(d, nullptr, i, &ref), RC_SUCCESS);
+    alignas(8) ObjectRecord r;
+    ASSERT_EQ(vk_get_object(d, &ref, ref.kind, &r), RC_SUCCESS);
+    if (change(i, ref.kind, r)) EXPECT_EQ(vk_set_object(d, &ref, ref.kind, &r), RC_SUCCESS);
+    vk_free_object(ref.kind, &r);
+  }
+}
+
 // A large drawing is painted in bands on several threads: the picture must be the
 // one a single thread paints, under a turned camera in every polygon mode, with
 // XOR objects, selected objects, a clip region, and a DC with an origin and a clip.
@@ -755,18 +769,12 @@ TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
   DrawingHandle d;
   ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
   ASSERT_EQ(vk_make_sample_drawing(&d, 9000), RC_SUCCESS);
-  for (int32_t i = 0; i < 9000; i += 41) {
-    ObjectRef ref;
-    ASSERT_EQ(vk_object_at(&d, nullptr, i, &ref), RC_SUCCESS);
-    alignas(8) ObjectRecord r;
-    ASSERT_EQ(vk_get_object(&d, &ref, ref.kind, &r), RC_SUCCESS);
-    if (ref.kind != OBJECT_POLYDRAW || !(r.header.flags & OBJF_CLIP_REGION)) {
-      r.header.rasterOp = (i / 41) % 2 ? 7 : 10;  // XOR, or NOT XOR
-      if (i % 3 == 0) r.header.flags |= OBJF_SELECTED;
-      ASSERT_EQ(vk_set_object(&d, &ref, ref.kind, &r), RC_SUCCESS);
-    }
-    vk_free_object(ref.kind, &r);
-  }
+  edit_every(&d, 9000, 41, [](int32_t i, ObjectKind kind, ObjectRecord& r) {
+    if (kind == OBJECT_POLYDRAW && (r.header.flags & OBJF_CLIP_REGION)) return false;
+    r.header.rasterOp = (i / 41) % 2 ? 7 : 10;  // XOR, or NOT XOR
+    if (i % 3 == 0) r.header.flags |= OBJF_SELECTED;
+    return true;
+  });
   // A clip region at the bottom of the second layer limits all of that layer.
   LayerHandle second;
   ASSERT_EQ(vk_layer_at(&d, 1, &second), RC_SUCCESS);
@@ -820,15 +828,10 @@ TEST(CloneSteps, OnSeveralThreadsChangeWhatOneThreadChanges) {
   DrawingHandle base;
   ASSERT_EQ(vk_init_drawing(&base), RC_SUCCESS);
   ASSERT_EQ(vk_make_sample_drawing(&base, 9000), RC_SUCCESS);
-  for (int32_t i = 0; i < 9000; i += 7) {
-    ObjectRef ref;
-    ASSERT_EQ(vk_object_at(&base, nullptr, i, &ref), RC_SUCCESS);
-    alignas(8) ObjectRecord r;
-    ASSERT_EQ(vk_get_object(&base, &ref, ref.kind, &r), RC_SUCCESS);
+  edit_every(&base, 9000, 7, [](int32_t, ObjectKind, ObjectRecord& r) {
     r.header.flags |= OBJF_SELECTED;
-    ASSERT_EQ(vk_set_object(&base, &ref, ref.kind, &r), RC_SUCCESS);
-    vk_free_object(ref.kind, &r);
-  }
+    return true;
+  });
   const Point3 turn{10, 20, 5, 0}, grow{1.5, 0.5, 2, 0}, move{3, -4, 5, 0};
   for (int32_t scope : {VK_SCOPE_ALL, VK_SCOPE_SELECTED}) {
     SCOPED_TRACE(scope == VK_SCOPE_ALL ? "all" : "selected");
