@@ -97,7 +97,10 @@ void stroke(ZorDC dc, std::span<const ZorPoint> pts, bool closed) {
     gap.fg = to_pixel(dc->st.bk);
     detail::DashState* dash = dc->dash.pattern ? &dc->dash : nullptr;
     const Paint* g = dash && dc->st.bk_mode == BkMode::Opaque ? &gap : nullptr;
-    if (!dash && detail::path_1px_inside(*dc->surface, clip, pts, closed, p)) return;
+    if (!dash) {
+      detail::path_1px(*dc->surface, clip, pts, closed, p);
+      return;
+    }
     const size_t n = pts.size();
     for (size_t i = 0; i + 1 < n; ++i)
       detail::line_1px(*dc->surface, clip, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, p, dash,
@@ -201,14 +204,26 @@ void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> 
     }
     at += c;
   }
-  if (has_brush(dc)) {
+  if (has_brush(dc) && total > 0) {
     std::vector<FPoint>& f = k.pts;
     if (f.size() < total) f.resize(total);
-    for (size_t i = 0; i < total; ++i) f[i] = fp(d[i].x, d[i].y);
-    k.spans.clear();
-    detail::scan_polygons(std::span<const FPoint>(f.data(), total), n,
-                          dc->st.fill == FillMode::Winding, dc->clip(), &k.spans, k);
-    paint_spans(dc, k.spans, fill_paint(dc));
+    int l = d[0].x, r = d[0].x, t = d[0].y, b = d[0].y;
+    for (size_t i = 0; i < total; ++i) {
+      f[i] = fp(d[i].x, d[i].y);
+      l = std::min(l, d[i].x);
+      r = std::max(r, d[i].x);
+      t = std::min(t, d[i].y);
+      b = std::max(b, d[i].y);
+    }
+    // The filled pixels lie in the box of the points: one wholly outside the
+    // clip (another band of a picture painted in parts) fills nothing.
+    const IRect clip = dc->clip();
+    if (r >= clip.l && l < clip.r && b >= clip.t && t < clip.b) {
+      k.spans.clear();
+      detail::scan_polygons(std::span<const FPoint>(f.data(), total), n,
+                            dc->st.fill == FillMode::Winding, clip, &k.spans, k);
+      paint_spans(dc, k.spans, fill_paint(dc));
+    }
   }
   if (!has_pen(dc)) return;
   // Stroking reuses the other working storage only, not these points.

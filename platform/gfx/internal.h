@@ -158,11 +158,11 @@ struct DashState {
 void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
               DashState* dash, const Paint* gap);
 
-// A solid, unstyled one-pixel path (open, or closed back to its first point), each
-// segment as line_1px draws it, when every point lies inside the clip (which lies
-// inside the surface); answers false, drawing nothing, otherwise.
-bool path_1px_inside(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, bool closed,
-                     const Paint& p);
+// An unstyled one-pixel path (open, or closed back to its first point), each
+// segment as line_1px draws it: a path inside the clip with no clip tests, one
+// outside it not at all.
+void path_1px(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, bool closed,
+              const Paint& p);
 
 // The pixels of a one-pixel line, end point included, within the clip.
 void line_spans(int x0, int y0, int x1, int y1, const IRect& clip, Spans* out);

@@ -642,9 +642,10 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
   line_general(s, clip, x0, y0, x1, y1, p, dash, gap);
 }
 
-bool path_1px_inside(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, bool closed,
-                     const Paint& p) {
-  if (pts.size() < 2 || p.kind != Paint::Solid) return false;
+void path_1px(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, bool closed,
+              const Paint& p) {
+  const size_t n = pts.size();
+  if (n < 2 || clip.empty()) return;
   int l = pts[0].x, r = pts[0].x, t = pts[0].y, b = pts[0].y;
   for (const ZorPoint& q : pts) {
     l = std::min(l, q.x);
@@ -652,9 +653,22 @@ bool path_1px_inside(Surface& s, const IRect& clip, std::span<const ZorPoint> pt
     t = std::min(t, q.y);
     b = std::max(b, q.y);
   }
-  if (l < clip.l || r >= clip.r || t < clip.t || b >= clip.b) return false;
-  kPaths[rop_index(p.rop)](s, pts.data(), pts.size(), closed, p.fg);
-  return true;
+  // A line's pixels lie in the box of its ends.
+  if (r < clip.l || l >= clip.r || b < clip.t || t >= clip.b) return;
+  if (p.kind == Paint::Solid && l >= clip.l && r < clip.r && t >= clip.t && b < clip.b) {
+    kPaths[rop_index(p.rop)](s, pts.data(), n, closed, p.fg);
+    return;
+  }
+  // Across the clip's edge (a band of a picture painted in parts, say): the
+  // segments wholly to one side of it are passed over.
+  const size_t segs = closed && n > 2 ? n : n - 1;
+  for (size_t i = 0; i < segs; ++i) {
+    const ZorPoint a = pts[i], z = pts[i + 1 < n ? i + 1 : 0];
+    if ((a.x < clip.l && z.x < clip.l) || (a.x >= clip.r && z.x >= clip.r) ||
+        (a.y < clip.t && z.y < clip.t) || (a.y >= clip.b && z.y >= clip.b))
+      continue;
+    line_1px(s, clip, a.x, a.y, z.x, z.y, p, nullptr, nullptr);
+  }
 }
 
 // ---- Ellipses -----------------------------------------------------------------
@@ -1104,6 +1118,22 @@ void stroke_wide(std::span<const FPoint> pts, bool closed, int w, LineCap cap, L
                  const IRect& clip, Spans* out, Scratch& k) {
   size_t n = pts.size();
   if (n == 0 || clip.empty()) return;
+  {
+    // Nothing of a stroke reaches farther from its points than a miter (at most
+    // ten half widths) or a square cap's corner: one wholly outside the clip
+    // has no pixels.
+    int64_t l = pts[0].x, r = pts[0].x, t = pts[0].y, b = pts[0].y;
+    for (const FPoint& q : pts) {
+      l = std::min<int64_t>(l, q.x);
+      r = std::max<int64_t>(r, q.x);
+      t = std::min<int64_t>(t, q.y);
+      b = std::max<int64_t>(b, q.y);
+    }
+    const int64_t reach = 11 * int64_t(w) * (kOne / 2) + 2 * kOne;
+    if (r + reach < int64_t(clip.l) * kOne || l - reach > int64_t(clip.r) * kOne ||
+        b + reach < int64_t(clip.t) * kOne || t - reach > int64_t(clip.b) * kOne)
+      return;
+  }
   std::vector<Seg>& segs = k.segs;
   segs.clear();
   for (size_t i = 0; i + 1 < n; ++i) {

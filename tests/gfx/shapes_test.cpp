@@ -250,3 +250,66 @@ TEST(GfxPolygons, FillsExactlyThePixelCentresInsideSmallAndLargePolygons) {
     EXPECT_EQ(diff, "");
   }
 }
+
+TEST(GfxBands, APicturePaintedBandByBandEqualsOnePaintedWhole) {
+  // Shapes of every size drawn once over the whole surface, and again once per
+  // band (each band's clip cutting some of them, missing others) under XOR: the
+  // pictures agree pixel for pixel, so no shape is painted twice or lost where
+  // bands meet.
+  Rng r{2024};
+  struct Item {
+    int kind;
+    std::vector<ZorPoint> pts;
+    Pen pen;
+    ZorColour fill;
+  };
+  std::vector<Item> items;
+  for (int i = 0; i < 300; ++i) {
+    Item it;
+    it.kind = i % 5;
+    const int size = i % 7 == 0 ? 60 : r.next(2, 14);
+    const int x = r.next(-10, 90), y = r.next(-10, 70);
+    const int n = r.next(2, 12);
+    for (int k = 0; k < n; ++k)
+      it.pts.push_back({x + r.next(-size, size), y + r.next(-size, size)});
+    it.pen = wide(it.kind == 1 ? r.next(2, 5) : 1, kCaps[r.next(0, 2)], kJoins[r.next(0, 2)],
+                  ZOR_RGB(r.next(0, 255), r.next(0, 255), r.next(0, 255)));
+    it.fill = ZOR_RGB(r.next(0, 255), r.next(0, 255), r.next(0, 255));
+    items.push_back(it);
+  }
+  auto paint = [&](ZorDC dc) {
+    for (const Item& it : items) {
+      select_pen(dc, it.pen);
+      select_brush(dc, {BrushStyle::Solid, it.fill});
+      switch (it.kind) {
+        case 0:
+        case 1:
+          polyline(dc, it.pts);
+          break;
+        case 2:
+          polygon(dc, it.pts);
+          break;
+        case 3: {
+          Brush b{BrushStyle::Solid, it.fill};
+          fill_rect(dc, {it.pts[0].x - 1, it.pts[0].y - 1, it.pts[0].x + 2, it.pts[0].y + 2}, b);
+          break;
+        }
+        default:
+          ellipse(dc, it.pts[0].x, it.pts[0].y, it.pts[1].x, it.pts[1].y);
+          break;
+      }
+    }
+  };
+  for (Rop2 rop : {Rop2::CopyPen, Rop2::XorPen}) {
+    Canvas whole(80, 60), bands(80, 60);
+    set_rop2(whole.dc, rop);
+    paint(whole.dc);
+    set_rop2(bands.dc, rop);
+    for (int top = 0, h = 1; top < 60; top += h, h = h % 9 + 2) {
+      set_clip(bands.dc, {0, top, 80, std::min(top + h, 60)});
+      paint(bands.dc);
+    }
+    SCOPED_TRACE(rop == Rop2::XorPen ? "xor" : "copy");
+    EXPECT_EQ(first_difference(whole.s, bands.s), "");
+  }
+}
