@@ -757,7 +757,9 @@ void edit_every(DrawingHandle* d, int32_t count, int32_t step, F&& change) {
     ASSERT_EQ(vk_object_at(d, nullptr, i, &ref), RC_SUCCESS);
     alignas(8) ObjectRecord r;
     ASSERT_EQ(vk_get_object(d, &ref, ref.kind, &r), RC_SUCCESS);
-    if (change(i, ref.kind, r)) EXPECT_EQ(vk_set_object(d, &ref, ref.kind, &r), RC_SUCCESS);
+    if (change(i, ref.kind, r)) {
+      EXPECT_EQ(vk_set_object(d, &ref, ref.kind, &r), RC_SUCCESS);
+    }
     vk_free_object(ref.kind, &r);
   }
 }
