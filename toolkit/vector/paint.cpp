@@ -371,9 +371,14 @@ class Preparer : public ShapeSink {
       }
       it.kind = s.type == ShapeType::Path ? Item::Path : Item::Dot;
       if (lit) it.light = light_factor(ch, it);
-      // Outlines and fills stay within the points' box widened by the pen (its
-      // miters included) and the selection handles.
-      it.reach = grown(sel_, 4 + (pen ? 6 * int(std::min<uint32_t>(+pen->width, 64)) : 0));
+      // Fills and one-pixel outlines stay within the points' box; dots reach a
+      // pixel beyond it, handles three; a wide pen half its width and its square
+      // caps a little more, a miter at most five widths (its limit is ten half
+      // widths); and a pixel for rounding.
+      int margin = it.selected ? 3 : 1;
+      const int w = it.pen.style == gfx::PenStyle::Null ? 1 : it.pen.width;
+      if (w > 1) margin += (it.pen.join == gfx::LineJoin::Miter ? 5 * w : w) + 1;
+      it.reach = grown(sel_, margin);
     } else if (s.type == ShapeType::Text) {
       it.kind = Item::Text;
       text(s, xf, o, r, it);

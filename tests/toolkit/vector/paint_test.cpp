@@ -766,15 +766,22 @@ void edit_every(DrawingHandle* d, int32_t count, int32_t step, F&& change) {
 
 // A large drawing is painted in bands on several threads: the picture must be the
 // one a single thread paints, under a turned camera in every polygon mode, with
-// XOR objects, selected objects, a clip region, and a DC with an origin and a clip.
+// XOR objects, selected objects, wide pens, a clip region, and a DC with an origin
+// and a clip.
 TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
   DrawingHandle d;
   ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
   ASSERT_EQ(vk_make_sample_drawing(&d, 9000), RC_SUCCESS);
-  edit_every(&d, 9000, 41, [](int32_t i, ObjectKind kind, ObjectRecord& r) {
+  edit_every(&d, 9000, 3, [](int32_t i, ObjectKind kind, ObjectRecord& r) {
     if (kind == OBJECT_POLYDRAW && (r.header.flags & OBJF_CLIP_REGION)) return false;
-    r.header.rasterOp = (i / 41) % 2 ? 7 : 10;  // XOR, or NOT XOR
-    if (i % 3 == 0) r.header.flags |= OBJF_SELECTED;
+    const int32_t n = i / 3;
+    if (PenInfo* pen = vk_object_pen(&r)) {  // wide pens with every join and cap
+      pen->width = uint32_t(1 + n % 7);
+      pen->style = PS_SOLID | uint32_t((n / 7) % 3) << 8 | uint32_t((n / 21) % 3) << 12;
+      pen->extended = 1;
+    }
+    if (n % 13 == 0) r.header.rasterOp = n % 2 ? 7 : 10;  // XOR, or NOT XOR
+    if (n % 11 == 0) r.header.flags |= OBJF_SELECTED;
     return true;
   });
   // A clip region at the bottom of the second layer limits all of that layer.
@@ -815,7 +822,7 @@ TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
     SCOPED_TRACE("polygon mode " + std::to_string(mode));
     ASSERT_EQ(vk_set_polygon_mode(&d, mode), RC_SUCCESS);
     const gfx::Surface one = picture("1");
-    for (const char* threads : {"2", "5"}) {
+    for (const char* threads : {"2", "5", "8"}) {
       SCOPED_TRACE(std::string(threads) + " threads");
       EXPECT_TRUE(picture(threads).same_pixels(one));
     }
