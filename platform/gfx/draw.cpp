@@ -97,10 +97,7 @@ void stroke(ZorDC dc, std::span<const ZorPoint> pts, bool closed) {
     gap.fg = to_pixel(dc->st.bk);
     detail::DashState* dash = dc->dash.pattern ? &dc->dash : nullptr;
     const Paint* g = dash && dc->st.bk_mode == BkMode::Opaque ? &gap : nullptr;
-    if (!dash) {
-      detail::path_1px(*dc->surface, clip, pts, closed, p);
-      return;
-    }
+    if (!dash && detail::path_1px(*dc->surface, clip, pts, {0, 0}, kLimit, closed, p)) return;
     const size_t n = pts.size();
     for (size_t i = 0; i + 1 < n; ++i)
       detail::line_1px(*dc->surface, clip, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, p, dash,
@@ -173,6 +170,14 @@ void line_to(ZorDC dc, int x, int y) {
 
 void polyline(ZorDC dc, std::span<const ZorPoint> pts) {
   if (!dc || pts.size() < 2 || !has_pen(dc)) return;
+  if (!wide(dc) && !styled(dc)) {
+    // The usual thin pen: the caller's points moved by the origin as they are
+    // drawn, with no copy (unless some would be clamped).
+    start_dash(dc);
+    if (detail::path_1px(*dc->surface, dc->clip(), pts, dc->st.origin, kLimit, false,
+                         pen_paint(dc)))
+      return;
+  }
   std::vector<ZorPoint>& d = dc->scratch.dpts;
   if (d.size() < pts.size()) d.resize(pts.size());  // only grows
   const ZorPoint o = dc->st.origin;

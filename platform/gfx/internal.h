@@ -158,11 +158,12 @@ struct DashState {
 void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, const Paint& p,
               DashState* dash, const Paint* gap);
 
-// An unstyled one-pixel path (open, or closed back to its first point), each
-// segment as line_1px draws it: a path inside the clip with no clip tests, one
-// outside it not at all.
-void path_1px(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, bool closed,
-              const Paint& p);
+// An unstyled one-pixel path (open, or closed back to its first point) of the
+// points moved by `o`, each segment as line_1px draws it: a path inside the clip
+// with no clip tests, one outside it not at all. Answers false, drawing nothing,
+// when a moved point lies beyond +-limit (the caller then clamps them first).
+bool path_1px(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, ZorPoint o,
+              int64_t limit, bool closed, const Paint& p);
 
 // The pixels of a one-pixel line, end point included, within the clip.
 void line_spans(int x0, int y0, int x1, int y1, const IRect& clip, Spans* out);

@@ -475,7 +475,8 @@ void walk_inside(uint32_t* px, std::ptrdiff_t step_maj, std::ptrdiff_t step_min,
 // A path of such lines, every point inside the clip: the walks one after another,
 // with no clip tests and nothing worked out again per segment.
 template <int T>
-void path_inside(Surface& s, const ZorPoint* pts, size_t n, bool closed, uint32_t colour) {
+void path_inside(Surface& s, const ZorPoint* pts, size_t n, ZorPoint o, bool closed,
+                 uint32_t colour) {
   uint32_t* const base = s.data();
   const std::ptrdiff_t stride = s.stride();
   const size_t segs = closed && n > 2 ? n : n - 1;
@@ -483,7 +484,7 @@ void path_inside(Surface& s, const ZorPoint* pts, size_t n, bool closed, uint32_
     const ZorPoint a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
     const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
     const std::ptrdiff_t sx = b.x > a.x ? 1 : -1, sy = b.y > a.y ? stride : -stride;
-    uint32_t* const px = base + a.y * stride + a.x;
+    uint32_t* const px = base + std::ptrdiff_t(a.y + o.y) * stride + (a.x + o.x);
     if (dx >= dy)
       walk_inside<T>(px, sx, sy, dx, dx, dy, colour);
     else
@@ -491,7 +492,7 @@ void path_inside(Surface& s, const ZorPoint* pts, size_t n, bool closed, uint32_
   }
 }
 
-using PathFn = void (*)(Surface&, const ZorPoint*, size_t, bool, uint32_t);
+using PathFn = void (*)(Surface&, const ZorPoint*, size_t, ZorPoint, bool, uint32_t);
 constexpr PathFn kPaths[16] = {path_inside<0>,  path_inside<1>,  path_inside<2>,  path_inside<3>,
                                path_inside<4>,  path_inside<5>,  path_inside<6>,  path_inside<7>,
                                path_inside<8>,  path_inside<9>,  path_inside<10>, path_inside<11>,
@@ -642,10 +643,10 @@ void line_1px(Surface& s, const IRect& clip, int x0, int y0, int x1, int y1, con
   line_general(s, clip, x0, y0, x1, y1, p, dash, gap);
 }
 
-void path_1px(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, bool closed,
-              const Paint& p) {
+bool path_1px(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, ZorPoint o,
+              int64_t limit, bool closed, const Paint& p) {
   const size_t n = pts.size();
-  if (n < 2 || clip.empty()) return;
+  if (n < 2) return true;
   int l = pts[0].x, r = pts[0].x, t = pts[0].y, b = pts[0].y;
   for (const ZorPoint& q : pts) {
     l = std::min(l, q.x);
@@ -653,22 +654,27 @@ void path_1px(Surface& s, const IRect& clip, std::span<const ZorPoint> pts, bool
     t = std::min(t, q.y);
     b = std::max(b, q.y);
   }
+  const int64_t L = int64_t(l) + o.x, R = int64_t(r) + o.x, T = int64_t(t) + o.y,
+                B = int64_t(b) + o.y;
+  if (L < -limit || R > limit || T < -limit || B > limit) return false;
   // A line's pixels lie in the box of its ends.
-  if (r < clip.l || l >= clip.r || b < clip.t || t >= clip.b) return;
-  if (p.kind == Paint::Solid && l >= clip.l && r < clip.r && t >= clip.t && b < clip.b) {
-    kPaths[rop_index(p.rop)](s, pts.data(), n, closed, p.fg);
-    return;
+  if (clip.empty() || R < clip.l || L >= clip.r || B < clip.t || T >= clip.b) return true;
+  if (p.kind == Paint::Solid && L >= clip.l && R < clip.r && T >= clip.t && B < clip.b) {
+    kPaths[rop_index(p.rop)](s, pts.data(), n, o, closed, p.fg);
+    return true;
   }
   // Across the clip's edge (a band of a picture painted in parts, say): the
   // segments wholly to one side of it are passed over.
   const size_t segs = closed && n > 2 ? n : n - 1;
   for (size_t i = 0; i < segs; ++i) {
-    const ZorPoint a = pts[i], z = pts[i + 1 < n ? i + 1 : 0];
+    const ZorPoint a = {pts[i].x + o.x, pts[i].y + o.y};
+    const ZorPoint z = {pts[i + 1 < n ? i + 1 : 0].x + o.x, pts[i + 1 < n ? i + 1 : 0].y + o.y};
     if ((a.x < clip.l && z.x < clip.l) || (a.x >= clip.r && z.x >= clip.r) ||
         (a.y < clip.t && z.y < clip.t) || (a.y >= clip.b && z.y >= clip.b))
       continue;
     line_1px(s, clip, a.x, a.y, z.x, z.y, p, nullptr, nullptr);
   }
+  return true;
 }
 
 // ---- Ellipses -----------------------------------------------------------------
@@ -839,10 +845,11 @@ bool make_seg(FPoint a, FPoint b, int w, Seg* s) {
   int64_t h = int64_t(w) * (kOne / 2);  // half width, fixed
   s->a = a;
   s->b = b;
-  s->nx = round_div(-dy * h, len);
-  s->ny = round_div(dx * h, len);
+  // (Rounding is symmetric about zero, so the normal is the tangent turned.)
   s->tx = round_div(dx * h, len);
   s->ty = round_div(dy * h, len);
+  s->nx = -s->ty;
+  s->ny = s->tx;
   return true;
 }
 
