@@ -3,6 +3,10 @@
 // with pens, the four kinds of brush, raster operations, lights, text and images.
 #include <zor/gfx.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -344,19 +348,17 @@ class Preparer : public ShapeSink {
     it.pt0 = uint32_t(ch.pts.size());
     it.fig0 = uint32_t(ch.figs.size());
     it.figs = uint32_t(s.figs.size());
-    const double* m = xf.m;
-    const double* t = xf.t;
     for (const Figure& f : s.figs) {
-      ch.figs.push_back({uint32_t(ch.pts.size() - it.pt0), uint32_t(f.pts.size()), f.closed});
-      for (const V3& p : f.pts) {
-        const V3 q{m[0] * p.x + m[1] * p.y + m[2] * p.z + t[0],
-                   m[3] * p.x + m[4] * p.y + m[5] * p.z + t[1],
-                   m[6] * p.x + m[7] * p.y + m[8] * p.z + t[2]};
-        if (lit) cam_.push_back(q);
-        const ZorPoint ip = proj_.ipixel(q);
-        ch.pts.push_back(ip);
-        track(ip);
+      const size_t at = ch.pts.size(), n = f.pts.size();
+      ch.figs.push_back({uint32_t(at - it.pt0), uint32_t(n), f.closed});
+      ch.pts.resize(at + n);
+      V3* cam = nullptr;
+      if (lit) {
+        cam_.resize(cam_.size() + n);
+        cam = cam_.data() + cam_.size() - n;
       }
+      project(xf, f.pts.data(), n, ch.pts.data() + at, cam);
+      for (size_t i = at; i < at + n; ++i) track(ch.pts[i]);
     }
     const bool points = ch.pts.size() > it.pt0;
     if (r->header.kind == OBJECT_POLYDRAW && (r->header.flags & OBJF_CLIP_REGION)) {
@@ -407,6 +409,63 @@ class Preparer : public ShapeSink {
   void unwind(const Item& it) {
     out->pts.resize(it.pt0);
     out->figs.resize(it.fig0);
+  }
+
+  // The pixels of n points, and their camera-space points when asked for: the
+  // map, the projection and the rounding of Projection::ipixel, two coordinates at
+  // a time where the processor can (the same operations, so the same bits).
+  void project(const Affine& xf, const V3* in, size_t n, ZorPoint* out, V3* cam) const {
+    const double* m = xf.m;
+    const double* t = xf.t;
+    const Projection& pr = proj_;
+    const bool perspective = pr.perspective && pr.distance > 0;
+#if defined(__SSE2__)
+    const __m128d m03 = _mm_set_pd(m[3], m[0]), m14 = _mm_set_pd(m[4], m[1]),
+                  m25 = _mm_set_pd(m[5], m[2]), t01 = _mm_set_pd(t[1], t[0]);
+    const __m128d centre = _mm_set_pd(pr.cy, pr.cx), scale = _mm_set1_pd(pr.scale);
+    const __m128d origin = _mm_set_pd(pr.py0, pr.px0);
+    const __m128d flipY = _mm_castsi128_pd(_mm_set_epi32(int(0x80000000u), 0, 0, 0));
+    const __m128d high = _mm_set1_pd(1e6), low = _mm_set1_pd(-1e6), half = _mm_set1_pd(0.5);
+    for (size_t i = 0; i < n; ++i) {
+      const V3& p = in[i];
+      __m128d xy = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(m03, _mm_set1_pd(p.x)),
+                                                    _mm_mul_pd(m14, _mm_set1_pd(p.y))),
+                                         _mm_mul_pd(m25, _mm_set1_pd(p.z))),
+                              t01);
+      const double z = m[6] * p.x + m[7] * p.y + m[8] * p.z + t[2];
+      if (cam) {
+        _mm_storel_pd(&cam[i].x, xy);
+        _mm_storeh_pd(&cam[i].y, xy);
+        cam[i].z = z;
+      }
+      if (perspective) {
+        double den = pr.distance - z;
+        if (den < pr.distance * 0.05) den = pr.distance * 0.05;
+        xy = _mm_mul_pd(xy, _mm_set1_pd(pr.distance / den));
+      }
+      // px0 + (x - cx) * scale, py0 - (y - cy) * scale
+      __m128d v = _mm_add_pd(origin, _mm_xor_pd(_mm_mul_pd(_mm_sub_pd(xy, centre), scale), flipY));
+      // ir(): NaN gives 0; held within +-1e6; the floor of v + 0.5
+      const __m128i nan = _mm_castpd_si128(_mm_cmpunord_pd(v, v));
+      v = _mm_max_pd(_mm_min_pd(v, high), low);
+      const __m128d w = _mm_add_pd(v, half);
+      __m128i r = _mm_cvttpd_epi32(w);
+      const __m128i up = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(r), w));
+      r = _mm_add_epi32(r, _mm_shuffle_epi32(up, _MM_SHUFFLE(3, 3, 2, 0)));
+      r = _mm_andnot_si128(_mm_shuffle_epi32(nan, _MM_SHUFFLE(3, 3, 2, 0)), r);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[i]), r);
+    }
+#else
+    (void)perspective;
+    for (size_t i = 0; i < n; ++i) {
+      const V3& p = in[i];
+      const V3 q{m[0] * p.x + m[1] * p.y + m[2] * p.z + t[0],
+                 m[3] * p.x + m[4] * p.y + m[5] * p.z + t[1],
+                 m[6] * p.x + m[7] * p.y + m[8] * p.z + t[2]};
+      if (cam) cam[i] = q;
+      out[i] = pr.ipixel(q);
+    }
+#endif
   }
 
   void track(const ZorPoint& p) {
