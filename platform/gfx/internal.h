@@ -45,6 +45,7 @@ struct Seg {
   FPoint a, b;
   int64_t nx, ny;  // half-width normal
   int64_t tx, ty;  // half-width tangent
+  bool normal;     // whether the two above are worked out yet
 };
 
 // What a span is painted with: a colour, an 8x8 hatch in two colours, or a tiled
@@ -93,6 +94,17 @@ struct Scratch {
     bool ok = false;  // one run per row, so it can be moved about
     Spans runs;
   } disc;
+  // The runs of the quads of short segments between pixel centres, relative to
+  // the segment's start, by its offset (dx, dy), for pen widths 2, 3 and 4.
+  struct QuadRuns {
+    static constexpr int kReach = 15;  // offsets up to this many pixels either way
+    struct Entry {
+      uint32_t start = 0, count = 0;
+      uint8_t state = 0;  // 0 not yet made, 1 ready, 2 not one run per row
+    };
+    std::vector<Entry> entries;
+    Spans runs;
+  } quads[3];
 };
 
 // Paints [x0, x1) of row y (device coordinates), clipped to `clip`.

@@ -837,19 +837,27 @@ inline int64_t round_div(int64_t a, int64_t b) {  // b > 0
   return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
 }
 
-bool make_seg(FPoint a, FPoint b, int w, Seg* s) {
-  int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
-  if (dx == 0 && dy == 0) return false;
+// The segment's half-width tangent and normal.
+void seg_normal(Seg* s, int w) {
+  int64_t dx = int64_t(s->b.x) - s->a.x, dy = int64_t(s->b.y) - s->a.y;
   int64_t len = isqrt64(static_cast<uint64_t>(dx * dx + dy * dy));
   if (len == 0) len = 1;
   int64_t h = int64_t(w) * (kOne / 2);  // half width, fixed
-  s->a = a;
-  s->b = b;
   // (Rounding is symmetric about zero, so the normal is the tangent turned.)
   s->tx = round_div(dx * h, len);
   s->ty = round_div(dy * h, len);
   s->nx = -s->ty;
   s->ny = s->tx;
+  s->normal = true;
+}
+
+// A segment of some length, its normal worked out now or when it is needed.
+bool make_seg(FPoint a, FPoint b, int w, bool normal, Seg* s) {
+  if (a.x == b.x && a.y == b.y) return false;
+  s->a = a;
+  s->b = b;
+  s->normal = false;
+  if (normal) seg_normal(s, w);
   return true;
 }
 
@@ -995,6 +1003,45 @@ struct Pieces {
       ok = scan_piece(v, m, clip, &k.runs);
     }
   }
+  // The quad of a short segment between pixel centres, for pens of 2 to 4: the
+  // runs of the same quad at the origin (kept per pen width and offset), moved.
+  // Answers false when the quad is to be made and scanned as it is.
+  bool cached_quad(const Seg& s, int w) {
+    if (collect || w < 2 || w > 1 + int(std::size(k.quads))) return false;
+    if (((s.a.x | s.a.y | s.b.x | s.b.y) & (kOne - 1)) != 0) return false;
+    const int dx = (s.b.x - s.a.x) / kOne, dy = (s.b.y - s.a.y) / kOne;
+    constexpr int kReach = Scratch::QuadRuns::kReach, kSide = 2 * kReach + 1;
+    if (dx < -kReach || dx > kReach || dy < -kReach || dy > kReach) return false;
+    if (!ok) return true;
+    Scratch::QuadRuns& q = k.quads[w - 2];
+    if (q.entries.empty()) q.entries.assign(kSide * kSide, {});
+    Scratch::QuadRuns::Entry& e = q.entries[(dx + kReach) * kSide + dy + kReach];
+    if (e.state == 0) {
+      Seg z;
+      make_seg({0, 0}, {dx * kOne, dy * kOne}, w, true, &z);
+      const FPoint v[4] = {add(z.a, z.nx, z.ny), add(z.b, z.nx, z.ny), add(z.b, -z.nx, -z.ny),
+                           add(z.a, -z.nx, -z.ny)};
+      const IRect all{INT32_MIN / 4, INT32_MIN / 4, INT32_MAX / 4, INT32_MAX / 4};
+      e.start = static_cast<uint32_t>(q.runs.size());
+      const bool good = scan_piece(v, 4, all, &q.runs);
+      if (!good) q.runs.resize(e.start);
+      e.count = static_cast<uint32_t>(q.runs.size()) - e.start;
+      e.state = good ? 1 : 2;
+    }
+    if (e.state == 2) {
+      ok = false;
+      return true;
+    }
+    const int px = s.a.x / kOne, py = s.a.y / kOne;
+    for (uint32_t i = e.start; i < e.start + e.count; ++i) {
+      const Span& r = q.runs[i];
+      const int y = r.y + py;
+      if (y < clip.t || y >= clip.b) continue;
+      const int x0 = std::max(r.x0 + px, clip.l), x1 = std::min(r.x1 + px, clip.r);
+      if (x0 < x1) k.runs.push_back({y, x0, x1});
+    }
+    return true;
+  }
   void tri(FPoint a, FPoint b, FPoint c) {
     const FPoint v[3] = {a, b, c};
     poly(v, 3);
@@ -1084,7 +1131,7 @@ void join(Pieces& pc, const Seg& s1, const Seg& s2, int w, LineJoin j) {
 }
 
 // Makes every piece of the stroke of `segs` (or of the single point p0).
-void make_pieces(Pieces& pc, std::span<const Seg> segs, FPoint p0, bool closed, int w, LineCap cap,
+void make_pieces(Pieces& pc, std::span<Seg> segs, FPoint p0, bool closed, int w, LineCap cap,
                  LineJoin jn) {
   if (segs.empty()) {
     // A single point: round and square caps show a dot.
@@ -1098,7 +1145,10 @@ void make_pieces(Pieces& pc, std::span<const Seg> segs, FPoint p0, bool closed, 
   }
   size_t m = segs.size();
   for (size_t i = 0; i < m; ++i) {
-    const Seg& s = segs[i];
+    Seg& s = segs[i];
+    const bool capped = !closed && cap == LineCap::Square && (i == 0 || i == m - 1);
+    if (!capped && pc.cached_quad(s, w)) continue;
+    if (!s.normal) seg_normal(&s, w);
     FPoint a = s.a, b = s.b;
     if (!closed && cap == LineCap::Square) {
       if (i == 0) a = add(a, -s.tx, -s.ty);
@@ -1141,15 +1191,18 @@ void stroke_wide(std::span<const FPoint> pts, bool closed, int w, LineCap cap, L
         b + reach < int64_t(clip.t) * kOne || t - reach > int64_t(clip.b) * kOne)
       return;
   }
+  // Round joins and caps other than square use no segment's normal but in its
+  // quad, which may come from the runs kept: those normals wait until needed.
+  const bool lazy = jn == LineJoin::Round && cap != LineCap::Square;
   std::vector<Seg>& segs = k.segs;
   segs.clear();
   for (size_t i = 0; i + 1 < n; ++i) {
     Seg s;
-    if (make_seg(pts[i], pts[i + 1], w, &s)) segs.push_back(s);
+    if (make_seg(pts[i], pts[i + 1], w, !lazy, &s)) segs.push_back(s);
   }
   if (closed && n > 2) {
     Seg s;
-    if (make_seg(pts[n - 1], pts[0], w, &s)) segs.push_back(s);
+    if (make_seg(pts[n - 1], pts[0], w, !lazy, &s)) segs.push_back(s);
   }
   k.runs.clear();
   Pieces pc(k, clip, false);

@@ -313,3 +313,37 @@ TEST(GfxBands, APicturePaintedBandByBandEqualsOnePaintedWhole) {
     EXPECT_EQ(first_difference(whole.s, bands.s), "");
   }
 }
+
+TEST(GfxWideStrokes, SquareCapsReachHalfThePenPastTheEnds) {
+  // On upright and level ends with an even pen the half width is whole pixels,
+  // so a square-capped path paints what a flat-capped one does with its ends
+  // moved out by it, whatever the joins and the segments between.
+  struct Case {
+    std::vector<ZorPoint> path;
+    ZorPoint first_dir, last_dir;  // unit directions out of the ends
+  };
+  const Case cases[] = {
+      {{{10, 10}, {20, 10}}, {-1, 0}, {1, 0}},
+      {{{20, 30}, {20, 12}}, {0, 1}, {0, -1}},
+      {{{8, 8}, {30, 8}, {30, 25}}, {-1, 0}, {0, 1}},
+      {{{40, 30}, {25, 30}, {30, 20}, {30, 5}}, {1, 0}, {0, -1}},
+  };
+  for (int w : {2, 4, 6})
+    for (LineJoin join : kJoins)
+      for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Canvas square(48, 48), flat(48, 48);
+        select_pen(square.dc, wide(w, LineCap::Square, join));
+        polyline(square.dc, c.path);
+        std::vector<ZorPoint> moved = c.path;
+        moved.front().x += c.first_dir.x * w / 2;
+        moved.front().y += c.first_dir.y * w / 2;
+        moved.back().x += c.last_dir.x * w / 2;
+        moved.back().y += c.last_dir.y * w / 2;
+        select_pen(flat.dc, wide(w, LineCap::Flat, join));
+        polyline(flat.dc, moved);
+        SCOPED_TRACE("width " + std::to_string(w) + " join " + std::to_string(int(join)) +
+                     " path " + std::to_string(i));
+        EXPECT_EQ(first_difference(square.s, flat.s), "");
+      }
+}
