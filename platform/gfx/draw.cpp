@@ -661,7 +661,7 @@ void fill_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
     // The usual case (a dot, a handle, a background): the colour stored row by row.
     const uint32_t colour = to_pixel(br.colour);
     const size_t w = static_cast<size_t>(c.r - c.l);
-    for (int y = c.t; y < c.b; ++y) std::fill_n(dc->surface->row(y) + c.l, w, colour);
+    for (int y = c.t; y < c.b; ++y) detail::fill_pixels(dc->surface->row(y) + c.l, w, colour);
     return;
   }
   Paint p = detail::brush_paint(br, dc->st.bk, dc->st.bk_mode == BkMode::Opaque, dc->st.origin.x,

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <utility>
@@ -106,6 +107,15 @@ struct Scratch {
     Spans runs;
   } quads[3];
 };
+
+// Stores n copies of a pixel, four at a time where the target has vector stores.
+inline void fill_pixels(uint32_t* p, size_t n, uint32_t c) {
+  typedef uint32_t Four __attribute__((vector_size(16)));
+  const Four four = {c, c, c, c};
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &four, sizeof four);
+  for (; i < n; ++i) p[i] = c;
+}
 
 // Paints [x0, x1) of row y (device coordinates), clipped to `clip`.
 void paint_span(Surface& s, const IRect& clip, int y, int x0, int x1, const Paint& p);

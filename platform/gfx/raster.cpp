@@ -24,7 +24,7 @@ inline uint32_t rop_t(uint32_t p, uint32_t d) {
 template <int T>
 void solid_run(uint32_t* row, int x0, int x1, uint32_t c) {
   if constexpr (T == 12) {
-    std::fill(row + x0, row + x1, c);
+    fill_pixels(row + x0, size_t(x1 - x0), c);
   } else if constexpr (T == 10) {
     // Nop
   } else {
@@ -94,7 +94,7 @@ void paint_span(Surface& s, const IRect& clip, int y, int x0, int x1, const Pain
   int t = rop_index(p.rop);
   uint32_t* row = s.row(y);
   if (p.kind == Paint::Solid && t == 12) {
-    std::fill(row + x0, row + x1, p.fg);
+    fill_pixels(row + x0, size_t(x1 - x0), p.fg);
     return;
   }
   kRuns[t](row, y, x0, x1, p);
@@ -112,7 +112,7 @@ void paint_spans(Surface& s, const IRect& clip, std::span<const Span> spans, con
   if (p.kind == Paint::Solid && t == 12) {
     const uint32_t c = p.fg;
     for (const Span& sp : spans)
-      if (clipped(sp, &x0, &x1)) std::fill(s.row(sp.y) + x0, s.row(sp.y) + x1, c);
+      if (clipped(sp, &x0, &x1)) fill_pixels(s.row(sp.y) + x0, size_t(x1 - x0), c);
     return;
   }
   const RunFn f = kRuns[t];
@@ -126,7 +126,7 @@ void paint_box(Surface& s, const IRect& b, const Paint& p) {
   if (p.kind == Paint::Solid && t == 12) {
     size_t w = static_cast<size_t>(b.r - b.l);
     uint32_t* row = s.row(b.t) + b.l;
-    for (int y = b.t; y < b.b; ++y, row += s.stride()) std::fill_n(row, w, p.fg);
+    for (int y = b.t; y < b.b; ++y, row += s.stride()) fill_pixels(row, w, p.fg);
     return;
   }
   RunFn f = kRuns[t];
