@@ -3,7 +3,9 @@
 // rotation step to the working copy's geometry and the preview repaints it. The
 // dialog runs through Zor_VecDlgRotate under the robot (virtual clock), so the
 // time measured is the tick's own work. Reported as a fraction of the 100 ms
-// period ("period_fraction"); the goal is at most 0.5.
+// period ("period_fraction"); the goal is at most 0.5. The kernel shares the step
+// and the paint of a drawing this large among the processors the benchmark may run
+// on ("processors"; at most 8 are used); `taskset` or ZOR_VK_THREADS choose fewer.
 #include <benchmark/benchmark.h>
 #include <zor/gfx.h>
 #include <zor/robot.h>
@@ -12,6 +14,10 @@
 #include <zor/vk.h>
 
 #include <chrono>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -29,6 +35,11 @@ void timed(benchmark::State& state, Body&& body) {
     ++n;
   }
   if (n > 0) state.counters["period_fraction"] = seconds / double(n) / 0.100;
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    state.counters["processors"] = CPU_COUNT(&allowed);
+#endif
 }
 
 void BM_StepModeTick(benchmark::State& state) {
