@@ -253,6 +253,12 @@ struct Chunk {
   std::vector<RasterCorners> rasters;
   std::vector<TextLayout> texts;
   std::vector<TextLine> lines;
+  size_t capacity_bytes() const {
+    return items.capacity() * sizeof(Item) + rows.capacity() * sizeof(Rows) +
+           pts.capacity() * sizeof(ZorPoint) + figs.capacity() * sizeof(Fig) +
+           rasters.capacity() * sizeof(RasterCorners) + texts.capacity() * sizeof(TextLayout) +
+           lines.capacity() * sizeof(TextLine);
+  }
   void clear() {
     items.clear();
     rows.clear();
@@ -1224,7 +1230,8 @@ std::vector<int> band_edges(const std::vector<RowCost>& costs, const IRect& clip
 }
 
 // Chunks kept from one paint to the next, so painting a large drawing again finds
-// its storage grown already (a few hundred bytes per object at most).
+// its storage grown already instead of faulting it in (a few hundred bytes per
+// object; at most 64 MiB are kept).
 class ChunkLease {
  public:
   explicit ChunkLease(size_t count) {
@@ -1242,13 +1249,18 @@ class ChunkLease {
     for (Chunk& ch : chunks) ch.clear();
     std::lock_guard<std::mutex> lock(mu());
     std::vector<Chunk>& kept = pool();
-    for (Chunk& ch : chunks)
-      if (kept.size() < kKept) kept.push_back(std::move(ch));
+    size_t bytes = 0;
+    for (const Chunk& ch : kept) bytes += ch.capacity_bytes();
+    for (Chunk& ch : chunks) {
+      bytes += ch.capacity_bytes();
+      if (kept.size() >= kKept || bytes > kKeptBytes) break;
+      kept.push_back(std::move(ch));
+    }
   }
   std::vector<Chunk> chunks;
 
  private:
-  static constexpr size_t kKept = 128;
+  static constexpr size_t kKept = 128, kKeptBytes = size_t(64) << 20;
   static std::mutex& mu() {
     static std::mutex m;
     return m;
