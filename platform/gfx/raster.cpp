@@ -339,6 +339,57 @@ void scan_polygons(std::span<const FPoint> pts, std::span<const uint32_t> counts
   Crossing* const cr = cross.data();
   Edge** const a = act.data();
   size_t na = 0, next = 0;
+  {
+    // While a row has at most two crossings (every row of a convex shape, most of
+    // a small one) the two edges are held apart, the older first; a third sends
+    // the scan on below from this row, those two active in that order.
+    Edge *e0 = nullptr, *e1 = nullptr;
+    bool third = false;
+    for (; y < yend; ++y) {
+      if (e1 && e1->yend <= y) e1 = nullptr;
+      if (e0 && e0->yend <= y) {
+        e0 = e1;
+        e1 = nullptr;
+      }
+      if (!e0) {
+        if (next == ne) return;
+        y = std::max(y, ord[next]->ystart);
+      }
+      for (; next < ne && ord[next]->ystart <= y; ++next) {
+        if (!e0) {
+          e0 = ord[next];
+        } else if (!e1) {
+          e1 = ord[next];
+        } else {
+          third = true;
+          break;
+        }
+      }
+      if (third) break;
+      if (e1) {
+        int64_t x0 = e0->q, x1 = e1->q;
+        if (x0 > x1) std::swap(x0, x1);
+        if (!winding || e0->dir + e1->dir == 0) {
+          x0 = std::max<int64_t>(x0, clip.l);
+          x1 = std::min<int64_t>(x1, clip.r);
+          if (x0 < x1) out->push_back({y, int(x0), int(x1)});
+        }
+      }
+      for (Edge* e : {e0, e1}) {
+        if (!e) continue;
+        e->q += e->stepq;
+        e->r -= e->stepr;
+        if (e->r < 0) {
+          e->r += e->den;
+          e->q += 1;
+        }
+      }
+    }
+    if (!third) return;
+    a[0] = e0;
+    a[1] = e1;
+    na = 2;
+  }
   for (; y < yend; ++y) {
     if (na == 0) {
       if (next == ne) break;
