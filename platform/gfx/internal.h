@@ -87,7 +87,8 @@ struct Scratch {
   std::vector<FPoint> piece_pts;  // the pieces of a wide stroke, likewise
   std::vector<uint32_t> piece_counts;
   std::vector<Seg> segs;
-  Spans runs;  // the runs of a wide stroke's pieces, before they are merged
+  Spans runs;                   // the runs of a wide stroke's pieces, before they are merged
+  std::vector<uint64_t> masks;  // and their rows as bits, when they are narrow
   // The runs of the last disc a wide stroke used, relative to its centre's pixel,
   // for its pen width and its centre's sub-pixel offset.
   struct DiscRuns {

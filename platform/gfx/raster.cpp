@@ -1,5 +1,6 @@
 // The rasterisers: span painting with raster operations, polygon scan conversion,
 // one-pixel lines, ellipses and wide strokes. Integer arithmetic only.
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -1031,6 +1032,36 @@ void merge_rows(Spans& spans, Scratch& k, Emit&& emit) {
   }
 }
 
+// merge_rows for runs that all lie within 64 columns (a short stroke of a thin
+// pen): each row's pixels as the bits of a word, read back as runs. Answers
+// false, doing nothing, for wider runs or many rows.
+bool merge_narrow(const Spans& runs, std::vector<uint64_t>& masks, Spans* out) {
+  int l = runs[0].x0, r = runs[0].x1, t = runs[0].y, b = runs[0].y;
+  for (const Span& sp : runs) {
+    l = std::min(l, sp.x0);
+    r = std::max(r, sp.x1);
+    t = std::min(t, sp.y);
+    b = std::max(b, sp.y);
+  }
+  if (int64_t(r) - l > 64 || int64_t(b) - t >= 1024) return false;
+  const size_t rows = size_t(b - t) + 1;
+  masks.assign(rows, 0);
+  for (const Span& sp : runs) {
+    const int n = sp.x1 - sp.x0;  // 1 to 64
+    const uint64_t bits = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+    masks[size_t(sp.y - t)] |= bits << (sp.x0 - l);
+  }
+  for (size_t i = 0; i < rows; ++i)
+    for (uint64_t m = masks[i]; m != 0;) {
+      const int start = std::countr_zero(m);
+      const uint64_t rest = m >> start;
+      const int n = rest == ~uint64_t(0) ? 64 : std::countr_zero(~rest);
+      out->push_back({t + int(i), l + start, l + start + n});
+      m = n == 64 ? 0 : m & ~(((uint64_t(1) << n) - 1) << start);
+    }
+  return true;
+}
+
 // The pieces of one stroke. Scanning, each piece is scanned as it is made (a disc
 // from the runs of the last disc of its size and sub-pixel offset, moved); after a
 // piece that cannot be scanned alone, `ok` is false and nothing more is done.
@@ -1265,7 +1296,7 @@ void stroke_wide(std::span<const FPoint> pts, bool closed, int w, LineCap cap, L
     for (size_t i = 1; i < k.runs.size() && merged; ++i) merged = k.runs[i].y > k.runs[i - 1].y;
     if (merged)
       out->insert(out->end(), k.runs.begin(), k.runs.end());
-    else
+    else if (!merge_narrow(k.runs, k.masks, out))
       merge_rows(k.runs, k, [out](int y, int x0, int x1) { out->push_back({y, x0, x1}); });
     return;
   }
