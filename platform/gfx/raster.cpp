@@ -509,19 +509,39 @@ int64_t walk(LineRun& L) {
 // A solid, unstyled line whose both ends lie inside the clip: every pixel of the
 // walk does too, so it steps a pixel pointer with no clip tests (the same walk as
 // above started at step 0).
+// Answers where the walk ends: the pixel of the line's end point. On a short line
+// the minor step is taken by a mask rather than a branch (short lines of every
+// slope leave a branch nothing to learn; a long one's steps are regular).
+template <int T>
+inline uint32_t* walk_to(uint32_t* px, std::ptrdiff_t step_maj, std::ptrdiff_t step_min, int n,
+                         int dmaj, int dmin, uint32_t colour) {
+  int err = 2 * dmin - dmaj;
+  const int up = 2 * dmin, down = 2 * dmaj;
+  if (n > 16) {
+    for (int j = 0; j < n; ++j) {
+      *px = rop_t<T>(colour, *px);
+      if (err > 0) {
+        px += step_min;
+        err -= down;
+      }
+      err += up;
+      px += step_maj;
+    }
+    return px;
+  }
+  for (int j = 0; j < n; ++j) {
+    *px = rop_t<T>(colour, *px);
+    const int across = -int(err > 0);  // all ones when the walk steps across
+    px += step_maj + (step_min & across);
+    err += up - (down & across);
+  }
+  return px;
+}
+
 template <int T>
 void walk_inside(uint32_t* px, std::ptrdiff_t step_maj, std::ptrdiff_t step_min, int n, int dmaj,
                  int dmin, uint32_t colour) {
-  int err = 2 * dmin - dmaj;
-  for (int j = 0; j < n; ++j) {
-    *px = rop_t<T>(colour, *px);
-    if (err > 0) {
-      px += step_min;
-      err -= 2 * dmaj;
-    }
-    err += 2 * dmin;
-    px += step_maj;
-  }
+  walk_to<T>(px, step_maj, step_min, n, dmaj, dmin, colour);
 }
 
 // A path of such lines, every point inside the clip: the walks one after another,
@@ -529,18 +549,18 @@ void walk_inside(uint32_t* px, std::ptrdiff_t step_maj, std::ptrdiff_t step_min,
 template <int T>
 void path_inside(Surface& s, const ZorPoint* pts, size_t n, ZorPoint o, bool closed,
                  uint32_t colour) {
-  uint32_t* const base = s.data();
   const std::ptrdiff_t stride = s.stride();
   const size_t segs = closed && n > 2 ? n : n - 1;
+  // Each walk ends on the next segment's first pixel.
+  uint32_t* px = s.data() + std::ptrdiff_t(pts[0].y + o.y) * stride + (pts[0].x + o.x);
   for (size_t i = 0; i < segs; ++i) {
     const ZorPoint a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
     const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
     const std::ptrdiff_t sx = b.x > a.x ? 1 : -1, sy = b.y > a.y ? stride : -stride;
-    uint32_t* const px = base + std::ptrdiff_t(a.y + o.y) * stride + (a.x + o.x);
     if (dx >= dy)
-      walk_inside<T>(px, sx, sy, dx, dx, dy, colour);
+      px = walk_to<T>(px, sx, sy, dx, dx, dy, colour);
     else
-      walk_inside<T>(px, sy, sx, dy, dy, dx, colour);
+      px = walk_to<T>(px, sy, sx, dy, dy, dx, colour);
   }
 }
 
