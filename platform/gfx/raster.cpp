@@ -1296,16 +1296,11 @@ void stroke_wide(std::span<const FPoint> pts, bool closed, int w, LineCap cap, L
   // Round joins and caps other than square use no segment's normal but in its
   // quad, which may come from the runs kept: those normals wait until needed.
   const bool lazy = jn == LineJoin::Round && cap != LineCap::Square;
-  std::vector<Seg>& segs = k.segs;
-  segs.clear();
-  for (size_t i = 0; i + 1 < n; ++i) {
-    Seg s;
-    if (make_seg(pts[i], pts[i + 1], w, !lazy, &s)) segs.push_back(s);
-  }
-  if (closed && n > 2) {
-    Seg s;
-    if (make_seg(pts[n - 1], pts[0], w, !lazy, &s)) segs.push_back(s);
-  }
+  if (k.segs.size() < n) k.segs.resize(n);  // only grows
+  size_t m = 0;
+  for (size_t i = 0; i + 1 < n; ++i) m += make_seg(pts[i], pts[i + 1], w, !lazy, &k.segs[m]);
+  if (closed && n > 2) m += make_seg(pts[n - 1], pts[0], w, !lazy, &k.segs[m]);
+  const std::span<Seg> segs(k.segs.data(), m);
   k.runs.clear();
   Pieces pc(k, clip, false);
   make_pieces(pc, segs, pts[0], closed, w, cap, jn);
