@@ -666,10 +666,10 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
   auto stepped = [&](const Obj& o) {
     return !selectedOnly || (record_of(c, o)->header.flags & OBJF_SELECTED);
   };
-  // The clones' new placements, found from the geometry before the step.
-  // The groups' members, boxes and boxes after the step are found first, clone
-  // after clone (as placing them one by one would); the placements themselves are
-  // then shared among threads.
+  // The clones' new placements, found from the geometry before the step. The
+  // groups' members, boxes and boxes after the step are found first, clone after
+  // clone (as placing them one by one would); the placements themselves are then
+  // shared among threads.
   std::vector<ClonePlacement> placements;
   {
     Walker w(c);

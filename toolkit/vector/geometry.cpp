@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vk {
 
@@ -668,16 +669,7 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
 
 void Walker::walk(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
                   double ppu) {
-  for (const Layer& l : c_.layers) {
-    if (layerId && l.id != layerId) continue;
-    if (visibleOnly && !l.visible) continue;
-    sink.begin_layer(l);
-    for (const Obj& o : l.objs) {
-      top_ = &o;
-      walk_object(sink, o, xf, 0, nullptr, ppu);
-    }
-    sink.end_layer(l);
-  }
+  walk_range(sink, xf, visibleOnly, layerId, ppu, 0, SIZE_MAX);
 }
 
 size_t Walker::top_count(bool visibleOnly, uint32_t layerId) const {

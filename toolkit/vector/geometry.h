@@ -83,7 +83,8 @@ class Walker {
   // change while this walker is used (several walkers on several threads may share
   // one).
   explicit Walker(const Content& c, const Walker* shared = nullptr);
-  // Walks every layer (visible ones only when asked), clones expanded.
+  // Walks every layer (visible ones only when asked; those without objects give
+  // nothing to the sink), clones expanded.
   void walk(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
             double pixelsPerUnit);
   // The objects such a walk visits at the top, counted.
