@@ -547,14 +547,6 @@ const Box* Walker::known_box(uint32_t groupId) const {
   return nullptr;
 }
 
-const Affine* Walker::known_clone_map(const Obj* clone) const {
-  for (const Walker* w = this; w; w = w->shared_) {
-    auto it = w->cloneMaps_.find(clone);
-    if (it != w->cloneMaps_.end()) return &it->second;
-  }
-  return nullptr;
-}
-
 const std::vector<const Obj*>& Walker::members(uint32_t groupId) {
   if (const std::vector<const Obj*>* known = known_members(groupId)) return *known;
   std::vector<const Obj*> list;
@@ -646,12 +638,12 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
       return;
     }
     // Clones inside cloned groups are reached again and again: their maps are kept.
-    const Affine* known = known_clone_map(&o);
-    if (!known) {
+    auto known = cloneMaps_.find(&o);
+    if (known == cloneMaps_.end()) {
       if (find_group_index(c_, k.group.id) < 0) return;
-      known = &cloneMaps_.emplace(&o, clone_map(k)).first->second;
+      known = cloneMaps_.emplace(&o, clone_map(k)).first;
     }
-    const Affine m = compose(xf, *known);
+    const Affine m = compose(xf, known->second);
     // The group is drawn at the clone's scale: its curves are cut for that size.
     const double kppu =
         ppu * std::max({std::fabs(k.scale.x), std::fabs(k.scale.y), std::fabs(k.scale.z)});

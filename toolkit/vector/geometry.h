@@ -78,10 +78,9 @@ struct ShapeSink {
 
 class Walker {
  public:
-  // `shared`, when given, is a walker of the same drawing whose group members, group
-  // boxes and clone maps this one reads instead of finding them again; it must not
-  // change while this walker is used (several walkers on several threads may share
-  // one).
+  // `shared`, when given, is a walker of the same drawing whose group members and
+  // group boxes this one reads instead of finding them again; it must not change
+  // while this walker is used (several walkers on several threads may share one).
   explicit Walker(const Content& c, const Walker* shared = nullptr);
   // Walks every layer (visible ones only when asked; those without objects give
   // nothing to the sink), clones expanded.
@@ -119,7 +118,6 @@ class Walker {
                    double ppu);
   const std::vector<const Obj*>* known_members(uint32_t groupId) const;
   const Box* known_box(uint32_t groupId) const;
-  const Affine* known_clone_map(const Obj* clone) const;
   static constexpr uint64_t kShapeLimit = VK_SHAPE_LIMIT;
 
  public:

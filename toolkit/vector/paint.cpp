@@ -171,14 +171,13 @@ struct IRect {
 struct PaintSetup {
   const Content* c = nullptr;
   Projection proj;
-  IRect vp{};
   int mode = VK_POLYGON_FILLED;
   bool lights = false;
   V3 light{0, 0, 1};
   int ax = 0, ay = 0;  // where patterns and hatches are anchored: the picture's centre
 
-  PaintSetup(const Content& content, const Projection& p, const IRect& viewport)
-      : c(&content), proj(p), vp(viewport), ax(ir(p.px0)), ay(ir(p.py0)) {
+  PaintSetup(const Content& content, const Projection& p)
+      : c(&content), proj(p), ax(ir(p.px0)), ay(ir(p.py0)) {
     const int m = content.s.polygonMode;
     mode = m >= VK_POLYGON_POINTS && m <= VK_POLYGON_FILLED_RASTERS ? m : VK_POLYGON_FILLED;
     lights =
@@ -1432,7 +1431,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle*
       gfx::fill_rect(dc, ZorRect{vp.l, vp.t, vp.r, vp.b}, bg);
     }
     const ViewSetup v = setup_view(s->c, vp);
-    const PaintSetup ps(c, v.proj, vp);
+    const PaintSetup ps(c, v.proj);
     const ZorRect dcClip = gfx::get_clip(dc);
     const IRect clip = IRect{dcClip.left, dcClip.top, dcClip.right, dcClip.bottom}.meet(vp);
     Walker shared(c);
