@@ -15,6 +15,11 @@
 // notification through its message-result slot (set_msg_result), which send()
 // returns to the control.
 //
+// A handler may destroy the control (or its whole dialog) from inside any of these
+// notifications, owner-drawing requests included: the control finishes what it was
+// doing on its own state, which lives until its procedure returns (see Lifetime in
+// ui.h), and sends nothing more.
+//
 // Property sheets send their page notifications (kPsn*) the same way, to the page's
 // dialog procedure, and read the answer from the page's message-result slot.
 #pragma once

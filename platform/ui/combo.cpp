@@ -5,6 +5,7 @@
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
 
+#include "internal.h"
 #include "listbox_common.h"
 
 #include <algorithm>
@@ -284,8 +285,7 @@ void paint_list(ZorWnd list, ZorWnd w, ComboState* s) {
 void open_list(ZorWnd w, ComboState* s) {
   if (s->list || !is_enabled(w)) return;
   notify(w, kCbnDropDown);
-  s = state_of(w);
-  if (!s || s->list) return;
+  if (s->list) return;  // the handler opened it
   int n = static_cast<int>(s->items.size());
   ZorRect wr = get_window_rect(w);
   int list_room = s->dropped_h - (wr.bottom - wr.top) - 2;
@@ -301,8 +301,6 @@ void open_list(ZorWnd w, ComboState* s) {
   ensure_visible(s, s->hot);
   ZorWnd list = create_window(kClassComboList, u"", kWsPopup, kExTopmost | kExToolWindow, wr.left,
                               y, wr.right - wr.left, h, w, 0, static_cast<LParam>(w));
-  s = state_of(w);
-  if (!s) return;
   if (!list) return;
   s->list = list;
   show_window(list, true);
@@ -320,16 +318,12 @@ void close_list(ZorWnd w, ComboState* s, bool take) {
   s->pressed = VScroll::kNone;
   if (get_capture() == list) release_capture();
   destroy_window(list);
-  s = state_of(w);
-  if (!s) return;
   int old = s->sel;
   if (take && s->hot >= 0) s->sel = s->hot;
   invalidate(w, nullptr, false);
   notify(w, take ? kCbnSelEndOk : kCbnSelEndCancel);
-  if (!state_of(w)) return;
   notify(w, kCbnCloseUp);
-  s = state_of(w);
-  if (s && s->sel != old) notify(w, kCbnSelChange);
+  if (s->sel != old) notify(w, kCbnSelChange);
 }
 
 void move_selection(ZorWnd w, ComboState* s, int target) {
@@ -444,6 +438,9 @@ LResult list_proc(ZorWnd list, uint32_t msg, WParam wp, LParam lp) {
   ZorWnd w = ls ? ls->combo : 0;
   ComboState* s = state_of(w);
   if (!s || s->list != list) return default_window_proc(list, msg, wp, lp);
+  // The list serves the combo box: its state outlives what the combo box's parent does
+  // on the notifications sent from here.
+  detail::WindowGuard keep(w);
   switch (msg) {
     case kMsgPaint:
       paint_list(list, w, s);
@@ -579,8 +576,6 @@ LResult combo_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     s->measure_pending = false;
     measure(w, s);
     fit_height(w, s);
-    s = state_of(w);
-    if (!s) return 0;
   }
   int n = static_cast<int>(s->items.size());
   auto valid = [&](WParam i) {
@@ -602,8 +597,6 @@ LResult combo_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return 1;
     case kMsgSetFont: {
       default_window_proc(w, msg, wp, lp);
-      s = state_of(w);
-      if (!s) return 0;
       if (!s->owner_draw) {
         measure(w, s);
         fit_height(w, s);
@@ -623,7 +616,6 @@ LResult combo_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     case kMsgKillFocus:
       s->focused = false;
       if (s->list) close_list(w, s, false);
-      if (!state_of(w)) return 0;
       invalidate(w, nullptr, false);
       notify(w, kCbnKillFocus);
       return 0;
@@ -641,17 +633,16 @@ LResult combo_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     case kMsgLButtonDown:
     case kMsgLButtonDblClk:
       if (get_focus() != w) set_focus(w);
-      s = state_of(w);
-      if (!s) return 0;
       if (s->list) {
         close_list(w, s, false);
         return 0;
       }
       s->button_down = true;
       open_list(w, s);
-      s = state_of(w);
-      if (s && s->list) s->from_field = true;
-      if (s && !s->list) s->button_down = false;
+      if (s->list)
+        s->from_field = true;
+      else
+        s->button_down = false;
       invalidate(w, nullptr, false);
       return 0;
     case kMsgMouseWheel:
@@ -684,8 +675,7 @@ LResult combo_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       if (!valid(wp)) return kCbErr;
       int i = static_cast<int>(wp);
       delete_notice(w, s, i);
-      s = state_of(w);
-      if (!s || i >= static_cast<int>(s->items.size())) return kCbErr;
+      if (i >= static_cast<int>(s->items.size())) return kCbErr;  // the handler took it
       s->items.erase(s->items.begin() + i);
       if (s->sel == i)
         s->sel = -1;
@@ -704,15 +694,10 @@ LResult combo_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     }
     case kMsgComboResetContent:
       for (int i = static_cast<int>(s->items.size()) - 1; i >= 0; --i) {
-        s = state_of(w);
-        if (!s || i >= static_cast<int>(s->items.size())) break;
+        if (i >= static_cast<int>(s->items.size())) break;
         delete_notice(w, s, i);
       }
-      s = state_of(w);
-      if (!s) return 0;
       if (s->list) close_list(w, s, false);
-      s = state_of(w);
-      if (!s) return 0;
       s->items.clear();
       s->sel = -1;
       s->top = 0;

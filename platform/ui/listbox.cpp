@@ -31,10 +31,6 @@ struct ListBoxState {
   bool measure_pending = false;  // created before the parent's dialog procedure was in place
 };
 
-ListBoxState* state_of(ZorWnd w) {
-  return is_class(w, kClassListBox) ? static_cast<ListBoxState*>(get_class_state(w)) : nullptr;
-}
-
 void notify(ZorWnd w, const ListBoxState* s, uint32_t code) {
   if (!(s->style & kLbsNotify)) return;
   ZorWnd parent = get_parent(w);
@@ -225,7 +221,6 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
   if (s->measure_pending && get_dialog_proc(get_parent(w))) {
     s->measure_pending = false;
     measure(w, s);
-    if (!(s = state_of(w))) return 0;
   }
   int n = static_cast<int>(s->items.size());
   int idx = static_cast<int>(static_cast<intptr_t>(wp));
@@ -241,7 +236,7 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return 0;
     case kMsgSetFont:
       default_window_proc(w, msg, wp, lp);
-      if ((s = state_of(w)) && !s->owner_draw) s->item_h = lists::font_height(w);
+      if (!s->owner_draw) s->item_h = lists::font_height(w);
       invalidate(w, nullptr, false);
       return 0;
     case kMsgGetDlgCode:
@@ -263,7 +258,6 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     case kMsgLButtonDblClk: {
       ZorPoint p = lists::point_of(lp);
       if (get_focus() != w) set_focus(w);
-      if (!(s = state_of(w))) return 0;
       VScroll v = scroll_of(w, s);
       VScroll::Part part = v.hit(p);
       if (part != VScroll::kNone) {
@@ -283,7 +277,7 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       s->tracking = true;
       set_capture(w);
       select(w, s, i);
-      if (msg == kMsgLButtonDblClk && (s = state_of(w))) notify(w, s, kLbnDblClk);
+      if (msg == kMsgLButtonDblClk) notify(w, s, kLbnDblClk);
       return 0;
     }
     case kMsgMouseMove: {
@@ -352,7 +346,7 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
         DeleteItem di{kOdtListBox, get_id(w), idx, w, s->items[idx].data};
         if (ZorWnd p = get_parent(w))
           send(p, kMsgDeleteItem, get_id(w), reinterpret_cast<LParam>(&di));
-        if (!(s = state_of(w)) || idx >= static_cast<int>(s->items.size())) return kLbErr;
+        if (idx >= static_cast<int>(s->items.size())) return kLbErr;  // the handler took it
       }
       s->items.erase(s->items.begin() + idx);
       if (s->sel == idx)

@@ -5,6 +5,7 @@
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
 
+#include "internal.h"
 #include "listbox_common.h"
 
 #include <algorithm>
@@ -242,16 +243,14 @@ LResult notify_item(ZorWnd w, int32_t code, int item, int sub, ZorPoint pt = {0,
 
 // Changes a row's state bits with the changing / changed notifications; false when
 // the parent refused or nothing changed.
-bool change_state(ZorWnd w, int row, uint32_t state, uint32_t mask) {
-  ListViewState* s = state_of(w);
-  if (!s || !valid_row(s, row)) return false;
+bool change_state(ZorWnd w, ListViewState* s, int row, uint32_t state, uint32_t mask) {
+  if (!valid_row(s, row)) return false;
   uint32_t old = s->rows[row].state;
   uint32_t now = (old & ~mask) | (state & mask);
   if (now == old) return false;
   LParam param = s->rows[row].param;
   if (notify_item(w, kLvnItemChanging, row, 0, {0, 0}, now, old, kLvifState, param)) return false;
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return false;
+  if (!valid_row(s, row)) return false;  // the handler deleted it
   s->rows[row].state = now;
   if (now & kLvisFocused) {
     if (s->caret >= 0 && s->caret != row && valid_row(s, s->caret))
@@ -266,15 +265,10 @@ bool change_state(ZorWnd w, int row, uint32_t state, uint32_t mask) {
 }
 
 // Selects one row (and gives it the caret), clearing the others; -1 clears.
-void select_only(ZorWnd w, int row) {
-  ListViewState* s = state_of(w);
-  if (!s) return;
-  for (int i = 0; i < static_cast<int>(s->rows.size()); ++i) {
-    s = state_of(w);
-    if (!s || i >= static_cast<int>(s->rows.size())) return;
-    if (i != row && (s->rows[i].state & kLvisSelected)) change_state(w, i, 0, kLvisSelected);
-  }
-  if (row >= 0) change_state(w, row, kLvisSelected | kLvisFocused, kLvisSelected | kLvisFocused);
+void select_only(ZorWnd w, ListViewState* s, int row) {
+  for (int i = 0; i < static_cast<int>(s->rows.size()); ++i)
+    if (i != row && (s->rows[i].state & kLvisSelected)) change_state(w, s, i, 0, kLvisSelected);
+  if (row >= 0) change_state(w, s, row, kLvisSelected | kLvisFocused, kLvisSelected | kLvisFocused);
 }
 
 void ensure_visible(ZorWnd w, ListViewState* s, int row) {
@@ -288,7 +282,7 @@ void ensure_visible(ZorWnd w, ListViewState* s, int row) {
 
 // ---- Label editing -------------------------------------------------------------------
 
-void end_edit(ZorWnd w, bool accept, bool focus_leaving = false);
+void end_edit(ZorWnd w, ListViewState* s, bool accept, bool focus_leaving = false);
 
 LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
   auto it = edit_hooks().find(e);
@@ -296,17 +290,20 @@ LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
   EditHook h = it->second;
   ListViewState* s = state_of(h.list);
   bool live = s && s->edit == e && s->edit_row >= 0;
+  // The editor ends the list view's edit: the list view's state outlives what its
+  // parent does on the end-label-edit notification.
+  detail::WindowGuard keep(live ? h.list : 0);
   switch (msg) {
     case kMsgGetDlgCode:
       return call_window_proc(h.previous, e, msg, wp, lp) | kDlgcWantAllKeys | kDlgcWantArrows |
              kDlgcWantChars;
     case kMsgKeyDown:
       if (live && wp == kKeyEnter) {
-        end_edit(h.list, true);
+        end_edit(h.list, s, true);
         return 0;
       }
       if (live && wp == kKeyEscape) {
-        end_edit(h.list, false);
+        end_edit(h.list, s, false);
         return 0;
       }
       break;
@@ -315,7 +312,7 @@ LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
       break;
     case kMsgKillFocus: {
       LResult r = call_window_proc(h.previous, e, msg, wp, lp);
-      if (live) end_edit(h.list, true, true);
+      if (live) end_edit(h.list, s, true, true);
       return r;
     }
     case kMsgNcDestroy: {
@@ -329,12 +326,10 @@ LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
   return call_window_proc(h.previous, e, msg, wp, lp);
 }
 
-ZorWnd begin_edit(ZorWnd w, int row) {
-  ListViewState* s = state_of(w);
-  if (!s || !valid_row(s, row) || s->cols.empty()) return 0;
-  if (s->edit_row >= 0) end_edit(w, true);
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return 0;
+ZorWnd begin_edit(ZorWnd w, ListViewState* s, int row) {
+  if (!valid_row(s, row) || s->cols.empty()) return 0;
+  if (s->edit_row >= 0) end_edit(w, s, true);
+  if (!valid_row(s, row)) return 0;
   s->pending_edit = -1;
   kill_timer(w, kEditTimer);
   ensure_visible(w, s, row);
@@ -349,8 +344,7 @@ ZorWnd begin_edit(ZorWnd w, int row) {
   di.item.param = s->rows[row].param;
   di.item.state = s->rows[row].state;
   if (notify(w, &di)) return 0;
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return 0;
+  if (!valid_row(s, row)) return 0;  // the handler deleted it
   ZorRect r = cell_rect(w, s, row, 0);
   int tw = gfx::measure_text(effective_font(w), label).cx + 16;
   int right = std::min(view_right(w, s), r.left + std::max(s->cols[0].width, tw));
@@ -358,8 +352,7 @@ ZorWnd begin_edit(ZorWnd w, int row) {
   int x = r.left + 3;
   ZorWnd e = create_window(kClassEdit, label, kWsChild | kWsBorder | kEsAutoHScroll, 0, x,
                            r.top - 1, std::max(8, right - x), row_h(w) + 2, w, 1);
-  s = state_of(w);
-  if (!e || !s) return 0;
+  if (!e) return 0;
   set_font(e, get_font(w), false);
   WndProc prev = set_window_proc(e, edit_proc);
   edit_hooks()[e] = {w, prev};
@@ -371,9 +364,8 @@ ZorWnd begin_edit(ZorWnd w, int row) {
   return e;
 }
 
-void end_edit(ZorWnd w, bool accept, bool focus_leaving) {
-  ListViewState* s = state_of(w);
-  if (!s || s->edit_row < 0) return;
+void end_edit(ZorWnd w, ListViewState* s, bool accept, bool focus_leaving) {
+  if (s->edit_row < 0) return;
   int row = s->edit_row;
   ZorWnd e = s->edit;
   s->edit_row = -1;
@@ -388,8 +380,6 @@ void end_edit(ZorWnd w, bool accept, bool focus_leaving) {
   // The list takes the focus back unless the editor is losing it to another window.
   bool had_focus = !focus_leaving && get_focus() == e;
   LResult ok = notify(w, &di);
-  s = state_of(w);
-  if (!s) return;
   if (accept && ok && valid_row(s, row)) {
     if (s->rows[row].cells.empty()) s->rows[row].cells.resize(1);
     s->rows[row].cells[0] = text;
@@ -524,10 +514,8 @@ int divider_at(ZorWnd w, const ListViewState* s, ZorPoint p) {
 
 void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
   bool had_focus = s->focused;
-  if (s->edit_row >= 0) end_edit(w, true);
+  if (s->edit_row >= 0) end_edit(w, s, true);
   if (get_focus() != w) set_focus(w);
-  s = state_of(w);
-  if (!s) return;
   s->pending_edit = -1;
   kill_timer(w, kEditTimer);
   VScroll hb = hscroll_of(w, s);
@@ -583,9 +571,7 @@ void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
   bool on_item = row >= 0 && ((s->ex_style & kLvxFullRowSelect) || h.sub_item == 0);
   if (!on_item) row = -1;
   bool was_selected = row >= 0 && (s->rows[row].state & kLvisSelected);
-  select_only(w, row);
-  s = state_of(w);
-  if (!s) return;
+  select_only(w, s, row);
   if (!dbl && row >= 0 && was_selected && had_focus && (s->style & kLvsEditLabels) &&
       h.sub_item == 0) {
     s->pending_edit = row;
@@ -597,8 +583,6 @@ void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
 void key_down(ZorWnd w, ListViewState* s, uint32_t key, uint32_t mods) {
   ListViewKeyDown kd{{w, get_id(w), kLvnKeyDown}, key, mods};
   notify(w, &kd);
-  s = state_of(w);
-  if (!s) return;
   int n = static_cast<int>(s->rows.size());
   if (n == 0) return;
   int cur = s->caret;
@@ -627,14 +611,14 @@ void key_down(ZorWnd w, ListViewState* s, uint32_t key, uint32_t mods) {
       target = cur < 0 ? 0 : cur;
       break;
     case kKeyF2:
-      if ((s->style & kLvsEditLabels) && valid_row(s, cur)) begin_edit(w, cur);
+      if ((s->style & kLvsEditLabels) && valid_row(s, cur)) begin_edit(w, s, cur);
       return;
     default:
       return;
   }
   target = std::clamp(target, 0, n - 1);
-  select_only(w, target);
-  if ((s = state_of(w))) ensure_visible(w, s, target);
+  select_only(w, s, target);
+  ensure_visible(w, s, target);
 }
 
 // ---- Items and columns ---------------------------------------------------------------
@@ -686,12 +670,10 @@ LResult insert_item(ZorWnd w, ListViewState* s, const ListViewItem* it) {
 
 LResult delete_item(ZorWnd w, ListViewState* s, int row) {
   if (!valid_row(s, row)) return 0;
-  if (s->edit_row == row) end_edit(w, false);
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return 0;
+  if (s->edit_row == row) end_edit(w, s, false);
+  if (!valid_row(s, row)) return 0;
   notify_item(w, kLvnDeleteItem, row, 0, {0, 0}, 0, 0, 0, s->rows[row].param);
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return 0;
+  if (!valid_row(s, row)) return 0;  // the handler deleted rows
   s->rows.erase(s->rows.begin() + row);
   if (s->caret == row)
     s->caret = -1;
@@ -793,7 +775,8 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
         kill_timer(w, kEditTimer);
         int r = s->pending_edit;
         s->pending_edit = -1;
-        if (valid_row(s, r) && s->focused && (s->rows[r].state & kLvisSelected)) begin_edit(w, r);
+        if (valid_row(s, r) && s->focused && (s->rows[r].state & kLvisSelected))
+          begin_edit(w, s, r);
       }
       return 0;
     case kMsgKeyDown:
@@ -825,7 +808,7 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       if ((it->mask & kLvifParam) && it->sub_item == 0) r.param = it->param;
       invalidate(w, nullptr, false);
       if ((it->mask & kLvifState) && it->sub_item == 0)
-        change_state(w, it->item, it->state, it->state_mask);
+        change_state(w, s, it->item, it->state, it->state_mask);
       return 1;
     }
     case kMsgListViewGetItem: {
@@ -865,12 +848,8 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     case kMsgListViewDeleteItem:
       return delete_item(w, s, row);
     case kMsgListViewDeleteAllItems: {
-      if (s->edit_row >= 0) end_edit(w, false);
-      s = state_of(w);
-      if (!s) return 0;
+      if (s->edit_row >= 0) end_edit(w, s, false);
       notify_item(w, kLvnDeleteAllItems, -1, 0);
-      s = state_of(w);
-      if (!s) return 0;
       s->rows.clear();
       s->caret = -1;
       s->top = 0;
@@ -882,14 +861,12 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       const auto* it = reinterpret_cast<const ListViewItem*>(lp);
       if (!it) return 0;
       if (row == -1) {
-        for (int i = 0; i < static_cast<int>(s->rows.size()); ++i) {
-          change_state(w, i, it->state, it->state_mask);
-          if (!(s = state_of(w))) return 0;
-        }
+        for (int i = 0; i < static_cast<int>(s->rows.size()); ++i)
+          change_state(w, s, i, it->state, it->state_mask);
         return 1;
       }
       if (!valid_row(s, row)) return 0;
-      change_state(w, row, it->state, it->state_mask);
+      change_state(w, s, row, it->state, it->state_mask);
       return 1;
     }
     case kMsgListViewGetItemState:
@@ -1020,14 +997,14 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return page_rows(w, s);
     case kMsgListViewEditLabel:
       if (row < 0) {
-        end_edit(w, false);
+        end_edit(w, s, false);
         return 0;
       }
-      return static_cast<LResult>(begin_edit(w, row));
+      return static_cast<LResult>(begin_edit(w, s, row));
     case kMsgListViewGetEditControl:
       return s->edit_row >= 0 ? static_cast<LResult>(s->edit) : 0;
     case kMsgListViewCancelEditLabel:
-      end_edit(w, false);
+      end_edit(w, s, false);
       return 0;
     case kMsgListViewSetExtendedStyle: {
       uint32_t old = s->ex_style;
