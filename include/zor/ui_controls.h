@@ -40,9 +40,9 @@ inline constexpr const char* kClassListBox = "listbox";
 inline constexpr const char* kClassListView = "listview";
 inline constexpr const char* kClassUpDown = "updown";
 inline constexpr const char* kClassTab = "tabcontrol";
-// The drop-down list of a combo box: a top-level pop-up owned by the combo box's
-// top-level window, shown while the list is open (combo_list_window).
-inline constexpr const char* kClassComboList = "#combolist";
+// The drop-down of a combo box is a list box (kClassListBox): a top-level pop-up
+// owned by the combo box's top-level window, shown while the list is open
+// (combo_list_window).
 
 // Notification codes shared by the kMsgNotify controls.
 enum : int32_t {
