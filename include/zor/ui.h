@@ -1035,7 +1035,8 @@ inline constexpr uint32_t kMessageBoxTemplateId = 0xFFFF0001u;
 // The id of the message text control of a message box (robot::text reads it).
 inline constexpr uint32_t kMessageBoxTextId = 0xFFFF;
 // Shows a modal message box (a dialog on the dialog manager: wrapped text, icon,
-// buttons); answers the button chosen, 0 when it cannot be shown.
+// buttons); answers the button chosen, 0 when it cannot be shown (its window, its
+// text or one of its buttons could not be made: nothing is shown then).
 int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view caption,
                 uint32_t style);
 

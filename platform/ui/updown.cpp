@@ -182,11 +182,13 @@ LResult buddy_proc(ZorWnd b, uint32_t msg, WParam wp, LParam lp) {
 void unhook(ZorWnd buddy) {
   auto it = hooks().find(buddy);
   if (it == hooks().end()) return;
-  if (get_window_proc(buddy) == buddy_proc) {
-    set_window_proc(buddy, it->second.previous);
+  if (get_window_proc(buddy) == buddy_proc && set_window_proc(buddy, it->second.previous)) {
     hooks().erase(it);
   } else {
-    it->second.updown = 0;  // someone replaced the procedure after us: pass through
+    // Someone replaced the procedure after us, or ours could not be taken back: the
+    // hook stays and passes everything on, so the field keeps working and its own
+    // procedure still frees it at its last message.
+    it->second.updown = 0;
   }
 }
 
