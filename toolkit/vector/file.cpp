@@ -450,7 +450,8 @@ struct NewFile {
   }
 };
 
-// Writes the file's pieces to `target` as the header of this file describes.
+// Puts a file of the header, the body and its checksum at `target` the way vk.h
+// describes saving: a new file beside it, renamed over it once it is on disk.
 int32_t save_file(const char* target, const uint8_t* head, size_t headBytes,
                   const std::vector<uint8_t>& body, uint32_t crc) {
   const std::string path(target);
