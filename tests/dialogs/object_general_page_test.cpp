@@ -179,7 +179,7 @@ TEST_F(ObjectSheetTest, GeneralPageLooksAsItShould) {
   bool shot = false;
   new_object(OBJECT_POLYDRAW, &r, DLGF_HELP, [&](ZorWnd sheet) {
     page(sheet, 0);
-    shot = robot::screenshot(sheet, "object_general_page.png");
+    shot = robot::screenshot(sheet, testing::TempDir() + "object_general_page.png");
     cancel(sheet);
   });
   EXPECT_TRUE(shot);
