@@ -132,6 +132,16 @@ class ObjectSheetTest : public dialog_test::DialogTest {
     out.result = vk_get_object(&d, &ref, ref.kind, &out.record);
     EXPECT_EQ(out.result, RC_SUCCESS);
   }
+  // A fresh record of `kind` (vk_init_object, then size, kind and the header values).
+  static ObjectRecord record_of(ObjectKind kind, int32_t raster_op = 13, uint32_t flags = 0) {
+    ObjectRecord r;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(kind);
+    r.header.kind = kind;
+    r.header.rasterOp = raster_op;
+    r.header.flags = flags;
+    return r;
+  }
   // Adds a record of `kind` as it stands (size and kind set here) and answers its
   // reference.
   ObjectRef add(ObjectKind kind, ObjectRecord& record) {

@@ -13,17 +13,6 @@ using vecdlg::kIdGeneralClipRegion;
 using vecdlg::kIdGeneralRasterOp;
 using vecdlg::kIdGeneralSelected;
 
-// A record of `kind` with the header values given, for the caller-record form.
-ObjectRecord record_of(ObjectKind kind, int32_t raster_op, uint32_t flags) {
-  ObjectRecord r;
-  vk_init_object(&r);
-  r.header.size = vk_object_size(kind);
-  r.header.kind = kind;
-  r.header.rasterOp = raster_op;
-  r.header.flags = flags;
-  return r;
-}
-
 TEST_F(ObjectSheetTest, GeneralPageListsTheSixteenRasterOperationsFromTheirSlots) {
   char16_t old[64] = {};
   ASSERT_EQ(Zor_VecDlgGetString(74, old), RC_SUCCESS);

@@ -192,20 +192,12 @@ const std::vector<Case>& sound_records() {
   return cases;
 }
 
-ObjectRecord base_record(ObjectKind kind) {
-  ObjectRecord r;
-  vk_init_object(&r);
-  r.header.size = vk_object_size(kind);
-  r.header.kind = kind;
-  return r;
-}
-
 TEST_F(ObjectSheetTest, ABadCallersRecordIsRefusedBeforeTheSheetShows) {
   add_group();
   for (const Case& c : bad_records()) {
     SCOPED_TRACE(c.name);
     Blocks blocks;
-    ObjectRecord r = base_record(c.kind);
+    ObjectRecord r = record_of(c.kind);
     c.build(r, blocks);
     ObjectRecord before;
     std::memcpy(&before, &r, sizeof r);
@@ -224,7 +216,7 @@ TEST_F(ObjectSheetTest, ARecordAtTheEdgeOfSoundIsShown) {
   for (const Case& c : sound_records()) {
     SCOPED_TRACE(c.name);
     Blocks blocks;
-    ObjectRecord r = base_record(c.kind);
+    ObjectRecord r = record_of(c.kind);
     c.build(r, blocks);
     ObjectRecord before;
     std::memcpy(&before, &r, sizeof r);
