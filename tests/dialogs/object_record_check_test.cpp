@@ -130,6 +130,12 @@ const std::vector<Case>& bad_records() {
          for (int i = 0; i < 4; ++i) t[i] = u'x';
          r.text.text = t;
        }},
+      {"text longer than the kernel takes", OBJECT_TEXT,
+       [](ObjectRecord& r, Blocks& b) {
+         char16_t* t = b.make<char16_t>(VK_MAX_TEXT_UNITS + 1);
+         for (uint32_t i = 0; i < VK_MAX_TEXT_UNITS; ++i) t[i] = u'x';
+         r.text.text = t;  // terminated, one unit past the limit
+       }},
       {"text not a kernel block", OBJECT_TEXT,
        [](ObjectRecord& r, Blocks&) { r.text.text = g_text_not_a_block; }},
       {"raster claiming an image", OBJECT_RASTER,
