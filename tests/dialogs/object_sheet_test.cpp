@@ -316,6 +316,23 @@ TEST_F(ObjectSheetTest, ACallersRecordIsShownAsItIsAndOnlyAnOldPenIsConverted) {
   for (uint8_t b : pen.reserved) EXPECT_EQ(b, 0);
 }
 
+TEST_F(ObjectSheetTest, CancelPutsACallersOldFormPenBack) {
+  ObjectRecord record = record_of(OBJECT_ARC);
+  std::memset(&record.arc.pen, 0x33, sizeof(PenInfo));
+  record.arc.pen.extended = 0;
+  ObjectRecord before;
+  std::memcpy(&before, &record, sizeof record);
+  for (bool is_new : {true, false}) {
+    SCOPED_TRACE(is_new);
+    const ObjectRef ref{1, OBJECT_ARC};
+    const auto leave = [](ZorWnd sheet) { cancel(sheet); };
+    const int32_t r = is_new ? new_object(OBJECT_ARC, &record, DLGF_APPLY, leave)
+                             : edit_object(&ref, OBJECT_ARC, &record, DLGF_APPLY, leave);
+    EXPECT_EQ(r, RC_USER_ABORT);
+    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+  }
+}
+
 TEST_F(ObjectSheetTest, NormalisePenLeavesAnExtendedPenAlone) {
   PenInfo pen;
   std::memset(&pen, 0x77, sizeof pen);
