@@ -158,7 +158,7 @@ const KindEntry kKinds[] = {
      186,
      AT(PolylineObject, pen),
      kNoPart,
-     {kGeneral, shape(28109, 186, nullptr), kPen},
+     {kGeneral, shape(28109, 186, point_list_page_proc), kPen},
      3,
      kPolylineDefaults},
 
@@ -166,7 +166,7 @@ const KindEntry kKinds[] = {
      190,
      AT(PolyBezierObject, pen),
      kNoPart,
-     {kGeneral, shape(28121, 190, nullptr), kPen},
+     {kGeneral, shape(28121, 190, point_list_page_proc), kPen},
      3,
      kPolyBezierDefaults},
 
@@ -174,7 +174,7 @@ const KindEntry kKinds[] = {
      194,
      AT(PolygonObject, pen),
      AT(PolygonObject, brush),
-     {kGeneral, shape(28133, 194, nullptr), kPen, kBrush},
+     {kGeneral, shape(28133, 194, point_list_page_proc), kPen, kBrush},
      4,
      kPolygonDefaults},
 
@@ -231,7 +231,7 @@ const KindEntry kKinds[] = {
      236,
      AT(PolyDrawObject, pen),
      AT(PolyDrawObject, brush),
-     {kGeneral, shape(28205, 236, nullptr), kPen, kBrush},
+     {kGeneral, shape(28205, 236, poly_draw_page_proc), kPen, kBrush},
      4,
      kPolyDrawDefaults},
 
@@ -273,7 +273,7 @@ const KindEntry kKinds[] = {
      264,
      AT(SplineObject, pen),
      kNoPart,
-     {kGeneral, shape(28264, 264, nullptr), kPen},
+     {kGeneral, shape(28264, 264, point_list_page_proc), kPen},
      3,
      kSplineDefaults},
 };

@@ -20,9 +20,6 @@ inline constexpr uint32_t kPage = style_bits(kWsChild, kDsControl, kDsContextHel
 inline constexpr uint32_t kPageEx = kExContextHelp;
 inline constexpr uint32_t kPlainPage = style_bits(kWsChild, kDsControl);
 
-// The id of a label that no code addresses (the "X", "Y" and "Z" labels).
-inline constexpr uint32_t kUnnamed = 0xFFFF;
-
 inline constexpr uint32_t kGroupBox = style_bits(kBsGroupBox);
 inline constexpr uint32_t kLabel = style_bits(kSsLeft, kWsGroup);
 inline constexpr uint32_t kField = style_bits(kEsLeft, kEsAutoHScroll, kWsBorder, kWsTabStop);

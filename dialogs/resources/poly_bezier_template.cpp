@@ -1,4 +1,5 @@
 // Template 28121: the poly Bezier page (one point at a time, navigation, New, Delete).
+#include "resources/object_templates.h"
 #include "resources/point_list_styles.h"
 #include "resources/point_list_templates.h"
 #include "resources/templates.h"
@@ -19,11 +20,11 @@ const DialogTemplate kPolyBezierTemplate{
     .point_size = 8,
     .items = {
         {kIdPolyBezierPoints, kClassButton, u"Points", 14, 10, 194, 97, kGroupBox},
-        {kUnnamed, kClassStatic, u"X", 23, 29, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"X", 23, 29, 8, 8, kLabel},
         {kIdPolyBezierX, kClassEdit, u"", 41, 27, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Y", 23, 48, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Y", 23, 48, 8, 8, kLabel},
         {kIdPolyBezierY, kClassEdit, u"", 41, 45, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Z", 23, 67, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Z", 23, 67, 8, 8, kLabel},
         {kIdPolyBezierZ, kClassEdit, u"", 41, 64, 54, 14, kField},
         {kIdPolyBezierFirst, kClassButton, u"|<", 33, 82, 18, 14, kFirstButton},
         {kIdPolyBezierPrevious, kClassButton, u"<", 51, 82, 18, 14, kButton},

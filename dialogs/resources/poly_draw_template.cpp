@@ -1,5 +1,6 @@
 // Template 28205: the poly draw page (the point list with each point's type: its
 // command and whether it closes the figure).
+#include "resources/object_templates.h"
 #include "resources/point_list_styles.h"
 #include "resources/point_list_templates.h"
 #include "resources/templates.h"
@@ -20,11 +21,11 @@ const DialogTemplate kPolyDrawTemplate{
     .point_size = 8,
     .items = {
         {kIdPolyDrawPoints, kClassButton, u"Points", 5, 5, 243, 98, kFirstGroupBox},
-        {kUnnamed, kClassStatic, u"X", 14, 24, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"X", 14, 24, 8, 8, kLabel},
         {kIdPolyDrawX, kClassEdit, u"", 32, 22, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Y", 14, 43, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Y", 14, 43, 8, 8, kLabel},
         {kIdPolyDrawY, kClassEdit, u"", 32, 40, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Z", 14, 62, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Z", 14, 62, 8, 8, kLabel},
         {kIdPolyDrawZ, kClassEdit, u"", 32, 59, 54, 14, kField},
         {kIdPolyDrawFirst, kClassButton, u"|<", 77, 85, 18, 14, kFirstButton},
         {kIdPolyDrawPrevious, kClassButton, u"<", 95, 85, 18, 14, kButton},

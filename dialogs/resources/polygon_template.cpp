@@ -1,4 +1,5 @@
 // Template 28133: the polygon page (the point list and the fill mode).
+#include "resources/object_templates.h"
 #include "resources/point_list_styles.h"
 #include "resources/point_list_templates.h"
 #include "resources/templates.h"
@@ -19,11 +20,11 @@ const DialogTemplate kPolygonTemplate{
     .point_size = 8,
     .items = {
         {kIdPolygonPoints, kClassButton, u"Points", 14, 10, 194, 100, kGroupBox},
-        {kUnnamed, kClassStatic, u"X", 23, 29, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"X", 23, 29, 8, 8, kLabel},
         {kIdPolygonX, kClassEdit, u"", 41, 27, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Y", 23, 48, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Y", 23, 48, 8, 8, kLabel},
         {kIdPolygonY, kClassEdit, u"", 41, 45, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Z", 23, 67, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Z", 23, 67, 8, 8, kLabel},
         {kIdPolygonZ, kClassEdit, u"", 41, 64, 54, 14, kField},
         {kIdPolygonFirst, kClassButton, u"|<", 31, 82, 18, 14, kFirstButton},
         {kIdPolygonPrevious, kClassButton, u"<", 49, 82, 18, 14, kButton},

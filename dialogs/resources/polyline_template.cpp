@@ -1,4 +1,5 @@
 // Template 28109: the polyline page (one point at a time, navigation, New, Delete).
+#include "resources/object_templates.h"
 #include "resources/point_list_styles.h"
 #include "resources/point_list_templates.h"
 #include "resources/templates.h"
@@ -19,11 +20,11 @@ const DialogTemplate kPolylineTemplate{
     .point_size = 8,
     .items = {
         {kIdPolylinePoints, kClassButton, u"Points", 14, 9, 194, 97, kGroupBox},
-        {kUnnamed, kClassStatic, u"X", 23, 28, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"X", 23, 28, 8, 8, kLabel},
         {kIdPolylineX, kClassEdit, u"", 41, 26, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Y", 23, 47, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Y", 23, 47, 8, 8, kLabel},
         {kIdPolylineY, kClassEdit, u"", 41, 44, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Z", 23, 66, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Z", 23, 66, 8, 8, kLabel},
         {kIdPolylineZ, kClassEdit, u"", 41, 63, 54, 14, kField},
         {kIdPolylineFirst, kClassButton, u"|<", 31, 81, 18, 14, kFirstButton},
         {kIdPolylinePrevious, kClassButton, u"<", 49, 81, 18, 14, kButton},

@@ -1,5 +1,6 @@
 // Template 28264: the spline page (the point list and the point type). Unlike the
 // other point-list pages it has no context-help style.
+#include "resources/object_templates.h"
 #include "resources/point_list_styles.h"
 #include "resources/point_list_templates.h"
 #include "resources/templates.h"
@@ -19,11 +20,11 @@ const DialogTemplate kSplineTemplate{
     .point_size = 8,
     .items = {
         {kIdSplinePoints, kClassButton, u"Points", 25, 4, 174, 97, kGroupBox},
-        {kUnnamed, kClassStatic, u"X", 34, 23, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"X", 34, 23, 8, 8, kLabel},
         {kIdSplineX, kClassEdit, u"", 52, 21, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Y", 34, 42, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Y", 34, 42, 8, 8, kLabel},
         {kIdSplineY, kClassEdit, u"", 52, 39, 54, 14, kField},
-        {kUnnamed, kClassStatic, u"Z", 34, 61, 8, 8, kLabel},
+        {kIdStaticItem, kClassStatic, u"Z", 34, 61, 8, 8, kLabel},
         {kIdSplineZ, kClassEdit, u"", 52, 58, 54, 14, kField},
         {kIdSplineFirst, kClassButton, u"|<", 42, 76, 18, 14, kFirstButton},
         {kIdSplinePrevious, kClassButton, u"<", 60, 76, 18, 14, kButton},

@@ -156,9 +156,14 @@ uint8_t* shown_type(const WorkingPoints& list) {
 void store_point_fields(ZorWnd page, const PointListIds& ids, WorkingPoints& list) {
   Point3* p = shown_point(list);
   if (!p) return;
-  read_number_field(page, ids.x, &p->x, 0, 0, false, false);
-  read_number_field(page, ids.y, &p->y, 0, 0, false, false);
-  read_number_field(page, ids.z, &p->z, 0, 0, false, false);
+  // Through locals: the packed entries hold their doubles at any alignment.
+  double x = p->x, y = p->y, z = p->z;
+  read_number_field(page, ids.x, &x, 0, 0, false, false);
+  read_number_field(page, ids.y, &y, 0, 0, false, false);
+  read_number_field(page, ids.z, &z, 0, 0, false, false);
+  p->x = x;
+  p->y = y;
+  p->z = z;
 }
 
 void show_point_fields(ZorWnd page, const PointListIds& ids, const WorkingPoints& list) {

@@ -1,0 +1,232 @@
+// What the point-list and poly draw page tests share: a real drawing, callers'
+// records whose point arrays come from the imaging kernel, the object sheet run
+// through its exports with the robot on the shape page, and the imaging kernel's
+// accounting read before and after.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <zor/ik.h>
+#include <zor/robot.h>
+#include <zor/ui.h>
+#include <zor/ui_controls.h>
+#include <zor/vecdlg.h>
+#include <zor/vk.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pointlist_test {
+
+inline std::string u8(std::u16string_view s) {
+  return ui::to_utf8(s);
+}
+
+// The controls of one point-list page, by role (the pages' own ids).
+struct Member {
+  ObjectKind kind;
+  const char16_t* title;  // the sheet's title
+  uint32_t help_id;
+  uint32_t x, y, z, first, previous, next, last, position, new_point, delete_point;
+};
+inline const Member kPolyline{OBJECT_POLYLINE,
+                              u"Poly Line Properties",
+                              123,
+                              28111,
+                              28112,
+                              28113,
+                              28114,
+                              28115,
+                              28116,
+                              28117,
+                              28118,
+                              28119,
+                              28120};
+inline const Member kPolyBezier{OBJECT_POLYBEZIER,
+                                u"Poly Bezier Properties",
+                                126,
+                                28123,
+                                28124,
+                                28125,
+                                28126,
+                                28127,
+                                28128,
+                                28129,
+                                28130,
+                                28131,
+                                28132};
+inline const Member kPolygon{OBJECT_POLYGON,
+                             u"Polygon Properties",
+                             124,
+                             28135,
+                             28136,
+                             28137,
+                             28138,
+                             28139,
+                             28140,
+                             28141,
+                             28144,
+                             28142,
+                             28143};
+inline const Member kSpline{OBJECT_SPLINE, u"Spline Properties",
+                            133,           28266,
+                            28267,         28268,
+                            28269,         28270,
+                            28271,         28272,
+                            28275,         28273,
+                            28274};
+inline const Member kPolyDraw{OBJECT_POLYDRAW,
+                              u"Poly Draw Properties",
+                              125,
+                              28207,
+                              28208,
+                              28209,
+                              28210,
+                              28211,
+                              28212,
+                              28213,
+                              28214,
+                              28215,
+                              28216};
+inline const Member* const kPointListMembers[] = {&kPolyline, &kPolyBezier, &kPolygon, &kSpline};
+inline const Member* const kAllMembers[] = {&kPolyline, &kPolyBezier, &kPolygon, &kSpline,
+                                            &kPolyDraw};
+
+inline constexpr uint32_t kCloseFigure = 28218;
+inline constexpr uint32_t kTypeList = 28219;
+
+inline Point3 pt(double x, double y, double z, uint32_t reserved = 0) {
+  Point3 p;
+  p.x = x;
+  p.y = y;
+  p.z = z;
+  p.reserved = reserved;
+  return p;
+}
+
+struct HelpCall {
+  uint32_t help_id;
+  ZorWnd item;
+  int32_t control_id;
+  void* user_data;
+};
+
+class PointListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    robot::start();
+    robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << "robot: " << m; });
+    ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+    help_calls().clear();
+    blocks_before = ik_debug_blocks();
+    bad_frees_before = ik_debug_bad_frees();
+  }
+  void TearDown() override {
+    ik_debug_fail_nth(0);
+    for (Held& h : records) vk_free_object(h.kind, &h.record);
+    vk_free_drawing(&d);
+    EXPECT_EQ(ik_debug_blocks(), blocks_before) << "blocks left over";
+    EXPECT_EQ(ik_debug_bad_frees(), bad_frees_before) << "a block was freed twice";
+    robot::set_failure_listener(nullptr);
+    EXPECT_EQ(robot::pending_expectations(), 0u) << "a dialog the test waited for never came";
+  }
+
+  static std::vector<HelpCall>& help_calls() {
+    static std::vector<HelpCall> calls;
+    return calls;
+  }
+  static int32_t ZOR_CALL record_help(uint32_t id, ZorWnd item, int32_t ctl, void* data) {
+    help_calls().push_back({id, item, ctl, data});
+    return 0;
+  }
+
+  // A caller's record of `kind` holding `points` (and `types` for poly draw) in
+  // blocks of the imaging kernel; the fixture frees them at the end.
+  ObjectRecord& record(ObjectKind kind, const std::vector<Point3>& points,
+                       const std::vector<uint8_t>& types = {}) {
+    records.emplace_back();
+    records.back().kind = kind;
+    ObjectRecord& r = records.back().record;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(kind);
+    r.header.kind = kind;
+    PenInfo* pen = vk_object_pen(&r);
+    pen->size = sizeof(PenInfo);
+    pen->width = 1;
+    pen->extended = 1;
+    if (BrushInfo* brush = vk_object_brush(&r)) {
+      brush->size = sizeof(BrushInfo);
+      brush->kind = BRUSH_STANDARD;
+    }
+    r.polyline.count = int32_t(points.size());
+    if (!points.empty()) {
+      r.polyline.points = static_cast<Point3*>(ik_alloc(uint32_t(points.size() * sizeof(Point3))));
+      std::memcpy(static_cast<void*>(r.polyline.points), points.data(),
+                  points.size() * sizeof(Point3));
+      if (kind == OBJECT_POLYDRAW) {
+        r.polyDraw.types = static_cast<uint8_t*>(ik_alloc(uint32_t(types.size())));
+        std::memcpy(r.polyDraw.types, types.data(), types.size());
+      }
+    }
+    return r;
+  }
+
+  // The sheet and its page as the handler sees them.
+  using Action = std::function<void(ZorWnd sheet, ZorWnd page)>;
+
+  static ZorWnd current_page(ZorWnd sheet) {
+    return ZorWnd(ui::send(sheet, ui::kMsgSheetGetCurrentPage));
+  }
+  // Clicks the tab of page `index` as a person would and answers the page shown.
+  static ZorWnd open_tab(ZorWnd sheet, int index) {
+    const ZorWnd tab = ZorWnd(ui::send(sheet, ui::kMsgSheetGetTabControl));
+    robot::choose_item(sheet, ui::get_dlg_ctrl_id(tab), index);
+    return current_page(sheet);
+  }
+
+  // Runs the sheet for a new object of `m`'s kind on the caller's `rec` (or none):
+  // `act` runs on the shape page (the second tab) and must end the sheet.
+  int32_t run_new(const Member& m, ObjectRecord* rec, const Action& act, uint32_t flags = 0,
+                  ObjectRef* added = nullptr) {
+    robot::expect_dialog(m.title, [&](ZorWnd sheet) { act(sheet, open_tab(sheet, 1)); });
+    return Zor_VecDlgNewObject(0, &d, VK_PLACE_TOP, m.kind, rec, added, flags,
+                               flags & DLGF_HELP ? &record_help : nullptr, this);
+  }
+  // The same for an edit of the drawing's object `ref`.
+  int32_t run_edit(const Member& m, const ObjectRef& ref, ObjectRecord* rec, const Action& act,
+                   uint32_t flags = 0) {
+    robot::expect_dialog(m.title, [&](ZorWnd sheet) { act(sheet, open_tab(sheet, 1)); });
+    return Zor_VecDlgEditObject(0, &d, &ref, m.kind, rec, flags,
+                                flags & DLGF_HELP ? &record_help : nullptr, this);
+  }
+
+  // What a person reads on the page.
+  static std::string label(ZorWnd page, const Member& m) {
+    return robot::text_utf8(page, m.position);
+  }
+  static std::string shown(ZorWnd page, const Member& m) {
+    return robot::text_utf8(page, m.x) + " " + robot::text_utf8(page, m.y) + " " +
+           robot::text_utf8(page, m.z);
+  }
+  // Which of first, previous, next, last are enabled, as "1100".
+  static std::string nav(ZorWnd page, const Member& m) {
+    std::string s;
+    for (uint32_t id : {m.first, m.previous, m.next, m.last})
+      s += robot::enabled(page, id) ? '1' : '0';
+    return s;
+  }
+
+  // Records as a caller keeps them: on the natural boundary of their pointers.
+  struct Held {
+    alignas(8) ObjectRecord record;
+    ObjectKind kind;
+  };
+  std::deque<Held> records;  // stable addresses
+  DrawingHandle d{};
+  uint32_t blocks_before = 0;
+  uint32_t bad_frees_before = 0;
+};
+
+}  // namespace pointlist_test
