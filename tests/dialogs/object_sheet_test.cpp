@@ -21,15 +21,24 @@ constexpr ObjectKind kAllKinds[] = {
 // The tabs each kind shows now, in order. A page that is switched on adds its tab
 // here (General, the shape page under the kind's name, Pen, Brush).
 const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
-    {OBJECT_VERTEX, {u"General"}},      {OBJECT_LINE, {u"General"}},
-    {OBJECT_RECTANGLE, {u"General"}},   {OBJECT_POLYLINE, {u"General"}},
-    {OBJECT_POLYBEZIER, {u"General"}},  {OBJECT_POLYGON, {u"General"}},
-    {OBJECT_ELLIPSE, {u"General"}},     {OBJECT_CIRCLE, {u"General"}},
-    {OBJECT_ARC, {u"General"}},         {OBJECT_ELLIPTICAL_ARC, {u"General"}},
-    {OBJECT_PIE, {u"General"}},         {OBJECT_CHORD, {u"General"}},
-    {OBJECT_POLYDRAW, {u"General"}},    {OBJECT_TEXT, {u"General"}},
-    {OBJECT_RASTER, {u"General"}},      {OBJECT_CLONE, {u"General"}},
-    {OBJECT_HPOLYBEZIER, {u"General"}}, {OBJECT_SPLINE, {u"General"}},
+    {OBJECT_VERTEX, {u"General"}},
+    {OBJECT_LINE, {u"General"}},
+    {OBJECT_RECTANGLE, {u"General"}},
+    {OBJECT_POLYLINE, {u"General", u"Poly Line"}},
+    {OBJECT_POLYBEZIER, {u"General", u"Poly Bezier"}},
+    {OBJECT_POLYGON, {u"General", u"Polygon"}},
+    {OBJECT_ELLIPSE, {u"General"}},
+    {OBJECT_CIRCLE, {u"General"}},
+    {OBJECT_ARC, {u"General"}},
+    {OBJECT_ELLIPTICAL_ARC, {u"General"}},
+    {OBJECT_PIE, {u"General"}},
+    {OBJECT_CHORD, {u"General"}},
+    {OBJECT_POLYDRAW, {u"General", u"Poly Draw"}},
+    {OBJECT_TEXT, {u"General"}},
+    {OBJECT_RASTER, {u"General"}},
+    {OBJECT_CLONE, {u"General"}},
+    {OBJECT_HPOLYBEZIER, {u"General"}},
+    {OBJECT_SPLINE, {u"General", u"Spline"}},
 };
 
 // The kind's name, the sheet's title before " Properties".
