@@ -187,19 +187,18 @@ class PointListTest : public ::testing::Test {
   }
 
   // Runs the sheet for a new object of `m`'s kind on the caller's `rec` (or none):
-  // `act` runs on the shape page (the second tab) and must end the sheet.
+  // `act` runs on the shape page (the second tab) and must end the sheet. The help
+  // recorder is always passed; DLGF_HELP in `flags` enables the Help button.
   int32_t run_new(const Member& m, ObjectRecord* rec, const Action& act, uint32_t flags = 0,
                   ObjectRef* added = nullptr) {
     robot::expect_dialog(m.title, [&](ZorWnd sheet) { act(sheet, open_tab(sheet, 1)); });
-    return Zor_VecDlgNewObject(0, &d, VK_PLACE_TOP, m.kind, rec, added, flags,
-                               flags & DLGF_HELP ? &record_help : nullptr, this);
+    return Zor_VecDlgNewObject(0, &d, VK_PLACE_TOP, m.kind, rec, added, flags, &record_help, this);
   }
   // The same for an edit of the drawing's object `ref`.
   int32_t run_edit(const Member& m, const ObjectRef& ref, ObjectRecord* rec, const Action& act,
                    uint32_t flags = 0) {
     robot::expect_dialog(m.title, [&](ZorWnd sheet) { act(sheet, open_tab(sheet, 1)); });
-    return Zor_VecDlgEditObject(0, &d, &ref, m.kind, rec, flags,
-                                flags & DLGF_HELP ? &record_help : nullptr, this);
+    return Zor_VecDlgEditObject(0, &d, &ref, m.kind, rec, flags, &record_help, this);
   }
 
   // What a person reads on the page.

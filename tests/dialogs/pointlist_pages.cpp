@@ -287,6 +287,24 @@ TEST_F(PointListTest, ApplyHandsTheRecordItsOwnArray) {
   vk_free_object(OBJECT_POLYLINE, &back);
 }
 
+// A field the person leaves alone gives back the exact value it was shown with,
+// also after stepping away and back; a typed value is read as typed.
+TEST_F(PointListTest, UntouchedFieldsKeepTheirExactValues) {
+  ObjectRecord& r = record(OBJECT_POLYGON, {pt(0.1234567891, 1e-7, -3), pt(2, 2, 2)});
+  EXPECT_EQ(run_new(kPolygon, &r,
+                    [&](ZorWnd sheet, ZorWnd page) {
+                      EXPECT_EQ(shown(page, kPolygon), "0.123457 0.000000 -3.000000");
+                      robot::click(page, kPolygon.next);
+                      robot::click(page, kPolygon.previous);
+                      robot::set_edit_text(page, kPolygon.z, u"-3.5");
+                      robot::click(sheet, ui::kIdOk);
+                    }),
+            RC_SUCCESS);
+  EXPECT_EQ(+r.polyline.points[0].x, 0.1234567891);
+  EXPECT_EQ(+r.polyline.points[0].y, 1e-7);
+  EXPECT_EQ(+r.polyline.points[0].z, -3.5);
+}
+
 // The sheet applies the pages in tab order and stops at the first that refuses, so
 // a page before it is applied again at the next OK. Here the first apply comes as
 // the sheet sends it, then the person changes a field and presses OK: the record

@@ -149,7 +149,8 @@ TEST_F(PointListTest, PolyDrawNoMemoryHalfwayChangesNothing) {
   EXPECT_EQ(types_of(r), (Types{6, 2, 6}));
 }
 
-// Help and the drawing: F1 calls back with 125; OK with DLGF_APPLY adds the path.
+// Help and the drawing: F1 calls back with 125 (context help needs no DLGF_HELP);
+// OK with DLGF_APPLY adds the path.
 TEST_F(PointListTest, PolyDrawHelpAndTheDrawing) {
   ObjectRef ref{};
   EXPECT_EQ(run_new(
@@ -163,7 +164,7 @@ TEST_F(PointListTest, PolyDrawHelpAndTheDrawing) {
                   robot::f1();
                   robot::click(sheet, ui::kIdOk);
                 },
-                DLGF_APPLY | DLGF_HELP, &ref),
+                DLGF_APPLY, &ref),
             RC_SUCCESS);
   ASSERT_EQ(help_calls().size(), 1u);
   EXPECT_EQ(help_calls()[0].help_id, 125u);
