@@ -1,7 +1,6 @@
-// What the point-list and poly draw page tests share: a real drawing, callers'
-// records whose point arrays come from the imaging kernel, the object sheet run
-// through its exports with the robot on the shape page, and the imaging kernel's
-// accounting read before and after.
+// What the point-list and poly draw page tests share: the pages' controls by role,
+// callers' records whose arrays come from the imaging kernel, and the object sheet
+// run through its exports with the robot on the shape page.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,78 +17,28 @@
 #include <string>
 #include <vector>
 
-namespace pointlist_test {
+#include "object_fixture.h"
 
-inline std::string u8(std::u16string_view s) {
-  return ui::to_utf8(s);
-}
+namespace pointlist_test {
 
 // The controls of one point-list page, by role (the pages' own ids).
 struct Member {
   ObjectKind kind;
-  const char16_t* title;  // the sheet's title
   uint32_t help_id;
   uint32_t x, y, z, first, previous, next, last, position, new_point, delete_point;
 };
-inline const Member kPolyline{OBJECT_POLYLINE,
-                              u"Poly Line Properties",
-                              123,
-                              28111,
-                              28112,
-                              28113,
-                              28114,
-                              28115,
-                              28116,
-                              28117,
-                              28118,
-                              28119,
-                              28120};
-inline const Member kPolyBezier{OBJECT_POLYBEZIER,
-                                u"Poly Bezier Properties",
-                                126,
-                                28123,
-                                28124,
-                                28125,
-                                28126,
-                                28127,
-                                28128,
-                                28129,
-                                28130,
-                                28131,
-                                28132};
-inline const Member kPolygon{OBJECT_POLYGON,
-                             u"Polygon Properties",
-                             124,
-                             28135,
-                             28136,
-                             28137,
-                             28138,
-                             28139,
-                             28140,
-                             28141,
-                             28144,
-                             28142,
-                             28143};
-inline const Member kSpline{OBJECT_SPLINE, u"Spline Properties",
-                            133,           28266,
-                            28267,         28268,
-                            28269,         28270,
-                            28271,         28272,
-                            28275,         28273,
-                            28274};
-inline const Member kPolyDraw{OBJECT_POLYDRAW,
-                              u"Poly Draw Properties",
-                              125,
-                              28207,
-                              28208,
-                              28209,
-                              28210,
-                              28211,
-                              28212,
-                              28213,
-                              28214,
-                              28215,
-                              28216};
+// clang-format off
+inline const Member kPolyline{OBJECT_POLYLINE, 123,
+    28111, 28112, 28113, 28114, 28115, 28116, 28117, 28118, 28119, 28120};
+inline const Member kPolyBezier{OBJECT_POLYBEZIER, 126,
+    28123, 28124, 28125, 28126, 28127, 28128, 28129, 28130, 28131, 28132};
+inline const Member kPolygon{OBJECT_POLYGON, 124,
+    28135, 28136, 28137, 28138, 28139, 28140, 28141, 28144, 28142, 28143};
+inline const Member kSpline{OBJECT_SPLINE, 133,
+    28266, 28267, 28268, 28269, 28270, 28271, 28272, 28275, 28273, 28274};
+inline const Member kPolyDraw{OBJECT_POLYDRAW, 125,
+    28207, 28208, 28209, 28210, 28211, 28212, 28213, 28214, 28215, 28216};
+// clang-format on
 inline const Member* const kPointListMembers[] = {&kPolyline, &kPolyBezier, &kPolygon, &kSpline};
 inline const Member* const kAllMembers[] = {&kPolyline, &kPolyBezier, &kPolygon, &kSpline,
                                             &kPolyDraw};
@@ -106,40 +55,22 @@ inline Point3 pt(double x, double y, double z, uint32_t reserved = 0) {
   return p;
 }
 
-struct HelpCall {
-  uint32_t help_id;
-  ZorWnd item;
-  int32_t control_id;
-  void* user_data;
-};
-
-class PointListTest : public ::testing::Test {
+// The object sheet's own fixture (a real drawing with a layer, the exports run with
+// a handler on the sheet, readers of tabs and pages), with callers' records and the
+// imaging kernel's blocks and bad frees checked around every test.
+class PointListTest : public object_test::ObjectSheetTest {
  protected:
   void SetUp() override {
-    robot::start();
-    robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << "robot: " << m; });
-    ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
-    help_calls().clear();
-    blocks_before = ik_debug_blocks();
+    ObjectSheetTest::SetUp();
+    test_blocks_before = ik_debug_blocks();
     bad_frees_before = ik_debug_bad_frees();
   }
   void TearDown() override {
     ik_debug_fail_nth(0);
     for (Held& h : records) vk_free_object(h.kind, &h.record);
-    vk_free_drawing(&d);
-    EXPECT_EQ(ik_debug_blocks(), blocks_before) << "blocks left over";
+    EXPECT_EQ(ik_debug_blocks(), test_blocks_before) << "blocks left over";
     EXPECT_EQ(ik_debug_bad_frees(), bad_frees_before) << "a block was freed twice";
-    robot::set_failure_listener(nullptr);
-    EXPECT_EQ(robot::pending_expectations(), 0u) << "a dialog the test waited for never came";
-  }
-
-  static std::vector<HelpCall>& help_calls() {
-    static std::vector<HelpCall> calls;
-    return calls;
-  }
-  static int32_t ZOR_CALL record_help(uint32_t id, ZorWnd item, int32_t ctl, void* data) {
-    help_calls().push_back({id, item, ctl, data});
-    return 0;
+    ObjectSheetTest::TearDown();
   }
 
   // A caller's record of `kind` holding `points` (and `types` for poly draw) in
@@ -173,32 +104,20 @@ class PointListTest : public ::testing::Test {
     return r;
   }
 
-  // The sheet and its page as the handler sees them.
+  // The sheet and its shape page (the second tab) as the handler sees them.
   using Action = std::function<void(ZorWnd sheet, ZorWnd page)>;
 
-  static ZorWnd current_page(ZorWnd sheet) {
-    return ZorWnd(ui::send(sheet, ui::kMsgSheetGetCurrentPage));
-  }
-  // Clicks the tab of page `index` as a person would and answers the page shown.
-  static ZorWnd open_tab(ZorWnd sheet, int index) {
-    const ZorWnd tab = ZorWnd(ui::send(sheet, ui::kMsgSheetGetTabControl));
-    robot::choose_item(sheet, ui::get_dlg_ctrl_id(tab), index);
-    return current_page(sheet);
-  }
-
   // Runs the sheet for a new object of `m`'s kind on the caller's `rec` (or none):
-  // `act` runs on the shape page (the second tab) and must end the sheet. The help
-  // recorder is always passed; DLGF_HELP in `flags` enables the Help button.
+  // `act` runs on the shape page and must end the sheet.
   int32_t run_new(const Member& m, ObjectRecord* rec, const Action& act, uint32_t flags = 0,
                   ObjectRef* added = nullptr) {
-    robot::expect_dialog(m.title, [&](ZorWnd sheet) { act(sheet, open_tab(sheet, 1)); });
-    return Zor_VecDlgNewObject(0, &d, VK_PLACE_TOP, m.kind, rec, added, flags, &record_help, this);
+    return new_object(
+        m.kind, rec, flags, [&](ZorWnd sheet) { act(sheet, page(sheet, 1)); }, added);
   }
   // The same for an edit of the drawing's object `ref`.
   int32_t run_edit(const Member& m, const ObjectRef& ref, ObjectRecord* rec, const Action& act,
                    uint32_t flags = 0) {
-    robot::expect_dialog(m.title, [&](ZorWnd sheet) { act(sheet, open_tab(sheet, 1)); });
-    return Zor_VecDlgEditObject(0, &d, &ref, m.kind, rec, flags, &record_help, this);
+    return edit_object(&ref, m.kind, rec, flags, [&](ZorWnd sheet) { act(sheet, page(sheet, 1)); });
   }
 
   // What a person reads on the page.
@@ -223,8 +142,7 @@ class PointListTest : public ::testing::Test {
     ObjectKind kind;
   };
   std::deque<Held> records;  // stable addresses
-  DrawingHandle d{};
-  uint32_t blocks_before = 0;
+  uint32_t test_blocks_before = 0;
   uint32_t bad_frees_before = 0;
 };
 

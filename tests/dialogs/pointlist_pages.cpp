@@ -285,6 +285,13 @@ TEST_F(PointListTest, ApplyHandsTheRecordItsOwnArray) {
   EXPECT_EQ(+back.polyline.points[0].x, -1.5);
   EXPECT_EQ(+back.polyline.points[1].y, 20.0);
   vk_free_object(OBJECT_POLYLINE, &back);
+  // And the drawing paints the line.
+  const gfx::Surface picture = paint();
+  int inked = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      inked += picture.pixel(x, y) != ZOR_RGB(255, 255, 255);
+  EXPECT_GT(inked, 0) << "the line is painted";
 }
 
 // A field the person leaves alone gives back the exact value it was shown with,
@@ -391,10 +398,7 @@ TEST_F(PointListTest, FillModeAndPointTypeShownAndStoredWhole) {
 TEST_F(PointListTest, AnUnopenedPageLeavesThePoints) {
   ObjectRecord& r = record(OBJECT_SPLINE, numbered(3));
   Point3* const before = r.polyline.points;
-  robot::expect_dialog(kSpline.title, [](ZorWnd sheet) { robot::click(sheet, ui::kIdOk); });
-  EXPECT_EQ(
-      Zor_VecDlgNewObject(0, &d, VK_PLACE_TOP, OBJECT_SPLINE, &r, nullptr, 0, nullptr, nullptr),
-      RC_SUCCESS);
+  EXPECT_EQ(new_object(OBJECT_SPLINE, &r, 0, [](ZorWnd sheet) { ok(sheet); }), RC_SUCCESS);
   EXPECT_EQ(r.polyline.points, before);
   EXPECT_EQ(r.polyline.count, 3);
 }
@@ -404,13 +408,13 @@ TEST_F(PointListTest, AnUnopenedPageLeavesThePoints) {
 TEST_F(PointListTest, NoMemoryForTheWorkingCopyOrTheRecordsCopy) {
   ObjectRecord& r = record(OBJECT_POLYGON, numbered(4));
   Point3* const before = r.polyline.points;
-  robot::expect_dialog(kPolygon.title, [&](ZorWnd sheet) {
-    ik_debug_fail_nth(1);
-    open_tab(sheet, 1);
-  });
-  EXPECT_EQ(
-      Zor_VecDlgNewObject(0, &d, VK_PLACE_TOP, OBJECT_POLYGON, &r, nullptr, 0, nullptr, nullptr),
-      RC_NO_MEMORY);
+  EXPECT_EQ(new_object(OBJECT_POLYGON, &r, 0,
+                       [&](ZorWnd sheet) {
+                         ik_debug_fail_nth(1);
+                         robot::choose_item(sheet, ui::kSheetTabId, 1);
+                       }),
+            RC_NO_MEMORY);
+  expect_nothing_left();
   EXPECT_EQ(r.polyline.points, before);
 
   EXPECT_EQ(run_new(kPolygon, &r,

@@ -153,18 +153,18 @@ TEST_F(PointListTest, PolyDrawNoMemoryHalfwayChangesNothing) {
 // OK with DLGF_APPLY adds the path.
 TEST_F(PointListTest, PolyDrawHelpAndTheDrawing) {
   ObjectRef ref{};
-  EXPECT_EQ(run_new(
-                kPolyDraw, nullptr,
-                [&](ZorWnd sheet, ZorWnd page) {
-                  robot::click(page, kPolyDraw.new_point);
-                  robot::click(page, kPolyDraw.new_point);
-                  robot::set_edit_text(page, kPolyDraw.x, u"4");
-                  robot::choose_item(page, kTypeList, 1);
-                  robot::click(page, kCloseFigure);
-                  robot::f1();
-                  robot::click(sheet, ui::kIdOk);
-                },
-                DLGF_APPLY, &ref),
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [&](ZorWnd sheet) {
+    ZorWnd p = page(sheet, 1);
+    robot::click(p, kPolyDraw.new_point);
+    robot::click(p, kPolyDraw.new_point);
+    robot::set_edit_text(p, kPolyDraw.x, u"4");
+    robot::choose_item(p, kTypeList, 1);
+    robot::click(p, kCloseFigure);
+    robot::f1();
+    ok(sheet);
+  });
+  EXPECT_EQ(Zor_VecDlgNewObject(0, &d, VK_PLACE_TOP, OBJECT_POLYDRAW, nullptr, &ref, DLGF_APPLY,
+                                &record_help, this),
             RC_SUCCESS);
   ASSERT_EQ(help_calls().size(), 1u);
   EXPECT_EQ(help_calls()[0].help_id, 125u);
