@@ -55,11 +55,16 @@ namespace {
 
 // Appends one entry: both blocks grow first; a block that grew stays in use even
 // when the other one cannot, so the list keeps valid blocks of at least its size.
+// Only a fresh points block of an empty list is released then.
 bool append_point(WorkingPoints& list) {
   if (list.count == INT32_MAX) return false;
   const size_t grown = size_t(list.count) + 1;
   if (list.points.size() < grown && !list.points.resize(grown)) return false;
-  if (list.with_types && list.types.size() < grown && !list.types.resize(grown)) return false;
+  if (list.with_types && list.types.size() < grown && !list.types.resize(grown)) {
+    // A first points block that has no types block to pair with is not kept.
+    if (list.count == 0) list.points = IkBlock<Point3>();
+    return false;
+  }
   // A block left larger by an earlier failure holds an old entry there: the new
   // point is (0, 0, 0) with zero reserved bytes whatever the block held.
   std::memset(static_cast<void*>(&list.points[grown - 1]), 0, sizeof(Point3));

@@ -147,6 +147,19 @@ TEST_F(PointListTest, PolyDrawNoMemoryHalfwayChangesNothing) {
                     }),
             RC_SUCCESS);
   EXPECT_EQ(types_of(r), (Types{6, 2, 6}));
+
+  // On an empty list a first points block without its types block is not kept.
+  ObjectRecord& empty = record(OBJECT_POLYDRAW, {}, {});
+  EXPECT_EQ(run_new(kPolyDraw, &empty,
+                    [&](ZorWnd sheet, ZorWnd page) {
+                      const uint32_t blocks = ik_debug_blocks();
+                      ik_debug_fail_nth(2);
+                      robot::click(page, kPolyDraw.new_point);
+                      EXPECT_EQ(robot::text_utf8(page, kPolyDraw.position), "0:0");
+                      EXPECT_EQ(ik_debug_blocks(), blocks);
+                      cancel(sheet);
+                    }),
+            RC_USER_ABORT);
 }
 
 // Help and the drawing: F1 calls back with 125 (context help needs no DLGF_HELP);
