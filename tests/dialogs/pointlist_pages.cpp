@@ -7,6 +7,7 @@
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,54 @@ TEST_P(PointListPages, HelpCallsBackWithThePagesIdentifier) {
 
 INSTANTIATE_TEST_SUITE_P(Members, PointListPages, ::testing::ValuesIn(kPointListMembers),
                          [](const auto& info) { return std::to_string(info.param->kind); });
+
+// Every caption the pages take from the string table, each from its own slot; an
+// empty slot gives an empty caption.
+TEST_F(PointListTest, CaptionsComeFromTheirSlots) {
+  struct Caption {
+    ObjectKind kind;
+    uint32_t id, slot;
+  };
+  const Caption captions[] = {
+      {OBJECT_POLYLINE, 28110, 187},   {OBJECT_POLYLINE, 28119, 188},
+      {OBJECT_POLYLINE, 28120, 189},   {OBJECT_POLYBEZIER, 28122, 191},
+      {OBJECT_POLYBEZIER, 28131, 192}, {OBJECT_POLYBEZIER, 28132, 193},
+      {OBJECT_POLYGON, 28134, 195},    {OBJECT_POLYGON, 28142, 196},
+      {OBJECT_POLYGON, 28143, 197},    {OBJECT_POLYGON, 28145, 198},
+      {OBJECT_POLYGON, 28146, 199},    {OBJECT_POLYGON, 28147, 200},
+      {OBJECT_SPLINE, 28265, 265},     {OBJECT_SPLINE, 28273, 266},
+      {OBJECT_SPLINE, 28274, 267},     {OBJECT_SPLINE, 28276, 268},
+      {OBJECT_SPLINE, 28278, 269},     {OBJECT_SPLINE, 28277, 270},
+      {OBJECT_POLYDRAW, 28206, 237},   {OBJECT_POLYDRAW, 28215, 238},
+      {OBJECT_POLYDRAW, 28216, 239},   {OBJECT_POLYDRAW, 28217, 240},
+      {OBJECT_POLYDRAW, 28218, 241},
+  };
+  std::vector<std::u16string> saved;
+  for (const Caption& c : captions) {
+    char16_t old[128] = {};
+    ASSERT_EQ(Zor_VecDlgGetString(c.slot, old), RC_SUCCESS);
+    saved.push_back(old);
+    const std::u16string marker =
+        c.slot == 188 ? u"" : u"slot " + ui::to_u16(std::to_string(c.slot));
+    ASSERT_EQ(Zor_VecDlgSetString(c.slot, marker.c_str()), RC_SUCCESS);
+  }
+  for (const Member* m : kAllMembers) {
+    EXPECT_EQ(run_new(*m, nullptr,
+                      [&](ZorWnd sheet, ZorWnd page) {
+                        for (const Caption& c : captions) {
+                          if (c.kind != m->kind) continue;
+                          const std::string want =
+                              c.slot == 188 ? "" : "slot " + std::to_string(c.slot);
+                          EXPECT_EQ(robot::text_utf8(page, c.id), want) << c.id;
+                        }
+                        EXPECT_EQ(robot::text_utf8(page, m->position), "0:0");
+                        cancel(sheet);
+                      }),
+              RC_USER_ABORT);
+  }
+  for (size_t i = 0; i < std::size(captions); ++i)
+    EXPECT_EQ(Zor_VecDlgSetString(captions[i].slot, saved[i].c_str()), RC_SUCCESS);
+}
 
 // ---- Apply ------------------------------------------------------------------------
 
