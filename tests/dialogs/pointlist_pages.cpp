@@ -396,6 +396,14 @@ TEST_F(PointListTest, Pictures) {
                         robot::click(sheet, ui::kIdCancel);
                       }),
               RC_USER_ABORT);
+    // An empty list, as a new object starts.
+    EXPECT_EQ(run_new(*m, nullptr,
+                      [&](ZorWnd sheet, ZorWnd) {
+                        EXPECT_TRUE(robot::screenshot(
+                            sheet, "pointlist_page_" + std::to_string(m->kind) + "_empty.png"));
+                        cancel(sheet);
+                      }),
+              RC_USER_ABORT);
   }
 }
 
