@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "frame/frame.h"
 #include "object/kind_table.h"
@@ -151,6 +152,29 @@ void write_pen_and_brush_defaults(const KindEntry& entry, ObjectRecord* record) 
   }
 }
 
+// A caller's pen put into the extended form for the Pen page goes back to the
+// form it came in when the sheet does not end with OK: Cancel leaves the caller's
+// record as it was (but for a colour the page stored at once, which is kept).
+class PenFormRestore {
+ public:
+  PenFormRestore(unsigned char* pen) : pen_(pen) { std::memcpy(&old_, pen_, sizeof old_); }
+  ~PenFormRestore() {
+    if (!pen_) return;
+    PenInfo now;
+    std::memcpy(&now, pen_, sizeof now);
+    PenInfo back = old_;
+    back.color = now.color;
+    std::memcpy(pen_, &back, sizeof back);
+  }
+  PenFormRestore(const PenFormRestore&) = delete;
+  PenFormRestore& operator=(const PenFormRestore&) = delete;
+  void keep() { pen_ = nullptr; }
+
+ private:
+  unsigned char* pen_;
+  PenInfo old_;
+};
+
 int32_t sheet_callback(ZorWnd, uint32_t, ui::LParam) {
   return 0;
 }
@@ -261,6 +285,7 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
     }
   }
 
+  std::optional<PenFormRestore> restore_pen;
   SheetCall call;
   call.general = {record->header.rasterOp, int32_t(record->header.flags), 1, 1,
                   kind == OBJECT_POLYDRAW ? 1 : 0};
@@ -276,6 +301,7 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
   } else if (entry->penOffset != kNoPart) {
     PenInfo pen;
     std::memcpy(&pen, at(record, entry->penOffset), sizeof pen);
+    if (pen.extended == 0 && !own_record) restore_pen.emplace(at(record, entry->penOffset));
     normalise_pen(&pen);
     std::memcpy(at(record, entry->penOffset), &pen, sizeof pen);
   }
@@ -319,6 +345,7 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
   const intptr_t end = run_sheet(call, *entry, parentWindow, flags);
   if (end == 0) return RC_USER_ABORT;
   if (end != 1) return RC_NO_MEMORY;
+  if (restore_pen) restore_pen->keep();
 
   record->header.rasterOp = call.general.rasterOp;
   record->header.flags = uint32_t(call.general.flags);
