@@ -134,7 +134,7 @@ const KindEntry kKinds[] = {
      178,
      AT(VertexObject, pen),
      kNoPart,
-     {kGeneral, shape(28086, 178, nullptr), kPen},
+     {kGeneral, shape(28086, 178, fixed_coordinate_page_proc), kPen},
      3,
      kVertexDefaults},
 
@@ -142,7 +142,7 @@ const KindEntry kKinds[] = {
      180,
      AT(LineObject, pen),
      kNoPart,
-     {kGeneral, shape(28091, 180, nullptr), kPen},
+     {kGeneral, shape(28091, 180, fixed_coordinate_page_proc), kPen},
      3,
      kLineDefaults},
 
@@ -150,7 +150,7 @@ const KindEntry kKinds[] = {
      183,
      AT(RectangleObject, pen),
      AT(RectangleObject, brush),
-     {kGeneral, shape(28100, 183, nullptr), kPen, kBrush},
+     {kGeneral, shape(28100, 183, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kRectangleDefaults},
 
@@ -182,7 +182,7 @@ const KindEntry kKinds[] = {
      201,
      AT(EllipseObject, pen),
      AT(EllipseObject, brush),
-     {kGeneral, shape(28148, 201, nullptr), kPen, kBrush},
+     {kGeneral, shape(28148, 201, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kEllipseDefaults},
 
@@ -190,7 +190,7 @@ const KindEntry kKinds[] = {
      204,
      AT(CircleObject, pen),
      AT(CircleObject, brush),
-     {kGeneral, shape(28156, 204, nullptr), kPen, kBrush},
+     {kGeneral, shape(28156, 204, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kCircleDefaults},
 
@@ -198,7 +198,7 @@ const KindEntry kKinds[] = {
      207,
      AT(ArcObject, pen),
      kNoPart,
-     {kGeneral, shape(28163, 207, nullptr), kPen},
+     {kGeneral, shape(28163, 207, fixed_coordinate_page_proc), kPen},
      3,
      kArcDefaults},
 
@@ -206,7 +206,7 @@ const KindEntry kKinds[] = {
      258,
      AT(EllipticalArcObject, pen),
      kNoPart,
-     {kGeneral, shape(28251, 258, nullptr), kPen},
+     {kGeneral, shape(28251, 258, fixed_coordinate_page_proc), kPen},
      3,
      kEllipticalArcDefaults},
 
@@ -215,7 +215,7 @@ const KindEntry kKinds[] = {
      229,
      AT(PieObject, pen),
      AT(PieObject, brush),
-     {kGeneral, shape(28193, 229, nullptr), kPen, kBrush},
+     {kGeneral, shape(28193, 229, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kPieDefaults},
 
@@ -223,7 +223,7 @@ const KindEntry kKinds[] = {
      230,
      AT(ChordObject, pen),
      AT(ChordObject, brush),
-     {kGeneral, shape(28193, 230, nullptr), kPen, kBrush},
+     {kGeneral, shape(28193, 230, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kPieDefaults},
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "resources/layer_templates.h"
+#include "resources/object_templates.h"
 
 namespace vecdlg {
 
@@ -22,14 +23,12 @@ inline constexpr uint32_t kArcPageTemplateId = 28163;
 inline constexpr uint32_t kEllipticalArcPageTemplateId = 28251;
 inline constexpr uint32_t kPiePageTemplateId = 28193;
 
-// The labels "X", "Y" and "Z" have no identifier of their own.
-inline constexpr uint32_t kIdFixedPageLabel = 0xFFFF;
-
 // Every page: a child dialog with context help; group boxes are plain; labels are
-// left-aligned texts that start a group; fields are single-line edits with a
-// border, a tab stop and horizontal scrolling.
+// left-aligned texts that start a group (the "X", "Y" and "Z" labels have no id of
+// their own: kIdStaticItem); fields are single-line edits with a border, a tab stop
+// and horizontal scrolling.
 inline constexpr uint32_t kFixedPageStyle =
-    style_bits(ui::kWsChild, ui::kWsCaption, ui::kDsContextHelp);
+    style_bits(ui::kWsChild, ui::kDsControl, ui::kDsContextHelp);
 inline constexpr uint32_t kFixedPageBox = style_bits(ui::kBsGroupBox);
 inline constexpr uint32_t kFixedPageLabel = style_bits(ui::kSsLeft, ui::kWsGroup);
 inline constexpr uint32_t kFixedPageField =

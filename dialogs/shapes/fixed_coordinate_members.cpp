@@ -11,24 +11,12 @@
 namespace vecdlg {
 namespace {
 
-// The documented places of the fields (the x86_64 build widens the brush, which
-// moves what follows it).
+// The documented places of the points (the radii and angles are asserted with
+// the kinds' defaults in object/kind_table.cpp; the x86_64 build widens the brush,
+// which moves what follows it).
 ZOR_I386_OFFSET(VertexObject, location, 32);
 ZOR_I386_OFFSET(LineObject, end, 60);
 ZOR_I386_OFFSET(RectangleObject, end, 60);
-ZOR_I386_OFFSET(CircleObject, radius, 296);
-ZOR_I386_OFFSET(EllipseObject, radiusX, 296);
-ZOR_I386_OFFSET(EllipseObject, radiusY, 304);
-ZOR_I386_OFFSET(ArcObject, radius, 124);
-ZOR_I386_OFFSET(ArcObject, startAngle, 132);
-ZOR_I386_OFFSET(ArcObject, sweepAngle, 140);
-ZOR_I386_OFFSET(EllipticalArcObject, radiusX, 124);
-ZOR_I386_OFFSET(EllipticalArcObject, radiusY, 132);
-ZOR_I386_OFFSET(EllipticalArcObject, startAngle, 140);
-ZOR_I386_OFFSET(EllipticalArcObject, sweepAngle, 148);
-ZOR_I386_OFFSET(PieObject, radius, 296);
-ZOR_I386_OFFSET(PieObject, startAngle, 304);
-ZOR_I386_OFFSET(PieObject, sweepAngle, 312);
 
 // Coordinates: unbounded and strict.
 constexpr FixedField coordinate(uint32_t control, size_t offset) {

@@ -11,6 +11,11 @@ namespace vecdlg {
 
 // ---- Fixed-coordinate pages ----------------------------------------------------
 
+// The vertex, line, rectangle, ellipse, circle, arc, elliptical arc, and pie and
+// chord pages: one procedure, which finds its member by the page's template
+// (shapes/fixed_coordinate_members.h).
+intptr_t fixed_coordinate_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
 // ---- Point-list pages ----------------------------------------------------------
 
 // The polyline, poly Bezier, polygon and spline pages (templates 28109, 28121,
