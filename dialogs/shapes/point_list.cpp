@@ -128,24 +128,53 @@ bool run_list_command(WorkingPoints& list, ListCommand command) {
   return false;
 }
 
+namespace {
+
+// Copies of the first `count` entries in blocks of their own.
 bool copy_working_points(const WorkingPoints& list, IkBlock<Point3>& points,
                          IkBlock<uint8_t>& types) {
-  points = IkBlock<Point3>();
-  types = IkBlock<uint8_t>();
   if (list.count < 1) return true;
   const size_t n = size_t(list.count);
-  auto p = IkBlock<Point3>::allocate(n);
-  if (!p) return false;
-  IkBlock<uint8_t> t;
+  points = IkBlock<Point3>::allocate(n);
+  if (!points) return false;
   if (list.with_types) {
-    t = IkBlock<uint8_t>::allocate(n);
-    if (!t) return false;
-    std::memcpy(t.data(), list.types.data(), n);
+    types = IkBlock<uint8_t>::allocate(n);
+    if (!types) return false;
+    std::memcpy(types.data(), list.types.data(), n);
   }
-  std::memcpy(static_cast<void*>(p.data()), list.points.data(), n * sizeof(Point3));
-  points = std::move(p);
-  types = std::move(t);
+  std::memcpy(static_cast<void*>(points.data()), list.points.data(), n * sizeof(Point3));
   return true;
+}
+
+}  // namespace
+
+bool read_working_points(ZorWnd page, const WorkingPoints& list, ObjectRecord& scratch) {
+  IkBlock<Point3> points;
+  IkBlock<uint8_t> types;
+  if (!copy_working_points(list, points, types)) {
+    ui::end_dialog(page, kEndInitFailed);
+    return false;
+  }
+  scratch.polyline.count = list.count;
+  scratch.polyline.points = points.release();
+  if (list.with_types) scratch.polyDraw.types = types.release();
+  return true;
+}
+
+void commit_working_points(const WorkingPoints& list, ObjectRecord& record,
+                           const ObjectRecord& scratch, uint32_t size) {
+  if (record.polyline.count > 0) {
+    ik_free(record.polyline.points);
+    if (list.with_types) ik_free(record.polyDraw.types);
+  }
+  std::memcpy(static_cast<void*>(&record), &scratch, size);
+}
+
+void discard_working_points(const WorkingPoints& list, const ObjectRecord& record,
+                            ObjectRecord& scratch) {
+  if (scratch.polyline.points != record.polyline.points) ik_free(scratch.polyline.points);
+  if (list.with_types && scratch.polyDraw.types != record.polyDraw.types)
+    ik_free(scratch.polyDraw.types);
 }
 
 Point3* shown_point(const WorkingPoints& list) {

@@ -55,11 +55,20 @@ ListCommand list_command(const PointListIds& ids, uint32_t control_id);
 // false when nothing changed: New or Delete found no memory, or no command.
 bool run_list_command(WorkingPoints& list, ListCommand command);
 
-// Copies of the first `count` entries for an object record, in blocks of their
-// own (none for an empty list). Answers false when memory runs out; nothing is
-// then allocated.
-bool copy_working_points(const WorkingPoints& list, IkBlock<Point3>& points,
-                         IkBlock<uint8_t>& types);
+// Apply, in the page protocol's three steps, for every kind whose list lies at +32
+// (points) and +36 (count), with the poly draw's types at its own offset:
+//   - read: the scratch record receives copies of the working points in blocks of
+//     its own (none for an empty list). False when memory runs out: the page then
+//     ends its dialog with -1 (the sheet fails) and nothing is allocated.
+//   - commit: frees the arrays the record holds (when its count is above 0) and
+//     puts the scratch record in; the record owns the copies from then on, while
+//     the page keeps its working points, so it can be applied again.
+//   - discard: frees copies the scratch holds that the record does not.
+bool read_working_points(ZorWnd page, const WorkingPoints& list, ObjectRecord& scratch);
+void commit_working_points(const WorkingPoints& list, ObjectRecord& record,
+                           const ObjectRecord& scratch, uint32_t size);
+void discard_working_points(const WorkingPoints& list, const ObjectRecord& record,
+                            ObjectRecord& scratch);
 
 // The point shown, or null for an empty list.
 Point3* shown_point(const WorkingPoints& list);

@@ -11,7 +11,6 @@
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
-#include <cstring>
 #include <iterator>
 
 #include "frame/frame.h"
@@ -139,37 +138,30 @@ void read_choice(const PointListMember& m, ZorWnd page, ObjectRecord& record) {
   }
 }
 
-// Apply, through the page protocol: the scratch record receives a copy of the
-// working points; commit frees the record's old array and puts the scratch in.
+// Apply, through the page protocol (shapes/point_list.h).
 bool read_page(ZorWnd page, const PageContext&, void* scratch) {
   const int i = member_of(page);
   if (i < 0) return false;
-  const PointListMember& m = kMembers[i];
   WorkingPoints& list = g_states[i].list;
-  store_point_fields(page, m.ids, list);
-  IkBlock<Point3> points;
-  IkBlock<uint8_t> unused;
-  if (!copy_working_points(list, points, unused)) {
-    ui::end_dialog(page, kEndInitFailed);  // memory ran out: the sheet fails
-    return false;
-  }
+  store_point_fields(page, kMembers[i].ids, list);
   auto* r = static_cast<ObjectRecord*>(scratch);
-  r->polyline.count = list.count;
-  r->polyline.points = points.release();
-  read_choice(m, page, *r);
+  if (!read_working_points(page, list, *r)) return false;
+  read_choice(kMembers[i], page, *r);
   return true;
 }
 
-void commit_page(ZorWnd, const PageContext& ctx, void* data, void* scratch) {
-  auto* r = static_cast<ObjectRecord*>(data);
-  if (r->polyline.count > 0) ik_free(r->polyline.points);
-  std::memcpy(data, scratch, ctx.dataSize);
+void commit_page(ZorWnd page, const PageContext& ctx, void* data, void* scratch) {
+  const int i = member_of(page);
+  if (i < 0) return;
+  commit_working_points(g_states[i].list, *static_cast<ObjectRecord*>(data),
+                        *static_cast<const ObjectRecord*>(scratch), ctx.dataSize);
 }
 
-void discard_page(ZorWnd, const PageContext& ctx, void* scratch) {
-  const auto* r = static_cast<const ObjectRecord*>(ctx.data);
-  auto* s = static_cast<ObjectRecord*>(scratch);
-  if (s->polyline.points != r->polyline.points) ik_free(s->polyline.points);
+void discard_page(ZorWnd page, const PageContext& ctx, void* scratch) {
+  const int i = member_of(page);
+  if (i < 0) return;
+  discard_working_points(g_states[i].list, *static_cast<const ObjectRecord*>(ctx.data),
+                         *static_cast<ObjectRecord*>(scratch));
 }
 
 void release_page(ZorWnd page, const PageContext&) {

@@ -11,7 +11,6 @@
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
-#include <cstring>
 
 #include "frame/frame.h"
 #include "object/page_protocol.h"
@@ -102,37 +101,20 @@ void show_point(ZorWnd page) {
     g_state.keep_command = true;
 }
 
-// Apply, through the page protocol: the scratch record receives copies of both
-// working arrays; commit frees the record's old arrays and puts the scratch in.
+// Apply, through the page protocol (shapes/point_list.h): both arrays are copied.
 bool read_page(ZorWnd page, const PageContext&, void* scratch) {
   store_point(page);
-  IkBlock<Point3> points;
-  IkBlock<uint8_t> types;
-  if (!copy_working_points(g_state.list, points, types)) {
-    ui::end_dialog(page, kEndInitFailed);  // memory ran out: the sheet fails
-    return false;
-  }
-  auto* r = static_cast<ObjectRecord*>(scratch);
-  r->polyDraw.count = g_state.list.count;
-  r->polyDraw.points = points.release();
-  r->polyDraw.types = types.release();
-  return true;
+  return read_working_points(page, g_state.list, *static_cast<ObjectRecord*>(scratch));
 }
 
 void commit_page(ZorWnd, const PageContext& ctx, void* data, void* scratch) {
-  auto* r = static_cast<ObjectRecord*>(data);
-  if (r->polyDraw.count > 0) {
-    ik_free(r->polyDraw.points);
-    ik_free(r->polyDraw.types);
-  }
-  std::memcpy(data, scratch, ctx.dataSize);
+  commit_working_points(g_state.list, *static_cast<ObjectRecord*>(data),
+                        *static_cast<const ObjectRecord*>(scratch), ctx.dataSize);
 }
 
 void discard_page(ZorWnd, const PageContext& ctx, void* scratch) {
-  const auto* r = static_cast<const ObjectRecord*>(ctx.data);
-  auto* s = static_cast<ObjectRecord*>(scratch);
-  if (s->polyDraw.points != r->polyDraw.points) ik_free(s->polyDraw.points);
-  if (s->polyDraw.types != r->polyDraw.types) ik_free(s->polyDraw.types);
+  discard_working_points(g_state.list, *static_cast<const ObjectRecord*>(ctx.data),
+                         *static_cast<ObjectRecord*>(scratch));
 }
 
 void release_page(ZorWnd, const PageContext&) {
