@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "object/kind_table.h"
 #include "object/object_sheet.h"
 #include "object/page_protocol.h"
@@ -357,73 +358,27 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
   return vk_set_object(drawing, objectRef, objectRef->kind, record);
 }
 
-int32_t guard_export(int32_t (*body)(void*), void* args) {
-  try {
-    return body(args);
-  } catch (const std::bad_alloc&) {
-    return RC_NO_MEMORY;
-  } catch (...) {
-    return RC_NO_MEMORY;
-  }
-}
-
 }  // namespace vecdlg
 
 using namespace vecdlg;
-
-namespace {
-
-struct NewObjectArgs {
-  ZorWnd parent;
-  DrawingHandle* drawing;
-  uint32_t placement;
-  ObjectKind kind;
-  ObjectRecord* record;
-  ObjectRef* addResult;
-  uint32_t flags;
-  HelpCallback help;
-  void* userData;
-};
-
-struct EditObjectArgs {
-  ZorWnd parent;
-  DrawingHandle* drawing;
-  const ObjectRef* objectRef;
-  ObjectKind kind;
-  ObjectRecord* record;
-  uint32_t flags;
-  HelpCallback help;
-  void* userData;
-};
-
-}  // namespace
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL
 Zor_VecDlgNewObject(ZorWnd parentWindow, DrawingHandle* drawing, uint32_t placement,
                     ObjectKind kind, ObjectRecord* record, ObjectRef* addResult, uint32_t flags,
                     HelpCallback helpCallback, void* userData) {
   if (!drawing) return RC_INVALID_PARAMETER;
-  NewObjectArgs a{parentWindow, drawing, placement,    kind,    record,
-                  addResult,    flags,   helpCallback, userData};
-  return guard_export(
-      [](void* p) {
-        const auto& a = *static_cast<NewObjectArgs*>(p);
-        return run_object_sheet(a.parent, a.drawing, true, a.placement, nullptr, a.kind, a.record,
-                                a.addResult, a.flags, a.help, a.userData);
-      },
-      &a);
+  return guard_export([&] {
+    return run_object_sheet(parentWindow, drawing, true, placement, nullptr, kind, record,
+                            addResult, flags, helpCallback, userData);
+  });
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditObject(
     ZorWnd parentWindow, DrawingHandle* drawing, const ObjectRef* objectRef, ObjectKind kind,
     ObjectRecord* record, uint32_t flags, HelpCallback helpCallback, void* userData) {
   if (!drawing) return RC_INVALID_PARAMETER;
-  EditObjectArgs a{parentWindow, drawing, objectRef, kind, record, flags, helpCallback, userData};
-  return guard_export(
-      [](void* p) {
-        const auto& a = *static_cast<EditObjectArgs*>(p);
-        return run_object_sheet(a.parent, a.drawing, false, 0, a.objectRef, a.kind, a.record,
-                                nullptr, a.flags, a.help, a.userData);
-      },
-      &a);
+  return guard_export([&] {
+    return run_object_sheet(parentWindow, drawing, false, 0, objectRef, kind, record, nullptr,
+                            flags, helpCallback, userData);
+  });
 }

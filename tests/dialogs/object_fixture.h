@@ -1,6 +1,6 @@
-// What the object sheet tests share: a real drawing of the vector kernel with a
-// layer and a group, the robot started with failures turned into test failures,
-// the two exports run with a handler on the sheet, readers of the sheet (tabs,
+// What the object sheet tests share, on the dialog tests' fixture (the robot, a
+// real drawing, the help recorder): a layer in the drawing (and a group on
+// request), the two exports run with a handler on the sheet, readers of the sheet (tabs,
 // pages) and of the drawing (objects by index), and the imaging kernel's
 // accounting around each call.
 //
@@ -11,7 +11,8 @@
 //       robot::click(sheet, ui::kIdOk);
 //     });
 //     EXPECT_EQ(r, RC_SUCCESS);
-//     Fetched line = fetch(last_object());
+//     Fetched line;
+//     fetch(last_object(), line);
 //   }
 #pragma once
 
@@ -29,18 +30,12 @@
 #include <string>
 #include <vector>
 
+#include "dialog_fixture.h"
+
 namespace object_test {
 
-inline std::string u8(std::u16string_view s) {
-  return ui::to_utf8(s);
-}
-
-struct HelpCall {
-  uint32_t help_id;
-  ZorWnd item;
-  int32_t control_id;
-  void* user_data;
-};
+using dialog_test::HelpCall;
+using dialog_test::u8;
 
 // An object record fetched from the drawing, released when it goes.
 struct Fetched {
@@ -55,30 +50,18 @@ struct Fetched {
   }
 };
 
-class ObjectSheetTest : public ::testing::Test {
+class ObjectSheetTest : public dialog_test::DialogTest {
  protected:
   using Handler = std::function<void(ZorWnd sheet)>;
 
   void SetUp() override {
-    robot::start();
-    robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << "robot: " << m; });
-    vk_clear_faults();
-    ik_debug_fail_nth(0);
-    ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+    dialog_test::DialogTest::SetUp();
     LayerInfo layer{};
     layer.size = sizeof(LayerInfo);
     const char16_t name[] = u"Layer 1";
     std::memcpy(layer.name, name, sizeof name);
     layer.visible = 1;
     ASSERT_EQ(vk_add_layer(&d, &layer, nullptr, 0), RC_SUCCESS);
-    help_calls().clear();
-  }
-  void TearDown() override {
-    vk_clear_faults();
-    ik_debug_fail_nth(0);
-    vk_free_drawing(&d);
-    robot::set_failure_listener(nullptr);
-    EXPECT_EQ(robot::pending_expectations(), 0u) << "a dialog the test waited for never came";
   }
 
   // Adds a group named "Group" (clones need one).
@@ -119,15 +102,7 @@ class ObjectSheetTest : public ::testing::Test {
   // The help callback handed to the exports: with DLGF_HELP the recorder, else none
   // (a test that wants DLGF_HELP without a callback calls the export itself).
   static HelpCallback help_callback(uint32_t flags) {
-    return (flags & DLGF_HELP) ? &ObjectSheetTest::record_help : nullptr;
-  }
-  static std::vector<HelpCall>& help_calls() {
-    static std::vector<HelpCall> calls;
-    return calls;
-  }
-  static int32_t ZOR_CALL record_help(uint32_t id, ZorWnd item, int32_t ctl, void* data) {
-    help_calls().push_back({id, item, ctl, data});
-    return 1;
+    return (flags & DLGF_HELP) ? &DialogTest::record_help : nullptr;
   }
 
   // ---- The sheet ------------------------------------------------------------------
@@ -157,6 +132,16 @@ class ObjectSheetTest : public ::testing::Test {
     out.result = vk_get_object(&d, &ref, ref.kind, &out.record);
     EXPECT_EQ(out.result, RC_SUCCESS);
   }
+  // A fresh record of `kind` (vk_init_object, then size, kind and the header values).
+  static ObjectRecord record_of(ObjectKind kind, int32_t raster_op = 13, uint32_t flags = 0) {
+    ObjectRecord r;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(kind);
+    r.header.kind = kind;
+    r.header.rasterOp = raster_op;
+    r.header.flags = flags;
+    return r;
+  }
   // Adds a record of `kind` as it stands (size and kind set here) and answers its
   // reference.
   ObjectRef add(ObjectKind kind, ObjectRecord& record) {
@@ -176,7 +161,6 @@ class ObjectSheetTest : public ::testing::Test {
     return s;
   }
 
-  DrawingHandle d{};
   uint32_t blocks_before = 0;
   uint32_t blocks_after = 0;
 };

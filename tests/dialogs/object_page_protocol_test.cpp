@@ -108,7 +108,7 @@ class PageProtocolTest : public ObjectSheetTest {
     for (int i = 0; i < 2; ++i) {
       contexts[i] = PageContext{};
       contexts[i].flags = DLGF_HELP;
-      contexts[i].helpCallback = &ObjectSheetTest::record_help;
+      contexts[i].helpCallback = &DialogTest::record_help;
       contexts[i].userData = this;
       pages[i] = ui::SheetPage{};
       pages[i].size = sizeof(ui::SheetPage);

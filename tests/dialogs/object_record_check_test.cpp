@@ -130,6 +130,12 @@ const std::vector<Case>& bad_records() {
          for (int i = 0; i < 4; ++i) t[i] = u'x';
          r.text.text = t;
        }},
+      {"text longer than the kernel takes", OBJECT_TEXT,
+       [](ObjectRecord& r, Blocks& b) {
+         char16_t* t = b.make<char16_t>(VK_MAX_TEXT_UNITS + 1);
+         for (uint32_t i = 0; i < VK_MAX_TEXT_UNITS; ++i) t[i] = u'x';
+         r.text.text = t;  // terminated, one unit past the limit
+       }},
       {"text not a kernel block", OBJECT_TEXT,
        [](ObjectRecord& r, Blocks&) { r.text.text = g_text_not_a_block; }},
       {"raster claiming an image", OBJECT_RASTER,
@@ -192,20 +198,12 @@ const std::vector<Case>& sound_records() {
   return cases;
 }
 
-ObjectRecord base_record(ObjectKind kind) {
-  ObjectRecord r;
-  vk_init_object(&r);
-  r.header.size = vk_object_size(kind);
-  r.header.kind = kind;
-  return r;
-}
-
 TEST_F(ObjectSheetTest, ABadCallersRecordIsRefusedBeforeTheSheetShows) {
   add_group();
   for (const Case& c : bad_records()) {
     SCOPED_TRACE(c.name);
     Blocks blocks;
-    ObjectRecord r = base_record(c.kind);
+    ObjectRecord r = record_of(c.kind);
     c.build(r, blocks);
     ObjectRecord before;
     std::memcpy(&before, &r, sizeof r);
@@ -224,7 +222,7 @@ TEST_F(ObjectSheetTest, ARecordAtTheEdgeOfSoundIsShown) {
   for (const Case& c : sound_records()) {
     SCOPED_TRACE(c.name);
     Blocks blocks;
-    ObjectRecord r = base_record(c.kind);
+    ObjectRecord r = record_of(c.kind);
     c.build(r, blocks);
     ObjectRecord before;
     std::memcpy(&before, &r, sizeof r);

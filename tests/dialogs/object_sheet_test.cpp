@@ -458,6 +458,7 @@ TEST_F(ObjectSheetTest, CancelAndTheCloseBoxLeaveTheDrawingAndTheRecord) {
   const ObjectRef ref = add(OBJECT_LINE, line);
   ObjectRecord before;
   std::memcpy(&before, &line, sizeof line);
+  remember();
   const std::function<void(ZorWnd)> ways[] = {
       [](ZorWnd sheet) { cancel(sheet); },
       [](ZorWnd sheet) { robot::close(sheet); },
@@ -474,6 +475,7 @@ TEST_F(ObjectSheetTest, CancelAndTheCloseBoxLeaveTheDrawingAndTheRecord) {
       EXPECT_EQ(r, RC_USER_ABORT);
       expect_nothing_left();
       EXPECT_EQ(std::memcmp(&line, &before, sizeof line), 0);
+      EXPECT_TRUE(equal_to_before());
       Fetched f;
       fetch(ref, f);
       EXPECT_EQ(+f.record.header.flags, OBJF_SELECTED | 0x20u);
