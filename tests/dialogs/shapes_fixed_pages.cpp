@@ -456,13 +456,18 @@ TEST_F(FixedPages, AnInvalidFieldKeepsThePersonOnThePage) {
       EXPECT_EQ(ui::sheet_cur_sel(sheet), 1) << "left the page with an empty field";
       EXPECT_EQ(robot::default_beeps(), 1);
       EXPECT_EQ(robot::focus_id(), refused);
+      // Ctrl+Tab asks the page the same.
+      robot::reset_beeps();
+      robot::key(ui::kKeyTab, ui::kModCtrl);
+      EXPECT_EQ(ui::sheet_cur_sel(sheet), 1) << "Ctrl+Tab left the page with an empty field";
+      EXPECT_EQ(robot::default_beeps(), 1);
       EXPECT_EQ(std::memcmp(&r, &before, vk_object_size(m.kind)), 0)
           << "leaving the page wrote into the record";
       // Corrected, the page may be left, and OK then applies it: an apply refused
       // once works the next time.
       robot::set_edit_text(page, refused, u"0.75");
-      robot::choose_item(sheet, ui::kSheetTabId, 0);
-      EXPECT_EQ(ui::sheet_cur_sel(sheet), 0);
+      robot::key(ui::kKeyTab, ui::kModCtrl);
+      EXPECT_NE(ui::sheet_cur_sel(sheet), 1) << "Ctrl+Tab kept the person on a valid page";
       EXPECT_EQ(std::memcmp(&r, &before, vk_object_size(m.kind)), 0);
       robot::click(sheet, ui::kIdOk);
     });
@@ -475,6 +480,41 @@ TEST_F(FixedPages, AnInvalidFieldKeepsThePersonOnThePage) {
       last.set(expected, 0.75);
     }
     EXPECT_EQ(std::memcmp(&r, &expected, vk_object_size(m.kind)), 0);
+  }
+}
+
+// Editing an object of the drawing without a record of the caller's: the sheet
+// fetches it, the person opens the shape tab and presses OK, and the drawing still
+// holds the object's exact numbers.
+TEST_F(FixedPages, AnEditedObjectKeepsItsExactNumbers) {
+  for (const Member& m : members()) {
+    SCOPED_TRACE(u8(m.title));
+    ObjectRecord r = caller_record(m);
+    r.header.layerId = 0;
+    r.header.groupId = 0;
+    std::memset(vk_object_pen(&r)->reserved, 0, sizeof(PenInfo::reserved));
+    if (BrushInfo* brush = vk_object_brush(&r)) {
+      std::memset(brush, 0, sizeof *brush);
+      brush->size = sizeof(BrushInfo);
+    }
+    const ObjectRef ref = add(m.kind, r);
+    object_test::Fetched before;
+    fetch(ref, before);
+    robot::expect_dialog(ui::kPropertySheetTemplateId, [&](ZorWnd sheet) {
+      const ZorWnd shape = page(sheet, 1);
+      EXPECT_EQ(robot::text(shape, m.fields[0].control), vecdlg::number_text(m.fields[0].get(r)));
+      ok(sheet);
+    });
+    blocks_before = ik_debug_blocks();
+    EXPECT_EQ(Zor_VecDlgEditObject(0, &d, &ref, m.kind, nullptr, DLGF_APPLY, nullptr, nullptr),
+              RC_SUCCESS);
+    EXPECT_EQ(ik_debug_blocks(), blocks_before);
+    object_test::Fetched after;
+    fetch(ref, after);
+    for (const Field& f : m.fields) {
+      EXPECT_EQ(f.get(after.record), f.get(r)) << "control " << f.control;
+    }
+    EXPECT_EQ(std::memcmp(&after.record, &before.record, vk_object_size(m.kind)), 0);
   }
 }
 
