@@ -80,9 +80,7 @@ class PointListTest : public object_test::ObjectSheetTest {
     records.emplace_back();
     records.back().kind = kind;
     ObjectRecord& r = records.back().record;
-    vk_init_object(&r);
-    r.header.size = vk_object_size(kind);
-    r.header.kind = kind;
+    r = record_of(kind);
     PenInfo* pen = vk_object_pen(&r);
     pen->size = sizeof(PenInfo);
     pen->width = 1;
