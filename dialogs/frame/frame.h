@@ -142,11 +142,17 @@ inline constexpr size_t kFieldUnits = 80;
 // exponent form with the fewest significant digits (at most 17) that read back as
 // the same value, e.g. "1e+73" or "-1.7976931348623157e+308"; "inf"/"nan" stay so.
 std::u16string number_text(double value);
+// Shows number_text(value) in field `id` and remembers `value` with the text, so
+// that read_number_field gives back exactly `value` while the field keeps that text
+// untouched (six decimals alone would turn 0.1234567891 into 0.123457 and 1e-7
+// into 0 when a page is opened and applied without a change).
 void write_number_field(ZorWnd dialog, uint32_t id, double value);
 
 // Reads at most 79 characters of field `id` as scanf "%Lf" does (leading blanks
 // skipped, stops at the first character that does not fit; text that does not
-// begin with a number reads 0.0 without an error).
+// begin with a number reads 0.0 without an error). A field that still shows the
+// text write_number_field gave it, with no typing since, reads as the value it was
+// written with instead of its text; the checks below apply to that value alike.
 //   - Only blanks (or nothing): strict: beep, focus the field, false, *value kept;
 //     not strict: 0.0.
 //   - check_range: below minimum - 0.001 beeps and clamps to minimum; above
