@@ -157,9 +157,7 @@ const std::vector<Member>& members() {
   return m;
 }
 
-std::string u8(std::u16string_view s) {
-  return ui::to_utf8(s);
-}
+using object_test::u8;
 
 // Values that six decimals do not hold, one per field; radii are not negative.
 double awkward_value(size_t i, Role role) {
