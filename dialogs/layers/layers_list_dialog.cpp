@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "layers/common.h"
 #include "layers/list_dialog.h"
 #include "resources/layer_templates.h"
@@ -236,7 +237,9 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllLayers(ZorWnd parentWi
                                                                  uint32_t flags,
                                                                  HelpCallback helpCallback,
                                                                  void* userData) {
-  return run_list_dialog(
-      kLayersListTemplateId, layers_list_proc, parentWindow, drawing, flags,
-      HelpContext{DLG_HELP_LAYERS_LIST, flags, helpCallback, userData, kIdLayersHelp}, g_open);
+  return guard_export([&] {
+    return run_list_dialog(
+        kLayersListTemplateId, layers_list_proc, parentWindow, drawing, flags,
+        HelpContext{DLG_HELP_LAYERS_LIST, flags, helpCallback, userData, kIdLayersHelp}, g_open);
+  });
 }

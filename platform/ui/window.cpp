@@ -152,8 +152,14 @@ static ZorWnd allocate(std::unique_ptr<Window> w) {
     c.free_slots.pop_front();
   } else if (c.slots.size() < 0xFFFF) {
     index = static_cast<uint32_t>(c.slots.size());
-    c.slots.emplace_back();
+    // Both tables grow together or not at all.
     c.generations.push_back(0);
+    try {
+      c.slots.emplace_back();
+    } catch (...) {
+      c.generations.pop_back();
+      throw;
+    }
   } else {
     return 0;
   }
@@ -193,11 +199,16 @@ ZorWnd create_window(const char* class_name, std::u16string_view text, uint32_t 
   if (!h) return 0;
   Core& c = core();
   Window* nw = get(h);
-  if (style & kWsChild) {
-    get(parent)->kids.push_back(h);
-  } else {
-    c.top_levels.push_back(h);
-    ensure_surface(nw);
+  try {
+    if (style & kWsChild) {
+      get(parent)->kids.push_back(h);
+    } else {
+      c.top_levels.push_back(h);
+      ensure_surface(nw);
+    }
+  } catch (...) {
+    destroy_window(h);  // not linked in yet: it would never be freed
+    throw;
   }
   CreateInfo ci{param, class_name, nw->text.c_str(), style, ex_style, nw->rect, parent, id};
   LResult r = send(h, kMsgCreate, 0, reinterpret_cast<LParam>(&ci));

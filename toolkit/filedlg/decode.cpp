@@ -3,6 +3,7 @@
 // dimensions before it allocates anything, and on any error releases all it made.
 #include "decode.h"
 
+#include <zor/edge.h>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -654,24 +655,28 @@ extern "C" {
 
 ZOR_EXPORT int32_t ZOR_CALL fd_decode_image(const void* data, uint32_t bytes, BitmapHandle* bitmap,
                                             uint32_t recordSize, BitmapHandle* alpha) {
-  if (!bitmap || recordSize != sizeof(BitmapHandle) || (!data && bytes))
-    return FD_ERR_INVALID_PARAMETER;
-  fd::Decoded d;
-  d.want_alpha = alpha != nullptr;
-  int rc = fd::decode(static_cast<const uint8_t*>(data), bytes, &d);
-  return finish(d, rc, bitmap, alpha);
+  return zor::call_at_edge<int32_t>(FD_ERR_NO_MEMORY, [&] {
+    if (!bitmap || recordSize != sizeof(BitmapHandle) || (!data && bytes))
+      return FD_ERR_INVALID_PARAMETER;
+    fd::Decoded d;
+    d.want_alpha = alpha != nullptr;
+    int rc = fd::decode(static_cast<const uint8_t*>(data), bytes, &d);
+    return finish(d, rc, bitmap, alpha);
+  });
 }
 
 ZOR_EXPORT int32_t ZOR_CALL fd_load_image(const char* path, BitmapHandle* bitmap,
                                           uint32_t recordSize, BitmapHandle* alpha) {
-  if (!path || !bitmap || recordSize != sizeof(BitmapHandle)) return FD_ERR_INVALID_PARAMETER;
-  std::vector<uint8_t> file;
-  int rc = fd::read_file(path, &file);
-  if (rc != FD_LOADED) return rc;
-  fd::Decoded d;
-  d.want_alpha = alpha != nullptr;
-  rc = fd::decode(file.data(), file.size(), &d);
-  return finish(d, rc, bitmap, alpha);
+  return zor::call_at_edge<int32_t>(FD_ERR_NO_MEMORY, [&] {
+    if (!path || !bitmap || recordSize != sizeof(BitmapHandle)) return FD_ERR_INVALID_PARAMETER;
+    std::vector<uint8_t> file;
+    int rc = fd::read_file(path, &file);
+    if (rc != FD_LOADED) return rc;
+    fd::Decoded d;
+    d.want_alpha = alpha != nullptr;
+    rc = fd::decode(file.data(), file.size(), &d);
+    return finish(d, rc, bitmap, alpha);
+  });
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 // type filter, a preview of the selected image, Open and Cancel. Open loads the
 // file; the records carry the chosen path, type and preview choice back, so the
 // next call opens where the user left.
+#include <zor/edge.h>
 #include <zor/dl.h>
 #include <zor/fd.h>
 #include <zor/ui.h>
@@ -72,6 +73,11 @@ struct State {
   Decoded result;
   fs::path chosen;
   uint32_t file_bytes = 0;
+  // The preview's image is released on every path out of the dialog.
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() { ik_free_bitmap(&preview); }
 };
 
 fs::path g_last_folder;  // the folder of the last file opened
@@ -672,43 +678,45 @@ extern "C" {
 
 ZOR_EXPORT int32_t ZOR_CALL fd_open_image(ZorWnd owner, OpenImageRecord* open,
                                           LoadedImagesRecord* loaded) {
-  using namespace fd;
-  if (!open || !loaded || open->size != sizeof(OpenImageRecord) ||
-      loaded->size != sizeof(LoadedImagesRecord))
-    return FD_ERR_INVALID_PARAMETER;
-  if (open->fileName && open->fileNameCapacity == 0) return FD_ERR_INVALID_PARAMETER;
-  State s;
-  s.open = open;
-  s.loaded = loaded;
-  if (open->title) {
-    for (size_t i = 0; i < 256 && open->title[i]; ++i) s.title.push_back(open->title[i]);
-  } else {
-    s.title = u"Open a File";
-  }
-  s.filters = parse_filters(open->filter);
-  s.filter = open->filterIndex >= 1 && open->filterIndex <= s.filters.size()
-                 ? int(open->filterIndex - 1)
-                 : 0;
-  s.preview_on = loaded->showPreview != 0;
+  return zor::call_at_edge<int32_t>(FD_ERR_NO_MEMORY, [&] {
+    using namespace fd;
+    if (!open || !loaded || open->size != sizeof(OpenImageRecord) ||
+        loaded->size != sizeof(LoadedImagesRecord))
+      return FD_ERR_INVALID_PARAMETER;
+    if (open->fileName && open->fileNameCapacity == 0) return FD_ERR_INVALID_PARAMETER;
+    State s;
+    s.open = open;
+    s.loaded = loaded;
+    if (open->title) {
+      for (size_t i = 0; i < 256 && open->title[i]; ++i) s.title.push_back(open->title[i]);
+    } else {
+      s.title = u"Open a File";
+    }
+    s.filters = parse_filters(open->filter);
+    s.filter = open->filterIndex >= 1 && open->filterIndex <= s.filters.size()
+                   ? int(open->filterIndex - 1)
+                   : 0;
+    s.preview_on = loaded->showPreview != 0;
 
-  ui::DialogTemplate t = open_template(s.title);
-  intptr_t end =
-      ui::dialog_box(t, owner ? owner : open->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
-  ik_free_bitmap(&s.preview);
-  if (end == -1) {
-    s.result.release();
-    return FD_ERR_NO_MEMORY;
-  }
-  if (end != ui::kIdOk || s.code == FD_CANCELLED) {
-    s.result.release();
-    return FD_CANCELLED;
-  }
-  if (s.code != FD_LOADED) return s.code;  // the decoder released what it made
-  int32_t rc = hand_back(s);
-  if (rc != FD_LOADED) return rc;
-  write_open_record(s);
-  g_last_folder = s.chosen.parent_path();
-  return FD_LOADED;
+    ui::DialogTemplate t = open_template(s.title);
+    intptr_t end =
+        ui::dialog_box(t, owner ? owner : open->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
+    ik_free_bitmap(&s.preview);
+    if (end == -1) {
+      s.result.release();
+      return FD_ERR_NO_MEMORY;
+    }
+    if (end != ui::kIdOk || s.code == FD_CANCELLED) {
+      s.result.release();
+      return FD_CANCELLED;
+    }
+    if (s.code != FD_LOADED) return s.code;  // the decoder released what it made
+    int32_t rc = hand_back(s);
+    if (rc != FD_LOADED) return rc;
+    write_open_record(s);
+    g_last_folder = s.chosen.parent_path();
+    return FD_LOADED;
+  });
 }
 
 ZOR_EXPORT void ZOR_CALL fd_release_images(LoadedImagesRecord* loaded) {
