@@ -3,6 +3,7 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstring>
 
 namespace ui {
@@ -265,6 +266,17 @@ bool destroy_window(ZorWnd w) {
     Window* xw = get(x);
     if (xw) xw->destroying = true;
   }
+  // From here on the teardown runs to its end whatever a procedure's notification
+  // throws (a failed allocation in a handler): a half-destroyed window could never
+  // be freed. The first exception is passed on once every window is gone.
+  std::exception_ptr failure;
+  auto notify = [&failure](ZorWnd x, uint32_t msg) {
+    try {
+      send(x, msg, 0, 0);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
   // Focus, capture and activation leave the dying windows.
   bool had_focus = false;
   for (ZorWnd x : all) {
@@ -276,13 +288,13 @@ bool destroy_window(ZorWnd w) {
   if (had_focus) {
     ZorWnd old = c.focus;
     c.focus = 0;
-    send(old, kMsgKillFocus, 0, 0);
+    notify(old, kMsgKillFocus);
   }
   // kMsgDestroy parent first, kMsgNcDestroy children first.
-  for (ZorWnd x : all) send(x, kMsgDestroy, 0, 0);
+  for (ZorWnd x : all) notify(x, kMsgDestroy);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     ZorWnd x = *it;
-    send(x, kMsgNcDestroy, 0, 0);
+    notify(x, kMsgNcDestroy);
     remove_timers(x);
     remove_posted(x);
     Window* xw = get(x);
@@ -296,12 +308,22 @@ bool destroy_window(ZorWnd w) {
     } else {
       auto& t = c.top_levels;
       t.erase(std::remove(t.begin(), t.end(), x), t.end());
-      if (c.backend) c.backend->window_destroyed(x);
+      if (c.backend) {
+        try {
+          c.backend->window_destroyed(x);
+        } catch (...) {
+          if (!failure) failure = std::current_exception();
+        }
+      }
     }
     if (xw->dlg && xw->dlg->font) gfx::delete_font(xw->dlg->font);
     uint32_t index = (x & 0xFFFFu) - 1;
     std::unique_ptr<Window> dead = std::move(c.slots[index]);
-    c.free_slots.push_back(index);
+    try {
+      c.free_slots.push_back(index);
+    } catch (...) {
+      // The slot is not reused; the window itself is freed all the same.
+    }
   }
   if (c.active == w || !get(c.active)) {
     c.active = 0;
@@ -314,6 +336,7 @@ bool destroy_window(ZorWnd w) {
       }
     }
   }
+  if (failure) std::rethrow_exception(failure);
   return true;
 }
 

@@ -162,15 +162,193 @@ struct Scenario {
   std::vector<int32_t> unchanged = {RC_USER_ABORT};
 };
 
+LayerHandle first_layer(DrawingHandle* d) {
+  LayerHandle h{};
+  vk_layer_at(d, 0, &h);
+  return h;
+}
+GroupHandle first_group(DrawingHandle* d) {
+  GroupHandle h{};
+  vk_group_at(d, 0, &h);
+  return h;
+}
+
 std::vector<Scenario> scenarios() {
   constexpr uint32_t kApply = DLGF_APPLY;
   std::vector<Scenario> rows;
+  rows.push_back(
+      {"EditAllLayersNewAndOk",
+       {{kLayersListTemplateId,
+         [](ZorWnd dlg) {
+           robot::click(dlg, kIdLayersNew);
+           robot::click(dlg, ui::kIdOk);
+         }},
+        {kLayerPropertiesTemplateId, name_and_ok(kIdLayerName, u"Swept")}},
+       [](DrawingHandle* d) { return Zor_VecDlgEditAllLayers(0, d, 0, nullptr, nullptr); },
+       RC_SUCCESS});
+  rows.push_back(
+      {"EditAllLayersCancel",
+       {{kLayersListTemplateId, press(ui::kIdCancel)}},
+       [](DrawingHandle* d) { return Zor_VecDlgEditAllLayers(0, d, 0, nullptr, nullptr); },
+       RC_USER_ABORT});
+  rows.push_back(
+      {"EditAllGroupsNewAndOk",
+       {{kGroupsListTemplateId,
+         [](ZorWnd dlg) {
+           robot::click(dlg, kIdGroupsNew);
+           robot::click(dlg, ui::kIdOk);
+         }},
+        {kGroupPropertiesTemplateId, name_and_ok(kIdGroupName, u"Swept")}},
+       [](DrawingHandle* d) { return Zor_VecDlgEditAllGroups(0, d, 0, nullptr, nullptr); },
+       RC_SUCCESS});
+  rows.push_back({"NewLayerApply",
+                  {{kLayerPropertiesTemplateId, name_and_ok(kIdLayerName, u"Swept")}},
+                  [](DrawingHandle* d) {
+                    int32_t active = 1;
+                    return Zor_VecDlgNewLayer(0, d, nullptr, nullptr, &active, kApply, nullptr,
+                                              nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"EditLayerApply",
+                  {{kLayerPropertiesTemplateId, name_and_ok(kIdLayerName, u"Renamed")}},
+                  [](DrawingHandle* d) {
+                    LayerHandle h = first_layer(d);
+                    return Zor_VecDlgEditLayer(0, d, &h, nullptr, nullptr, kApply, nullptr,
+                                               nullptr);
+                  },
+                  RC_SUCCESS});
   rows.push_back({"NewGroupApply",
                   {{kGroupPropertiesTemplateId, name_and_ok(kIdGroupName, u"Swept")}},
                   [](DrawingHandle* d) {
                     return Zor_VecDlgNewGroup(0, d, nullptr, nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
+  rows.push_back({"EditGroupApply",
+                  {{kGroupPropertiesTemplateId, name_and_ok(kIdGroupName, u"Renamed")}},
+                  [](DrawingHandle* d) {
+                    GroupHandle h = first_group(d);
+                    return Zor_VecDlgEditGroup(0, d, &h, nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"RotateWithPreviewApply",
+                  {{kTransformTemplateId,
+                    [](ZorWnd dlg) {
+                      robot::set_edit_text(dlg, kIdAmountX, u"30");
+                      robot::click(dlg, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgRotate(0, d, nullptr, nullptr, kApply | DLGF_SHOW_PREVIEW,
+                                            nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"ScaleIncrementalCancel",
+                  {{kTransformTemplateId,
+                    [](ZorWnd dlg) {
+                      robot::click(dlg, kIdStepXPlus);
+                      robot::click(dlg, ui::kIdCancel);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgScale(0, d, nullptr, nullptr,
+                                           kApply | DLGF_INCREMENTAL | DLGF_SHOW_PREVIEW, nullptr,
+                                           nullptr);
+                  },
+                  RC_USER_ABORT});
+  rows.push_back({"TranslateApply",
+                  {{kTransformTemplateId, press(ui::kIdOk)}},
+                  [](DrawingHandle* d) {
+                    Point3 amount{};
+                    amount.x = 5;
+                    return Zor_VecDlgTranslate(0, d, &amount, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"CameraApply",
+                  {{kTransformTemplateId, press(ui::kIdOk)}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgCamera(0, d, nullptr, kApply | DLGF_SHOW_PREVIEW, nullptr,
+                                            nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"RenderApply",
+                  {{kRenderTemplateId,
+                    [](ZorWnd dlg) {
+                      robot::click(dlg, kIdRenderLines);
+                      robot::click(dlg, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgRender(0, d, nullptr, nullptr, nullptr,
+                                            kApply | DLGF_SHOW_PREVIEW, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"ViewModeApply",
+                  {{kViewModeTemplateId, press(ui::kIdOk)}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgViewMode(0, d, nullptr, kApply | DLGF_SHOW_PREVIEW, nullptr,
+                                              nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back(
+      {"HitTestApply",
+       {{kHitTestTemplateId,
+         [](ZorWnd dlg) {
+           robot::click(dlg, kIdHitClosedFigures);
+           robot::click(dlg, ui::kIdOk);
+         }}},
+       [](DrawingHandle* d) { return Zor_VecDlgHitTest(0, d, nullptr, kApply, nullptr, nullptr); },
+       RC_SUCCESS});
+  rows.push_back({"PickColourOk",
+                  {{CD_TEMPLATE_ID, press(ui::kIdOk)}},
+                  [](DrawingHandle*) {
+                    ColourRecord record{};
+                    record.size = sizeof record;
+                    record.options = CD_SHOW_CHANNELS;
+                    return cd_pick_colour(0, &record);
+                  },
+                  CD_CHOSEN,
+                  CD_NO_WINDOW,
+                  {CD_CANCELLED}});
+  rows.push_back({"OpenImageCancel",
+                  {{FD_OPEN_TEMPLATE_ID, press(FD_ID_CANCEL)}},
+                  [](DrawingHandle*) {
+                    static const std::u16string folder = [] {
+                      Unarmed unarmed;
+                      return ui::to_u16(ZOR_TEST_DATA);
+                    }();
+                    OpenImageRecord open{};
+                    open.size = sizeof open;
+                    open.initialFolder = folder.c_str();
+                    LoadedImagesRecord loaded{};
+                    loaded.size = sizeof loaded;
+                    return fd_open_image(0, &open, &loaded);
+                  },
+                  FD_CANCELLED,
+                  FD_ERR_NO_MEMORY,
+                  {}});
+  rows.push_back({"OpenImageLoad",
+                  {{FD_OPEN_TEMPLATE_ID,
+                    [](ZorWnd dlg) {
+                      robot::set_edit_text(dlg, FD_ID_NAME, u"preview_drawing.png");
+                      robot::click(dlg, FD_ID_OPEN);
+                    }}},
+                  [](DrawingHandle*) {
+                    static const std::u16string folder = [] {
+                      Unarmed unarmed;
+                      return ui::to_u16(ZOR_TEST_DATA "/golden/view");
+                    }();
+                    OpenImageRecord open{};
+                    open.size = sizeof open;
+                    open.initialFolder = folder.c_str();
+                    LoadedImagesRecord loaded{};
+                    loaded.size = sizeof loaded;
+                    const int32_t rc = fd_open_image(0, &open, &loaded);
+                    // The caller's part: what was handed back is released again.
+                    Unarmed unarmed;
+                    if (rc == FD_LOADED && loaded.count != 1) return FD_ERR_FORMAT;
+                    fd_release_images(&loaded);
+                    return rc;
+                  },
+                  FD_LOADED,
+                  FD_ERR_NO_MEMORY,
+                  {}});
   // The library's first attach: after a failure it is left unattached and owns
   // nothing; after a success it is detached again, so the books balance.
   rows.push_back({"FirstAttach",

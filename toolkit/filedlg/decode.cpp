@@ -71,11 +71,20 @@ void png_fail(png_structp png, png_const_charp) {
 }
 void png_warn(png_structp, png_const_charp) {}
 
+// The reader's structures and the row table, released on every path out of the
+// decoder (a failed allocation of ours in the middle of a read included).
 struct PngState {
   png_structp png = nullptr;
   png_infop info = nullptr;
   png_bytep* rows = nullptr;
   int result = FD_ERR_FORMAT;
+  PngState() = default;
+  PngState(const PngState&) = delete;
+  PngState& operator=(const PngState&) = delete;
+  ~PngState() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    ik_free(rows);
+  }
 };
 
 // Kept apart from its caller so that the state the error path needs lives in the
@@ -163,14 +172,9 @@ int decode_png(const uint8_t* data, size_t size, Decoded* d) {
   st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_warn);
   if (!st.png) return FD_ERR_NO_MEMORY;
   st.info = png_create_info_struct(st.png);
-  if (!st.info) {
-    png_destroy_read_struct(&st.png, nullptr, nullptr);
-    return FD_ERR_NO_MEMORY;
-  }
+  if (!st.info) return FD_ERR_NO_MEMORY;
   PngSource src{data, size, 0};
   png_run(&st, &src, d);
-  png_destroy_read_struct(&st.png, &st.info, nullptr);
-  ik_free(st.rows);
   if (st.result != FD_LOADED) return st.result;
   d->format = FD_FORMAT_PNG;
   return split_alpha(d);
@@ -236,6 +240,7 @@ int exif_orientation(const uint8_t* p, size_t n) {
   return 1;
 }
 
+// The decompressor and its scan line, released on every path out of the decoder.
 struct JpegState {
   jpeg_decompress_struct cinfo;
   JpegError err;
@@ -243,6 +248,14 @@ struct JpegState {
   uint8_t* row = nullptr;  // CMYK scan line
   int result = FD_ERR_FORMAT;
   int orientation = 1;
+  bool created = false;
+  JpegState() = default;
+  JpegState(const JpegState&) = delete;
+  JpegState& operator=(const JpegState&) = delete;
+  ~JpegState() {
+    if (created) jpeg_destroy_decompress(&cinfo);
+    ik_free(row);
+  }
 };
 
 void jpeg_run(JpegState* st, const uint8_t* data, size_t size, Decoded* d) {
@@ -368,11 +381,10 @@ int decode_jpeg(const uint8_t* data, size_t size, Decoded* d) {
   st.err.mgr.error_exit = jpeg_fail;
   st.err.mgr.emit_message = jpeg_message;
   jpeg_create_decompress(&st.cinfo);
+  st.created = true;
   st.progress.progress_monitor = jpeg_progress;
   st.cinfo.progress = &st.progress;
   jpeg_run(&st, data, size, d);
-  jpeg_destroy_decompress(&st.cinfo);
-  ik_free(st.row);
   if (st.result != FD_LOADED) return st.result;
   d->format = FD_FORMAT_JPEG;
   return make_upright(d, st.orientation);
