@@ -10,7 +10,9 @@
 // dialog (robot handlers) and the codes a run may end with. New exports add rows.
 #include <gtest/gtest.h>
 #include <zor/cd.h>
+#include <zor/dl.h>
 #include <zor/fd.h>
+#include <zor/gfx.h>
 #include <zor/ik.h>
 #include <zor/robot.h>
 #include <zor/ui.h>
@@ -160,6 +162,8 @@ struct Scenario {
   int32_t no_memory = RC_NO_MEMORY;
   // Codes after which the drawing must be as it was (besides no_memory).
   std::vector<int32_t> unchanged = {RC_USER_ABORT};
+  // The scenario starts with the library detached (and attaches it again after).
+  bool detached = false;
 };
 
 LayerHandle first_layer(DrawingHandle* d) {
@@ -349,6 +353,79 @@ std::vector<Scenario> scenarios() {
                   FD_LOADED,
                   FD_ERR_NO_MEMORY,
                   {}});
+  rows.push_back({"SetString",
+                  {},
+                  [](DrawingHandle*) {
+                    static const std::u16string original = [] {
+                      Unarmed unarmed;
+                      int32_t length = 0;
+                      Zor_VecDlgGetStringLen(0, &length);
+                      std::u16string text(size_t(length) + 1, u'\0');
+                      Zor_VecDlgGetString(0, text.data());
+                      text.resize(size_t(length));
+                      return text;
+                    }();
+                    const int32_t rc = Zor_VecDlgSetString(0, u"Fine");
+                    Unarmed unarmed;
+                    Zor_VecDlgSetString(0, original.c_str());
+                    return rc;
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"LoadImage",
+                  {},
+                  [](DrawingHandle*) {
+                    BitmapHandle bitmap{};
+                    const int32_t rc =
+                        fd_load_image(ZOR_TEST_DATA "/golden/view/preview_drawing.png", &bitmap,
+                                      sizeof bitmap, nullptr);
+                    ik_free_bitmap(&bitmap);
+                    return rc;
+                  },
+                  FD_LOADED,
+                  FD_ERR_NO_MEMORY,
+                  {}});
+  // A mirrored image takes the path that makes an upright copy first.
+  rows.push_back({"PaintBitmap",
+                  {},
+                  [](DrawingHandle*) {
+                    BitmapHandle bitmap{};
+                    gfx::Surface* target = nullptr;
+                    ZorDC dc = nullptr;
+                    {
+                      Unarmed unarmed;
+                      ik_create_bitmap(&bitmap, sizeof bitmap, IK_BITMAP_KIND_RASTER, 8, 6, 24, 2,
+                                       nullptr, 4, nullptr, 0);
+                      target = new gfx::Surface(20, 20);
+                      dc = gfx::create_dc(target);
+                    }
+                    const ZorRect source{0, 0, 8, 6}, destination{0, 0, 20, 20};
+                    const int32_t rc = dl_paint_bitmap(dc, &bitmap, &source, nullptr, &destination,
+                                                       nullptr, gfx::kSrcCopy);
+                    Unarmed unarmed;
+                    gfx::delete_dc(dc);
+                    delete target;
+                    ik_free_bitmap(&bitmap);
+                    return rc;
+                  },
+                  IK_OK,
+                  IK_NO_MEMORY,
+                  {}});
+  rows.push_back({"BitmapDC",
+                  {},
+                  [](DrawingHandle*) {
+                    BitmapHandle bitmap{};
+                    {
+                      Unarmed unarmed;
+                      ik_create_bitmap(&bitmap, sizeof bitmap, IK_BITMAP_KIND_RASTER, 8, 6, 24, 1,
+                                       nullptr, 4, nullptr, 0);
+                    }
+                    ZorDC dc = ik_get_bitmap_dc(&bitmap);
+                    Unarmed unarmed;
+                    if (dc) ik_release_bitmap_dc(dc);
+                    ik_free_bitmap(&bitmap);
+                    return dc ? RC_SUCCESS : RC_NO_MEMORY;
+                  },
+                  RC_SUCCESS});
   // The library's first attach: after a failure it is left unattached and owns
   // nothing; after a success it is detached again, so the books balance.
   rows.push_back({"FirstAttach",
@@ -359,7 +436,10 @@ std::vector<Scenario> scenarios() {
                     if (attached) DllMain(nullptr, DLL_REASON_PROCESS_DETACH, nullptr);
                     return attached ? RC_SUCCESS : RC_NO_MEMORY;
                   },
-                  RC_SUCCESS});
+                  RC_SUCCESS,
+                  RC_NO_MEMORY,
+                  {},
+                  true});
   return rows;
 }
 
@@ -373,7 +453,7 @@ class AllocSweep : public ::testing::TestWithParam<Scenario> {
       Unarmed unarmed;
       robot_failures.push_back(m);
     });
-    // A small drawing of two layers, one group and a few objects.
+    // A small drawing: the sample with four objects, and a group to edit.
     ASSERT_EQ(vk_init_drawing(&drawing), RC_SUCCESS);
     ASSERT_EQ(vk_make_sample_drawing(&drawing, 4), RC_SUCCESS);
     if (vk_group_count(&drawing) == 0) {
@@ -382,15 +462,11 @@ class AllocSweep : public ::testing::TestWithParam<Scenario> {
       std::memcpy(g.name, u"G", 2 * sizeof(char16_t));
       ASSERT_EQ(vk_add_group(&drawing, &g, nullptr, 0), RC_SUCCESS);
     }
-    // The library must be attached at the start of every scenario: the first
-    // attach happened at load time; a FirstAttach row detaches it first.
-    if (std::string(GetParam().name) == "FirstAttach") {
-      DllMain(nullptr, DLL_REASON_PROCESS_DETACH, nullptr);
-      detached = true;
-    }
+    // The library attached itself at load time.
+    if (GetParam().detached) DllMain(nullptr, DLL_REASON_PROCESS_DETACH, nullptr);
   }
   void TearDown() override {
-    if (detached) DllMain(nullptr, DLL_REASON_PROCESS_ATTACH, nullptr);
+    if (GetParam().detached) DllMain(nullptr, DLL_REASON_PROCESS_ATTACH, nullptr);
     vk_free_drawing(&drawing);
     robot::set_failure_listener(nullptr);
     robot::clear_handlers();
@@ -398,7 +474,6 @@ class AllocSweep : public ::testing::TestWithParam<Scenario> {
 
   DrawingHandle drawing{};
   std::vector<std::string> robot_failures;
-  bool detached = false;
 };
 
 TEST_P(AllocSweep, EveryFailureEndsSoundly) {
@@ -440,8 +515,8 @@ TEST_P(AllocSweep, EveryFailureEndsSoundly) {
       EXPECT_TRUE(robot_failures.empty()) << robot_failures.front();
       break;
     }
-    if (rc == row.clean && rc == RC_SUCCESS && !unchanged_code) {
-      // A success changed the drawing: the next run starts from the original.
+    if (!unchanged_code) {
+      // A success may have changed the drawing: the next run starts from the original.
       vk_free_drawing(&drawing);
       ASSERT_EQ(vk_init_drawing(&drawing), RC_SUCCESS);
       ASSERT_EQ(vk_copy_drawing(&drawing, &before, VK_COPY_NEW), RC_SUCCESS);
