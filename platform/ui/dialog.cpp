@@ -233,6 +233,17 @@ static ZorFont make_template_font(const DialogTemplate& tpl) {
   return gfx::create_font(lf);
 }
 
+// Destroys a dialog that is being made unless it was kept (w set to 0): every
+// path out of its making, a failed allocation's unwinding included.
+namespace {
+struct DestroyUnlessKept {
+  ZorWnd w;
+  ~DestroyUnlessKept() {
+    if (w) destroy_window(w);
+  }
+};
+}  // namespace
+
 namespace detail {
 
 ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc proc, LParam init,
@@ -278,12 +289,7 @@ ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc pr
   ZorWnd dlg = create_window(kClassDialog, tpl.caption, style, ex, x, y, ww, wh, parent, 0, init);
   if (!dlg) return 0;
   // A dialog left half made by a failed allocation goes again.
-  struct DestroyUnlessKept {
-    ZorWnd w;
-    ~DestroyUnlessKept() {
-      if (w) destroy_window(w);
-    }
-  } half_made{dlg};
+  DestroyUnlessKept half_made{dlg};
   Window* w = get(dlg);
   w->dlg = std::make_unique<DialogData>();
   w->dlg->font = font_owner.release();
@@ -404,12 +410,7 @@ ZorWnd create_dialog(const DialogTemplate& tpl, ZorWnd parent, DlgProc proc, LPa
   ZorWnd dlg = create_dialog_window(tpl, parent, proc, init, false, nullptr);
   if (!dlg) return 0;
   // Until it is handed back, a failed initialisation takes the dialog with it.
-  struct DestroyUnlessKept {
-    ZorWnd w;
-    ~DestroyUnlessKept() {
-      if (w) destroy_window(w);
-    }
-  } half_made{dlg};
+  DestroyUnlessKept half_made{dlg};
   get(dlg)->dlg->proc = proc;
   if (!init_dialog(dlg, init, (tpl.style & kWsVisible) != 0)) return 0;
   half_made.w = 0;
