@@ -131,6 +131,24 @@ void apply_dialog_font(ZorWnd dialog);
 // Sets the caption of control `id` to string slot `slot` (empty slot: empty text).
 void set_item_caption(ZorWnd dialog, uint32_t id, uint32_t slot);
 
+// A device context on a window's client area (ui::get_dc), released when the
+// scope ends; null (false) when the window has none.
+class WindowDC {
+ public:
+  explicit WindowDC(ZorWnd w) : w_(w), dc_(ui::get_dc(w)) {}
+  ~WindowDC() {
+    if (dc_) ui::release_dc(w_, dc_);
+  }
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  ZorDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  ZorWnd w_;
+  ZorDC dc_;
+};
+
 // ---- Numeric fields (edit controls) ------------------------------------------------
 
 // Field text buffer: 79 characters and the terminator.
