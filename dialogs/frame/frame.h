@@ -3,7 +3,8 @@
 //   - module state: the module handle, the dialog icon, the string table and the
 //     dialog font (read a text with dialog_string, the font with dialog_font);
 //   - message boxes (show_message) and error reports (report_error);
-//   - window placement (center_window) and the dialog font (apply_dialog_font);
+//   - window placement (center_window), the dialog font (apply_dialog_font) and
+//     a window's device context as an owner (WindowDC);
 //   - numeric entry fields (write_number_field, read_number_field,
 //     read_integer_field) and a control's 32-bit data (set/get_control_data);
 //   - the help protocol (HelpContext) and the end-code mapping of the run pattern

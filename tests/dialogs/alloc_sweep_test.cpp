@@ -138,6 +138,9 @@ using namespace vecdlg;
 
 // ---- The scenarios ---------------------------------------------------------------------
 
+// The caller's own window, the owner of every dialog the scenarios open.
+ZorWnd g_owner = 0;
+
 // What the person does: press a button of the dialog.
 robot::Handler press(uint32_t id) {
   return [id](ZorWnd dlg) { robot::click(dlg, id); };
@@ -188,12 +191,12 @@ std::vector<Scenario> scenarios() {
            robot::click(dlg, ui::kIdOk);
          }},
         {kLayerPropertiesTemplateId, name_and_ok(kIdLayerName, u"Swept")}},
-       [](DrawingHandle* d) { return Zor_VecDlgEditAllLayers(0, d, 0, nullptr, nullptr); },
+       [](DrawingHandle* d) { return Zor_VecDlgEditAllLayers(g_owner, d, 0, nullptr, nullptr); },
        RC_SUCCESS});
   rows.push_back(
       {"EditAllLayersCancel",
        {{kLayersListTemplateId, press(ui::kIdCancel)}},
-       [](DrawingHandle* d) { return Zor_VecDlgEditAllLayers(0, d, 0, nullptr, nullptr); },
+       [](DrawingHandle* d) { return Zor_VecDlgEditAllLayers(g_owner, d, 0, nullptr, nullptr); },
        RC_USER_ABORT});
   rows.push_back(
       {"EditAllGroupsNewAndOk",
@@ -203,35 +206,36 @@ std::vector<Scenario> scenarios() {
            robot::click(dlg, ui::kIdOk);
          }},
         {kGroupPropertiesTemplateId, name_and_ok(kIdGroupName, u"Swept")}},
-       [](DrawingHandle* d) { return Zor_VecDlgEditAllGroups(0, d, 0, nullptr, nullptr); },
+       [](DrawingHandle* d) { return Zor_VecDlgEditAllGroups(g_owner, d, 0, nullptr, nullptr); },
        RC_SUCCESS});
   rows.push_back({"NewLayerApply",
                   {{kLayerPropertiesTemplateId, name_and_ok(kIdLayerName, u"Swept")}},
                   [](DrawingHandle* d) {
                     int32_t active = 1;
-                    return Zor_VecDlgNewLayer(0, d, nullptr, nullptr, &active, kApply, nullptr,
-                                              nullptr);
+                    return Zor_VecDlgNewLayer(g_owner, d, nullptr, nullptr, &active, kApply,
+                                              nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"EditLayerApply",
                   {{kLayerPropertiesTemplateId, name_and_ok(kIdLayerName, u"Renamed")}},
                   [](DrawingHandle* d) {
                     LayerHandle h = first_layer(d);
-                    return Zor_VecDlgEditLayer(0, d, &h, nullptr, nullptr, kApply, nullptr,
+                    return Zor_VecDlgEditLayer(g_owner, d, &h, nullptr, nullptr, kApply, nullptr,
                                                nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"NewGroupApply",
                   {{kGroupPropertiesTemplateId, name_and_ok(kIdGroupName, u"Swept")}},
                   [](DrawingHandle* d) {
-                    return Zor_VecDlgNewGroup(0, d, nullptr, nullptr, kApply, nullptr, nullptr);
+                    return Zor_VecDlgNewGroup(g_owner, d, nullptr, nullptr, kApply, nullptr,
+                                              nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"EditGroupApply",
                   {{kGroupPropertiesTemplateId, name_and_ok(kIdGroupName, u"Renamed")}},
                   [](DrawingHandle* d) {
                     GroupHandle h = first_group(d);
-                    return Zor_VecDlgEditGroup(0, d, &h, nullptr, kApply, nullptr, nullptr);
+                    return Zor_VecDlgEditGroup(g_owner, d, &h, nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"RotateWithPreviewApply",
@@ -241,8 +245,8 @@ std::vector<Scenario> scenarios() {
                       robot::click(dlg, ui::kIdOk);
                     }}},
                   [](DrawingHandle* d) {
-                    return Zor_VecDlgRotate(0, d, nullptr, nullptr, kApply | DLGF_SHOW_PREVIEW,
-                                            nullptr, nullptr);
+                    return Zor_VecDlgRotate(g_owner, d, nullptr, nullptr,
+                                            kApply | DLGF_SHOW_PREVIEW, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"ScaleIncrementalCancel",
@@ -252,7 +256,7 @@ std::vector<Scenario> scenarios() {
                       robot::click(dlg, ui::kIdCancel);
                     }}},
                   [](DrawingHandle* d) {
-                    return Zor_VecDlgScale(0, d, nullptr, nullptr,
+                    return Zor_VecDlgScale(g_owner, d, nullptr, nullptr,
                                            kApply | DLGF_INCREMENTAL | DLGF_SHOW_PREVIEW, nullptr,
                                            nullptr);
                   },
@@ -262,14 +266,14 @@ std::vector<Scenario> scenarios() {
                   [](DrawingHandle* d) {
                     Point3 amount{};
                     amount.x = 5;
-                    return Zor_VecDlgTranslate(0, d, &amount, kApply, nullptr, nullptr);
+                    return Zor_VecDlgTranslate(g_owner, d, &amount, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"CameraApply",
                   {{kTransformTemplateId, press(ui::kIdOk)}},
                   [](DrawingHandle* d) {
-                    return Zor_VecDlgCamera(0, d, nullptr, kApply | DLGF_SHOW_PREVIEW, nullptr,
-                                            nullptr);
+                    return Zor_VecDlgCamera(g_owner, d, nullptr, kApply | DLGF_SHOW_PREVIEW,
+                                            nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"RenderApply",
@@ -279,33 +283,34 @@ std::vector<Scenario> scenarios() {
                       robot::click(dlg, ui::kIdOk);
                     }}},
                   [](DrawingHandle* d) {
-                    return Zor_VecDlgRender(0, d, nullptr, nullptr, nullptr,
+                    return Zor_VecDlgRender(g_owner, d, nullptr, nullptr, nullptr,
                                             kApply | DLGF_SHOW_PREVIEW, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"ViewModeApply",
                   {{kViewModeTemplateId, press(ui::kIdOk)}},
                   [](DrawingHandle* d) {
-                    return Zor_VecDlgViewMode(0, d, nullptr, kApply | DLGF_SHOW_PREVIEW, nullptr,
-                                              nullptr);
+                    return Zor_VecDlgViewMode(g_owner, d, nullptr, kApply | DLGF_SHOW_PREVIEW,
+                                              nullptr, nullptr);
                   },
                   RC_SUCCESS});
-  rows.push_back(
-      {"HitTestApply",
-       {{kHitTestTemplateId,
-         [](ZorWnd dlg) {
-           robot::click(dlg, kIdHitClosedFigures);
-           robot::click(dlg, ui::kIdOk);
-         }}},
-       [](DrawingHandle* d) { return Zor_VecDlgHitTest(0, d, nullptr, kApply, nullptr, nullptr); },
-       RC_SUCCESS});
+  rows.push_back({"HitTestApply",
+                  {{kHitTestTemplateId,
+                    [](ZorWnd dlg) {
+                      robot::click(dlg, kIdHitClosedFigures);
+                      robot::click(dlg, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgHitTest(g_owner, d, nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
   rows.push_back({"PickColourOk",
                   {{CD_TEMPLATE_ID, press(ui::kIdOk)}},
                   [](DrawingHandle*) {
                     ColourRecord record{};
                     record.size = sizeof record;
                     record.options = CD_SHOW_CHANNELS;
-                    return cd_pick_colour(0, &record);
+                    return cd_pick_colour(g_owner, &record);
                   },
                   CD_CHOSEN,
                   CD_NO_WINDOW,
@@ -322,7 +327,7 @@ std::vector<Scenario> scenarios() {
                     open.initialFolder = folder.c_str();
                     LoadedImagesRecord loaded{};
                     loaded.size = sizeof loaded;
-                    return fd_open_image(0, &open, &loaded);
+                    return fd_open_image(g_owner, &open, &loaded);
                   },
                   FD_CANCELLED,
                   FD_ERR_NO_MEMORY,
@@ -343,7 +348,7 @@ std::vector<Scenario> scenarios() {
                     open.initialFolder = folder.c_str();
                     LoadedImagesRecord loaded{};
                     loaded.size = sizeof loaded;
-                    const int32_t rc = fd_open_image(0, &open, &loaded);
+                    const int32_t rc = fd_open_image(g_owner, &open, &loaded);
                     // The caller's part: what was handed back is released again.
                     Unarmed unarmed;
                     if (rc == FD_LOADED && loaded.count != 1) return FD_ERR_FORMAT;
@@ -462,10 +467,15 @@ class AllocSweep : public ::testing::TestWithParam<Scenario> {
       std::memcpy(g.name, u"G", 2 * sizeof(char16_t));
       ASSERT_EQ(vk_add_group(&drawing, &g, nullptr, 0), RC_SUCCESS);
     }
+    g_owner = ui::create_window(ui::kClassStatic, u"Caller", ui::kWsPopup | ui::kWsVisible, 0, 40,
+                                40, 600, 400, 0, 0, 0);
+    ASSERT_NE(g_owner, 0u);
     // The library attached itself at load time.
     if (GetParam().detached) DllMain(nullptr, DLL_REASON_PROCESS_DETACH, nullptr);
   }
   void TearDown() override {
+    ui::destroy_window(g_owner);
+    g_owner = 0;
     if (GetParam().detached) DllMain(nullptr, DLL_REASON_PROCESS_ATTACH, nullptr);
     vk_free_drawing(&drawing);
     robot::set_failure_listener(nullptr);
@@ -505,7 +515,9 @@ TEST_P(AllocSweep, EveryFailureEndsSoundly) {
     if (unchanged_code) {
       EXPECT_EQ(vk_drawings_equal(&drawing, &before), 1) << row.name << " answered " << rc;
     }
-    EXPECT_TRUE(ui::top_level_windows().empty()) << "a window outlived the export";
+    EXPECT_EQ(ui::top_level_windows(), std::vector<ZorWnd>{g_owner})
+        << "a window outlived the export";
+    EXPECT_TRUE(ui::is_enabled(g_owner)) << "the caller's window was left disabled";
     EXPECT_EQ(ik_debug_blocks(), blocks) << "imaging kernel blocks left behind";
 
     if (!reached) {
