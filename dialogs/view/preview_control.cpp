@@ -177,12 +177,22 @@ ui::LResult preview_window_proc(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LPara
     case ui::kMsgDestroy: {
       // The control gets its own procedure back, so that the rest of its
       // destruction (its own state is released at the last message) reaches it.
-      if (rec) {
-        if (rec->previous_proc) ui::set_window_proc(w, rec->previous_proc);
+      // When that is refused, the record stays until the last message, which is
+      // passed on to the control's own procedure first.
+      if (rec && (!rec->previous_proc || ui::set_window_proc(w, rec->previous_proc))) {
         ui::set_user_data(w, 0);
         ik_free(rec);
       }
       return 1;
+    }
+    case ui::kMsgNcDestroy: {
+      ui::LResult r = 0;
+      if (rec) {
+        if (rec->previous_proc) r = ui::call_window_proc(rec->previous_proc, w, msg, wp, lp);
+        ui::set_user_data(w, 0);
+        ik_free(rec);
+      }
+      return r;
     }
     default:
       if (!rec || !rec->previous_proc) return 0;

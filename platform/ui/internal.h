@@ -57,6 +57,14 @@ struct Window {
   bool nc_dirty = true;
   bool redraw_off = false;
   bool destroying = false;
+  // Lifetime: calls running in the window's procedure (and guards held on it). A
+  // window destroyed while one runs is `dead`: its id answers nothing, and the record
+  // with its class state lives on until the count falls to 0, when kMsgNcDestroy is
+  // sent (`finishing`: the id answers the procedures for that one message) and the
+  // record is freed.
+  int calls = 0;
+  bool dead = false;
+  bool finishing = false;
   bool active_frame = false;  // the caption shows the active colours
   // Top-level windows.
   std::unique_ptr<gfx::Surface> surface;
@@ -118,6 +126,21 @@ struct Core {
 };
 
 Core& core();
+
+// Keeps a window's record and class state alive while it is held, as a running call
+// into its procedure does: code that works on another window's state (a hook on a
+// control's buddy, a pop-up serving its owner) holds one across the notifications it
+// sends. Holding a stale id holds nothing.
+class WindowGuard {
+ public:
+  explicit WindowGuard(ZorWnd w);
+  ~WindowGuard();
+  WindowGuard(const WindowGuard&) = delete;
+  WindowGuard& operator=(const WindowGuard&) = delete;
+
+ private:
+  struct Window* w_;
+};
 // True when an injected failure of `point` is due (consumes it).
 bool injected_failure(FailPoint point);
 Window* get(ZorWnd id);

@@ -129,6 +129,9 @@ int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view capt
   int ty = gap + (content_h - text_h) / 2;
   ZorWnd st = create_window(kClassStatic, body, kWsChild | kWsVisible | kSsLeft | kSsNoPrefix, 0,
                             cx, ty, text_w + 2, text_h, dlg, kMessageBoxTextId, 0);
+  // A box without its text or one of its buttons is not shown: it could be answered
+  // blindly, or (Yes/No has no Cancel) never.
+  bool complete = st != 0;
   if (font) send(st, kMsgSetFont, reinterpret_cast<WParam>(font), 0);
   int bx = (client_w - buttons_w) / 2, by = gap + content_h + gap;
   int def_index = (style & kMbDefButton3) ? 2 : (style & kMbDefButton2) ? 1 : 0;
@@ -140,10 +143,15 @@ int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view capt
     ZorWnd b = create_window(kClassButton, buttons[static_cast<size_t>(i)].caption, bs, 0,
                              bx + i * (bw + bgap), by, bw, bh, dlg,
                              static_cast<uint32_t>(buttons[static_cast<size_t>(i)].id), 0);
+    if (!b) complete = false;
     if (font) send(b, kMsgSetFont, reinterpret_cast<WParam>(font), 0);
     if (i == def_index) def_button = b;
   }
   if (!get(dlg)) return 0;
+  if (!complete) {
+    destroy_window(dlg);
+    return 0;
+  }
   get(dlg)->dlg->default_id = static_cast<uint32_t>(buttons[static_cast<size_t>(def_index)].id);
 
   send(dlg, kMsgInitDialog, def_button, 0);

@@ -41,7 +41,49 @@ Window* get(ZorWnd id) {
   if (index - 1 >= c.slots.size()) return nullptr;
   Window* w = c.slots[index - 1].get();
   if (!w || w->id != id) return nullptr;
+  if (w->dead && !w->finishing) return nullptr;
   return w;
+}
+
+// The last step of destruction: kMsgNcDestroy through the procedure (its class
+// state goes there), then the record is freed. It may run as the outermost call
+// into the window unwinds (a failed allocation's exception), so nothing leaves
+// it: the record is freed whatever the procedure's last message throws.
+static void finish(Window* w) noexcept {
+  w->finishing = true;
+  ZorWnd id = w->id;
+  if (w->proc) {
+    ++w->calls;
+    try {
+      w->proc(id, kMsgNcDestroy, 0, 0);
+    } catch (...) {
+      // The procedure could not finish its own release; the record goes all the same.
+    }
+    --w->calls;
+  }
+  remove_timers(id);
+  remove_posted(id);
+  if (w->dlg && w->dlg->font) gfx::delete_font(w->dlg->font);
+  Core& c = core();
+  uint32_t index = (id & 0xFFFFu) - 1;
+  std::unique_ptr<Window> gone = std::move(c.slots[index]);
+  try {
+    c.free_slots.push_back(index);
+  } catch (...) {
+    // The slot is not reused; the window itself is freed all the same.
+  }
+}
+
+// Leaving the outermost call into a window destroyed meanwhile frees it.
+static void release_call(Window* w) {
+  if (--w->calls == 0 && w->dead && !w->finishing) finish(w);
+}
+
+WindowGuard::WindowGuard(ZorWnd w) : w_(get(w)) {
+  if (w_) ++w_->calls;
+}
+WindowGuard::~WindowGuard() {
+  if (w_) release_call(w_);
 }
 
 static std::vector<ClassRec*>& class_list() {
@@ -292,13 +334,15 @@ bool destroy_window(ZorWnd w) {
   }
   // kMsgDestroy parent first, kMsgNcDestroy children first.
   for (ZorWnd x : all) notify(x, kMsgDestroy);
+  // Then each leaves the tree, children first; one whose procedure is still running
+  // (the destroy came from inside it, or from a handler of its notification) stays
+  // as a dead record until that call returns.
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     ZorWnd x = *it;
-    notify(x, kMsgNcDestroy);
-    remove_timers(x);
-    remove_posted(x);
     Window* xw = get(x);
     if (!xw) continue;
+    remove_timers(x);
+    remove_posted(x);
     if (xw->style & kWsChild) {
       Window* par = get(xw->parent);
       if (par) {
@@ -316,14 +360,8 @@ bool destroy_window(ZorWnd w) {
         }
       }
     }
-    if (xw->dlg && xw->dlg->font) gfx::delete_font(xw->dlg->font);
-    uint32_t index = (x & 0xFFFFu) - 1;
-    std::unique_ptr<Window> dead = std::move(c.slots[index]);
-    try {
-      c.free_slots.push_back(index);
-    } catch (...) {
-      // The slot is not reused; the window itself is freed all the same.
-    }
+    xw->dead = true;
+    if (xw->calls == 0) finish(xw);
   }
   if (c.active == w || !get(c.active)) {
     c.active = 0;
@@ -342,10 +380,21 @@ bool destroy_window(ZorWnd w) {
 
 // ---- Messages ---------------------------------------------------------------------
 
+// A call into a window's procedure, counted so the window outlives it.
+static LResult protected_call(Window* p, WndProc proc, ZorWnd w, uint32_t msg, WParam wp,
+                              LParam lp) {
+  struct Count {
+    Window* p;
+    ~Count() { release_call(p); }
+  } count{p};
+  ++p->calls;
+  return proc(w, msg, wp, lp);
+}
+
 LResult send(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
   Window* p = get(w);
   if (!p || !p->proc) return 0;
-  return p->proc(w, msg, wp, lp);
+  return protected_call(p, p->proc, w, msg, wp, lp);
 }
 
 bool post(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
@@ -369,8 +418,9 @@ WndProc get_window_proc(ZorWnd w) {
 }
 
 LResult call_window_proc(WndProc proc, ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
-  if (!proc || !get(w)) return 0;
-  return proc(w, msg, wp, lp);
+  Window* p = get(w);
+  if (!proc || !p) return 0;
+  return protected_call(p, proc, w, msg, wp, lp);
 }
 
 // ---- Attributes ------------------------------------------------------------------
