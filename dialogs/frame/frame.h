@@ -3,7 +3,8 @@
 //   - module state: the module handle, the dialog icon, the string table and the
 //     dialog font (read a text with dialog_string, the font with dialog_font);
 //   - message boxes (show_message) and error reports (report_error);
-//   - window placement (center_window) and the dialog font (apply_dialog_font);
+//   - window placement (center_window), the dialog font (apply_dialog_font) and
+//     a window's device context as an owner (WindowDC);
 //   - numeric entry fields (write_number_field, read_number_field,
 //     read_integer_field) and a control's 32-bit data (set/get_control_data);
 //   - the help protocol (HelpContext) and the end-code mapping of the run pattern
@@ -130,6 +131,24 @@ void apply_dialog_font(ZorWnd dialog);
 
 // Sets the caption of control `id` to string slot `slot` (empty slot: empty text).
 void set_item_caption(ZorWnd dialog, uint32_t id, uint32_t slot);
+
+// A device context on a window's client area (ui::get_dc), released when the
+// scope ends; null (false) when the window has none.
+class WindowDC {
+ public:
+  explicit WindowDC(ZorWnd w) : w_(w), dc_(ui::get_dc(w)) {}
+  ~WindowDC() {
+    if (dc_) ui::release_dc(w_, dc_);
+  }
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  ZorDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  ZorWnd w_;
+  ZorDC dc_;
+};
 
 // ---- Numeric fields (edit controls) ------------------------------------------------
 

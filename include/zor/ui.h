@@ -586,6 +586,20 @@ const gfx::Surface* window_surface(ZorWnd top_level);
 // of its window size.
 gfx::Surface snapshot(ZorWnd w);
 
+// ---- Icons ----------------------------------------------------------------------
+
+// Icons belong to the window layer: an icon is made from its pictures, a window
+// shows it after kMsgSetIcon, and every backend reads its pictures from here.
+// Makes an icon from its small (16 x 16) and large (32 x 32) pictures, copied;
+// null when it cannot be made. It lives until destroy_icon.
+ZorIcon create_icon(const gfx::Surface& small, const gfx::Surface& large);
+// Destroys an icon made by create_icon (any other value, null included, is
+// ignored). Windows that still show it show none.
+void destroy_icon(ZorIcon icon);
+// The small or large picture of an icon made by create_icon; null for any other
+// icon. The picture lives as long as the icon.
+const gfx::Surface* icon_picture(ZorIcon icon, bool small);
+
 // ---- Messages and the loop ------------------------------------------------------
 
 // Runs the modal loop until quit() is called (answers its code).

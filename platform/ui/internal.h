@@ -188,6 +188,24 @@ void send_help(ZorWnd target, ZorPoint mouse);
 intptr_t run_modal(ZorWnd dlg, ZorWnd owner);
 ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc proc, LParam init,
                             bool modal, ZorWnd* focus_first);
+// The frame of a modal run (dialog_box, message_box): made once the dialog exists,
+// it disables the owner (when enabled) and remembers the focus; finish(), or the
+// destructor on any other path out (an exception's unwinding included), enables
+// the owner again, gives the activation back to it, destroys the dialog and puts
+// the focus back where it was.
+class ModalRun {
+ public:
+  ModalRun(ZorWnd dlg, ZorWnd owner_top);
+  ~ModalRun();
+  ModalRun(const ModalRun&) = delete;
+  ModalRun& operator=(const ModalRun&) = delete;
+  void finish();
+
+ private:
+  ZorWnd dlg_, owner_top_, prev_focus_ = 0;
+  bool disabled_owner_ = false;
+  bool finished_ = false;
+};
 // The nearest dialog ancestor (or the window) that is top-level.
 ZorWnd top_dialog_of(ZorWnd w);
 void dialog_focus_changed(ZorWnd old_focus, ZorWnd new_focus);

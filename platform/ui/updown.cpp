@@ -215,8 +215,14 @@ ZorWnd set_buddy(ZorWnd w, UpDownState* s, ZorWnd buddy) {
   if (old) unhook(old);
   s->buddy = is_window(buddy) ? buddy : 0;
   if (s->buddy && !hooks().count(s->buddy)) {
+    // The hook is recorded before the procedure is replaced: recording may fail,
+    // and a replaced procedure without its hook would never reach the buddy's own.
+    auto hook = hooks().emplace(s->buddy, BuddyHook{w, nullptr}).first;
     WndProc prev = set_window_proc(s->buddy, buddy_proc);
-    if (prev) hooks()[s->buddy] = {w, prev};
+    if (prev)
+      hook->second.previous = prev;
+    else
+      hooks().erase(hook);
   } else if (s->buddy) {
     hooks()[s->buddy].updown = w;
   }

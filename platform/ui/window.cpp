@@ -3,6 +3,7 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstring>
 
 namespace ui {
@@ -45,13 +46,19 @@ Window* get(ZorWnd id) {
 }
 
 // The last step of destruction: kMsgNcDestroy through the procedure (its class
-// state goes there), then the record is freed.
-static void finish(Window* w) {
+// state goes there), then the record is freed. It may run as the outermost call
+// into the window unwinds (a failed allocation's exception), so nothing leaves
+// it: the record is freed whatever the procedure's last message throws.
+static void finish(Window* w) noexcept {
   w->finishing = true;
   ZorWnd id = w->id;
   if (w->proc) {
     ++w->calls;
-    w->proc(id, kMsgNcDestroy, 0, 0);
+    try {
+      w->proc(id, kMsgNcDestroy, 0, 0);
+    } catch (...) {
+      // The procedure could not finish its own release; the record goes all the same.
+    }
     --w->calls;
   }
   remove_timers(id);
@@ -60,7 +67,11 @@ static void finish(Window* w) {
   Core& c = core();
   uint32_t index = (id & 0xFFFFu) - 1;
   std::unique_ptr<Window> gone = std::move(c.slots[index]);
-  c.free_slots.push_back(index);
+  try {
+    c.free_slots.push_back(index);
+  } catch (...) {
+    // The slot is not reused; the window itself is freed all the same.
+  }
 }
 
 // Leaving the outermost call into a window destroyed meanwhile frees it.
@@ -184,8 +195,14 @@ static ZorWnd allocate(std::unique_ptr<Window> w) {
     c.free_slots.pop_front();
   } else if (c.slots.size() < 0xFFFF) {
     index = static_cast<uint32_t>(c.slots.size());
-    c.slots.emplace_back();
+    // Both tables grow together or not at all.
     c.generations.push_back(0);
+    try {
+      c.slots.emplace_back();
+    } catch (...) {
+      c.generations.pop_back();
+      throw;
+    }
   } else {
     return 0;
   }
@@ -225,11 +242,16 @@ ZorWnd create_window(const char* class_name, std::u16string_view text, uint32_t 
   if (!h) return 0;
   Core& c = core();
   Window* nw = get(h);
-  if (style & kWsChild) {
-    get(parent)->kids.push_back(h);
-  } else {
-    c.top_levels.push_back(h);
-    ensure_surface(nw);
+  try {
+    if (style & kWsChild) {
+      get(parent)->kids.push_back(h);
+    } else {
+      c.top_levels.push_back(h);
+      ensure_surface(nw);
+    }
+  } catch (...) {
+    destroy_window(h);  // not linked in yet: it would never be freed
+    throw;
   }
   CreateInfo ci{param, class_name, nw->text.c_str(), style, ex_style, nw->rect, parent, id};
   LResult r = send(h, kMsgCreate, 0, reinterpret_cast<LParam>(&ci));
@@ -286,6 +308,17 @@ bool destroy_window(ZorWnd w) {
     Window* xw = get(x);
     if (xw) xw->destroying = true;
   }
+  // From here on the teardown runs to its end whatever a procedure's notification
+  // throws (a failed allocation in a handler): a half-destroyed window could never
+  // be freed. The first exception is passed on once every window is gone.
+  std::exception_ptr failure;
+  auto notify = [&failure](ZorWnd x, uint32_t msg) {
+    try {
+      send(x, msg, 0, 0);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
   // Focus, capture and activation leave the dying windows.
   bool had_focus = false;
   for (ZorWnd x : all) {
@@ -297,10 +330,10 @@ bool destroy_window(ZorWnd w) {
   if (had_focus) {
     ZorWnd old = c.focus;
     c.focus = 0;
-    send(old, kMsgKillFocus, 0, 0);
+    notify(old, kMsgKillFocus);
   }
   // kMsgDestroy parent first, kMsgNcDestroy children first.
-  for (ZorWnd x : all) send(x, kMsgDestroy, 0, 0);
+  for (ZorWnd x : all) notify(x, kMsgDestroy);
   // Then each leaves the tree, children first; one whose procedure is still running
   // (the destroy came from inside it, or from a handler of its notification) stays
   // as a dead record until that call returns.
@@ -319,7 +352,13 @@ bool destroy_window(ZorWnd w) {
     } else {
       auto& t = c.top_levels;
       t.erase(std::remove(t.begin(), t.end(), x), t.end());
-      if (c.backend) c.backend->window_destroyed(x);
+      if (c.backend) {
+        try {
+          c.backend->window_destroyed(x);
+        } catch (...) {
+          if (!failure) failure = std::current_exception();
+        }
+      }
     }
     xw->dead = true;
     if (xw->calls == 0) finish(xw);
@@ -335,6 +374,7 @@ bool destroy_window(ZorWnd w) {
       }
     }
   }
+  if (failure) std::rethrow_exception(failure);
   return true;
 }
 
