@@ -700,13 +700,11 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
           boxes.emplace(key, w.group_picture_box(k.group.id, groupMoves ? m : Affine{}));
       }
     placements.resize(clones.size());
-    const size_t per = 256, pieces = (clones.size() + per - 1) / per;
-    std::atomic<size_t> next{0};
     // A placement costs about as much as stepping a dozen objects.
-    run_on_threads(work_threads(clones.size() * 16), [&] {
+    parallel_for(work_threads(clones.size() * 16), clones.size(), 256, [&](Pieces& pieces) {
       Walker local(c, &w);
-      for (size_t p; (p = next++) < pieces;)
-        for (size_t i = p * per; i < std::min(clones.size(), (p + 1) * per); ++i)
+      for (size_t from, to; pieces.next(&from, &to);)
+        for (size_t i = from; i < to; ++i)
           placements[i] =
               place_clone(local, boxes, *clones[i].k, kind, amount, m, clones[i].groupMoves);
     });
@@ -781,18 +779,15 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
         break;
     }
   };
-  const size_t per = 2048, pieces = (list.size() + per - 1) / per;
-  std::atomic<size_t> next{0};
-  run_on_threads(work_threads(list.size()), [&] {
-    for (size_t k; (k = next++) < pieces;)
-      for (size_t i = k * per, last = std::min(list.size(), (k + 1) * per); i < last; ++i) {
-        if (i + 4 < last) {  // the records lie apart: ask for a later one's early
-          const Obj& later = *list[i + 4].o;
-          __builtin_prefetch(c.recs.data() + later.rec, 1);
-          if (later.npts) __builtin_prefetch(c.points.data() + later.pts, 1);
-        }
-        step_one(*list[i].o, list[i].place);
+  parallel_for(work_threads(list.size()), list.size(), 2048, [&](size_t from, size_t last) {
+    for (size_t i = from; i < last; ++i) {
+      if (i + 4 < last) {  // the records lie apart: ask for a later one's early
+        const Obj& later = *list[i + 4].o;
+        __builtin_prefetch(c.recs.data() + later.rec, 1);
+        if (later.npts) __builtin_prefetch(c.points.data() + later.pts, 1);
       }
+      step_one(*list[i].o, list[i].place);
+    }
   });
 }
 
