@@ -492,7 +492,7 @@ void ext_text_out(ZorDC dc, int x, int y, const ZorRect* rc, bool opaque,
   if (rc) {
     int64_t ox = dc->st.origin.x, oy = dc->st.origin.y;
     IRect r{dev(rc->left + ox), dev(rc->top + oy), dev(rc->right + ox), dev(rc->bottom + oy)};
-    clip = detail::intersect(clip, r);
+    clip = clip.meet(r);
     if (opaque) {
       Paint bg;
       bg.fg = to_pixel(dc->st.bk);
@@ -677,8 +677,8 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
   IRect clip = dc->clip();
   int64_t ox = dc->st.origin.x, oy = dc->st.origin.y;
   if (!(flags & kDtNoClip))
-    clip = detail::intersect(
-        clip, {dev(rc->left + ox), dev(rc->top + oy), dev(rc->right + ox), dev(rc->bottom + oy)});
+    clip = clip.meet(
+        {dev(rc->left + ox), dev(rc->top + oy), dev(rc->right + ox), dev(rc->bottom + oy)});
   bool opaque = dc->st.bk_mode == BkMode::Opaque;
   int64_t y = top;
   for (const auto& l : lines) {

@@ -80,7 +80,7 @@ void measure(ZorWnd w, ComboState* s) {
     mi.ctl_type = kOdtComboBox;
     mi.ctl_id = get_id(w);
     mi.item_id = which;
-    mi.item_width = static_cast<uint32_t>(std::max(0, lists::width_of(get_client_rect(w))));
+    mi.item_width = static_cast<uint32_t>(std::max(0, zor::rect_width(get_client_rect(w))));
     mi.item_height = static_cast<uint32_t>(h);
     send(parent, kMsgMeasureItem, get_id(w), reinterpret_cast<LParam>(&mi));
     int got = static_cast<int>(std::clamp<uint32_t>(mi.item_height, 1, 255));
@@ -470,7 +470,7 @@ LResult list_proc(ZorWnd list, uint32_t msg, WParam wp, LParam lp) {
     case kMsgLButtonDblClk: {
       ZorPoint p{lo_int16(static_cast<uintptr_t>(lp)), hi_int16(static_cast<uintptr_t>(lp))};
       ZorRect c = get_client_rect(list);
-      if (!lists::rect_has(c, p)) {
+      if (!zor::rect_contains(c, p)) {
         // Outside the list: a press on the combo box itself or anywhere else closes it.
         close_list(w, s, false);
         return 0;

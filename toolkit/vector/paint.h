@@ -5,6 +5,7 @@
 #pragma once
 
 #include <zor/gfx.h>
+#include <zor/rect.h>
 
 #include <algorithm>
 #include <climits>
@@ -75,13 +76,7 @@ inline gfx::Pen make_pen(const PenInfo* p) {
   return g;
 }
 
-struct IRect {
-  int l, t, r, b;
-  bool empty() const { return r <= l || b <= t; }
-  IRect meet(const IRect& o) const {
-    return {std::max(l, o.l), std::max(t, o.t), std::min(r, o.r), std::min(b, o.b)};
-  }
-};
+using zor::IRect;
 
 // ---- Preparing and drawing -------------------------------------------------------
 //

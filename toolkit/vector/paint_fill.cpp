@@ -37,37 +37,9 @@ ZorColour shade(ZorColour c, double k, ZorColour ambient) {
 // The shown pixel (x, y) of an image, through its orientation.
 uint32_t shown_pixel(const Image& img, int x, int y) {
   const int sw = img.storedWidth, sh = img.storedHeight;
-  int sx = x, sy = y;
-  switch (img.meta.orientation) {
-    case 2:
-      sx = sw - 1 - x;
-      break;
-    case 3:
-      sx = sw - 1 - x;
-      sy = sh - 1 - y;
-      break;
-    case 4:
-      sy = sh - 1 - y;
-      break;
-    case 5:
-      sx = y;
-      sy = x;
-      break;
-    case 6:
-      sx = y;
-      sy = sh - 1 - x;
-      break;
-    case 7:
-      sx = sw - 1 - y;
-      sy = sh - 1 - x;
-      break;
-    case 8:
-      sx = sw - 1 - y;
-      sy = x;
-      break;
-    default:
-      break;
-  }
+  const bool turned = img.meta.orientation >= 5 && img.meta.orientation <= 8;
+  int sx, sy;
+  ik_stored_position(img.meta.orientation, turned ? sh : sw, turned ? sw : sh, x, y, &sx, &sy);
   if (sx < 0 || sy < 0 || sx >= sw || sy >= sh) return 0;
   return img.pixels[size_t(sy) * size_t(sw) + size_t(sx)] & 0x00FFFFFFu;
 }
