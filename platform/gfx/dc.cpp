@@ -15,11 +15,11 @@ ZorDC create_dc(Surface* target) {
 
 ZorDC copy_dc(ZorDC dc) {
   if (!dc) return nullptr;
-  auto* copy = new ZorDCObj;
+  auto copy = std::make_unique<ZorDCObj>();  // copying the state may fail
   copy->surface = dc->surface;
   copy->st = dc->st;
   copy->dash = dc->dash;
-  return copy;
+  return copy.release();
 }
 
 void delete_dc(ZorDC dc) {

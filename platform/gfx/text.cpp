@@ -64,6 +64,12 @@ using detail::Realized;
 
 namespace {
 
+// Owns a fontconfig pattern.
+struct FcPatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using FcPatternOwner = std::unique_ptr<FcPattern, FcPatternDeleter>;
+
 struct Library {
   std::mutex mu;
   FT_Library ft = nullptr;
@@ -77,6 +83,9 @@ struct Library {
 
 Library& lib() {
   static Library* l = [] {
+    // The name is found first: a failure here leaves nothing made.
+    const char* env = std::getenv("ZOR_FONTCONFIG");
+    const std::string path = env && *env ? env : ZOR_GFX_FONTCONF;
     auto* L = new Library;
     if (FT_Init_FreeType(&L->ft) != 0) {
       L->ft = nullptr;
@@ -86,8 +95,6 @@ Library& lib() {
       FT_UInt version = TT_INTERPRETER_VERSION_35;
       FT_Property_Set(L->ft, "truetype", "interpreter-version", &version);
     }
-    const char* env = std::getenv("ZOR_FONTCONFIG");
-    std::string path = env && *env ? env : ZOR_GFX_FONTCONF;
     FcConfig* c = FcConfigCreate();
     if (c && !path.empty() &&
         FcConfigParseAndLoad(c, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) &&
@@ -216,7 +223,10 @@ std::shared_ptr<Realized> realize(const std::string& file, int index, int ppem, 
     face = fit->second;
   } else {
     if (FT_New_Face(L.ft, file.c_str(), index, &face) != 0) return nullptr;
+    // Closed again when the table cannot take it.
+    std::unique_ptr<FT_FaceRec, decltype(&FT_Done_Face)> opened(face, &FT_Done_Face);
     L.faces.emplace(face_key, face);
+    opened.release();
   }
   auto R = std::make_shared<Realized>();
   R->face = face;
@@ -276,21 +286,21 @@ ZorFont create_font(const ZorLogFont& lf) {
     path = known->second.first;
     index = known->second.second;
   } else {
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pat, FC_SLANT, lf.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(L.config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    // Both patterns are owned, so a failure while the match is read frees them.
+    const FcPatternOwner pat(FcPatternCreate());
+    if (!pat) return nullptr;
+    FcPatternAddString(pat.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pat.get(), FC_SLANT, lf.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(L.config, pat.get(), FcMatchPattern);
+    FcDefaultSubstitute(pat.get());
     FcResult res;
-    FcPattern* match = FcFontMatch(L.config, pat, &res);
-    FcPatternDestroy(pat);
+    const FcPatternOwner match(FcFontMatch(L.config, pat.get(), &res));
     if (!match) return nullptr;
     FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch && file)
       path = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternDestroy(match);
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
     if (L.matches.size() < 4096) L.matches.emplace(key, std::make_pair(path, index));
   }
   if (path.empty()) return nullptr;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <unordered_set>
 
 #include "geometry.h"
@@ -250,17 +251,18 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_init_drawing(DrawingHandle* d) {
   VK_FAULT("vk_init_drawing");
   if (!d) return RC_INVALID_PARAMETER;
   return guarded([&] {
-    State* s = new State;
+    // Owned here until the registry holds it: a failed insert frees it again.
+    auto s = std::make_unique<State>();
     s->c.s.camera = default_camera();
     s->serial = ++g_serial;
     {
       std::lock_guard<std::mutex> lock(registry_mutex());
-      registry().insert(s);
+      registry().insert(s.get());
     }
     std::memset(d, 0, sizeof *d);
     d->magic = VK_DRAWING_MAGIC;
     d->serial = s->serial;
-    d->state = s;
+    d->state = s.release();
     return RC_SUCCESS;
   });
 }

@@ -199,22 +199,17 @@ inline IRect grown(const IRect& r, int by) {
 // Fonts made during one paint, by description.
 class FontCache {
  public:
-  FontCache() = default;
-  FontCache(const FontCache&) = delete;
-  FontCache& operator=(const FontCache&) = delete;
-  ~FontCache() {
-    for (auto& f : fonts_) gfx::delete_font(f.second);
-  }
   ZorFont get(const ZorLogFont& lf) {
     for (auto& f : fonts_)
-      if (std::memcmp(&f.first, &lf, sizeof lf) == 0) return f.second;
-    ZorFont font = gfx::create_font(lf);
-    if (font) fonts_.emplace_back(lf, font);
-    return font;
+      if (std::memcmp(&f.first, &lf, sizeof lf) == 0) return f.second.get();
+    gfx::UniqueFont font(gfx::create_font(lf));  // deleted if it cannot be kept
+    if (!font) return nullptr;
+    fonts_.emplace_back(lf, std::move(font));
+    return fonts_.back().second.get();
   }
 
  private:
-  std::vector<std::pair<ZorLogFont, ZorFont>> fonts_;
+  std::vector<std::pair<ZorLogFont, gfx::UniqueFont>> fonts_;
 };
 
 // The estimated drawing work of the items by row of the clip: a fixed part and

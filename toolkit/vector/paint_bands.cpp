@@ -98,21 +98,15 @@ void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const 
   });
   const std::vector<int> edges = band_edges(costs, clip, threads);
   parallel_for(threads, edges.size() - 1, 1, [&](size_t b, size_t) {
-    ZorDC band = gfx::copy_dc(dc);
+    const gfx::UniqueDc band(gfx::copy_dc(dc));
     if (!band) throw std::bad_alloc();
-    gfx::intersect_clip(band, ZorRect{clip.l, edges[b], clip.r, edges[b + 1]});
-    try {
-      Drawer drawer(ps, band, clip);
-      drawer.set_band(edges[b], edges[b + 1]);
-      const int top = edges[b], bottom = edges[b + 1];
-      for (const Chunk& ch : chunks)
-        for (size_t i = 0; i < ch.rows.size(); ++i)
-          if (ch.rows[i].b >= top && ch.rows[i].t < bottom) drawer.draw(ch, ch.items[i]);
-    } catch (...) {
-      gfx::delete_dc(band);
-      throw;
-    }
-    gfx::delete_dc(band);
+    gfx::intersect_clip(band.get(), ZorRect{clip.l, edges[b], clip.r, edges[b + 1]});
+    Drawer drawer(ps, band.get(), clip);
+    drawer.set_band(edges[b], edges[b + 1]);
+    const int top = edges[b], bottom = edges[b + 1];
+    for (const Chunk& ch : chunks)
+      for (size_t i = 0; i < ch.rows.size(); ++i)
+        if (ch.rows[i].b >= top && ch.rows[i].t < bottom) drawer.draw(ch, ch.items[i]);
   });
 }
 

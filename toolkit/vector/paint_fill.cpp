@@ -401,7 +401,8 @@ void Drawer::hatch(const IRect& area, const BrushInfo& b, double k) {
   const gfx::Pen pen = make_pen(&pi);
   const gfx::Brush fillb = std_brush(b.brushStyle, lit(b.brushColor, k), b.brushHatch);
   for (gfx::Surface* surf : {&a, &bb}) {
-    ZorDC m = gfx::create_dc(surf);
+    const gfx::UniqueDc owned(gfx::create_dc(surf));
+    ZorDC m = owned.get();
     gfx::set_origin(m, ZorPoint{-area.l, -area.t});
     gfx::select_pen(m, pen);
     gfx::select_brush(m, fillb);
@@ -435,7 +436,6 @@ void Drawer::hatch(const IRect& area, const BrushInfo& b, double k) {
             gfx::ellipse(m, x + q, y + q, x + e, y + e);
         }
     }
-    gfx::delete_dc(m);
   }
   composite(runs_, [&](int x, int y, uint32_t* out) {
     const uint32_t pa = a.row(y - area.t)[x - area.l] & 0x00FFFFFFu;
