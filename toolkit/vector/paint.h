@@ -20,6 +20,8 @@
 
 namespace vk {
 
+// A coordinate rounded to the nearest pixel (halves up), held within +-1e6; NaN
+// gives 0.
 inline int ir(double v) {
   if (!(v == v)) return 0;
   if (v > 1e6) v = 1e6;
@@ -30,6 +32,7 @@ inline int ir(double v) {
   return double(i) > w ? i - 1 : i;
 }
 
+// A point of the picture plane or of the device context, unrounded.
 struct P2 {
   double x, y;
 };
@@ -56,6 +59,7 @@ struct Projection {
   }
 };
 
+// The graphics pen of a record's pen (a null pen when there is none).
 inline gfx::Pen make_pen(const PenInfo* p) {
   gfx::Pen g;
   if (!p) {
