@@ -29,4 +29,10 @@ intptr_t poly_draw_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LPara
 
 // ---- Text, raster, clone -------------------------------------------------------
 
+// The text page (template 28175).
+intptr_t text_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
+// The clone page (template 28232).
+intptr_t clone_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
 }  // namespace vecdlg
