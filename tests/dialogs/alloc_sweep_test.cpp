@@ -16,6 +16,7 @@
 #include <zor/ik.h>
 #include <zor/robot.h>
 #include <zor/ui.h>
+#include <zor/ui_controls.h>
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "resources/layer_templates.h"
+#include "resources/text_clone_templates.h"
 #include "resources/transform_template.h"
 #include "resources/view_option_templates.h"
 
@@ -302,6 +304,38 @@ std::vector<Scenario> scenarios() {
                     }}},
                   [](DrawingHandle* d) {
                     return Zor_VecDlgHitTest(g_owner, d, nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  // The object sheet on its shape page: a new text typed on two lines, a new clone
+  // of the first group.
+  rows.push_back({"NewTextApply",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 1);
+                      const ZorWnd page = ui::sheet_page(sheet, 1);
+                      robot::set_edit_text(page, kIdTextEdit, u"Swept");
+                      robot::focus(page, kIdTextEdit);
+                      robot::enter();
+                      robot::type(u"text");
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_TEXT, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"NewCloneApply",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 1);
+                      const ZorWnd page = ui::sheet_page(sheet, 1);
+                      robot::set_edit_text(page, kIdCloneScaleX, u"2");
+                      robot::choose_item(page, kIdCloneGroupList, 0);
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_CLONE, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"PickColourOk",
