@@ -499,6 +499,26 @@ TEST_F(TextPage, ANewTextIsAddedAndPainted) {
   EXPECT_FALSE(paint().same_pixels(empty)) << "the new text is not painted";
 }
 
+// Editing a text of the drawing: the fetched text is replaced, the kernel's copy
+// of the old one released with the sheet's record, nothing left over.
+TEST_F(TextPage, EditingATextOfTheDrawingReplacesIt) {
+  make_caller(0, u"before");
+  const ObjectRef ref = add(OBJECT_TEXT, record);
+  EXPECT_EQ(edit_object(&ref, OBJECT_TEXT, nullptr, DLGF_APPLY,
+                        [&](ZorWnd sheet) {
+                          const ZorWnd p = page(sheet, 1);
+                          EXPECT_EQ(robot::text(p, kEdit), u"before");
+                          robot::set_edit_text(p, kEdit, u"after");
+                          ok(sheet);
+                        }),
+            RC_SUCCESS);
+  expect_nothing_left();
+  object_test::Fetched held;
+  fetch(ref, held);
+  EXPECT_EQ(std::u16string(held.record.text.text), u"after");
+  EXPECT_EQ(ik_debug_bad_frees(), 0u);
+}
+
 TEST_F(TextPage, Picture) {
   make_caller(2 | 8 | 16, u"A text\r\nof two lines");
   on_page(DLGF_HELP, [&](ZorWnd sheet, ZorWnd) {
