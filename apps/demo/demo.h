@@ -76,10 +76,10 @@ inline constexpr uint32_t kIdSave = 101;
 inline constexpr uint32_t kIdFirstDialog = 110;  // + the entry's index
 inline constexpr uint32_t kIdStatus = 102;
 inline constexpr uint32_t kIdCanvas = 103;
-// Template id of the file name prompt (Open and Save).
-inline constexpr uint32_t kFilePromptTemplateId = 0x5A440001u;
-inline constexpr uint32_t kIdFileName = 200;
+// Open... and Save... choose the file in the toolkit's drawing dialog
+// (fd_choose_drawing, FD_DRAWING_TEMPLATE_ID), which starts at the drawing's file.
 // Loads or saves the viewer's drawing; answers the kernel's code and sets the status.
+// The path becomes the drawing's file when it succeeds.
 int32_t viewer_open(ZorWnd viewer, const std::string& path);
 int32_t viewer_save(ZorWnd viewer, const std::string& path);
 // Called with every entry opened and its result (the scripted run listens).

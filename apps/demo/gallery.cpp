@@ -4,6 +4,7 @@
 #include "demo.h"
 
 #include <zor/cd.h>
+#include <zor/fd.h>
 #include <zor/robot.h>
 
 #include <sys/stat.h>
@@ -37,7 +38,7 @@ void record_result(const DialogEntry&, int32_t rc) {
 
 struct Shot {
   std::string file;
-  const char* entry;  // catalogue key, null for the main window
+  const char* entry;  // catalogue key, null for the main window or a viewer button
   std::string state;
   std::function<void(ZorWnd dlg)> act;  // before the picture (may be empty)
   // A dialog the action opens from this one (0: none): the picture is of it, and
@@ -45,6 +46,13 @@ struct Shot {
   uint32_t nested = 0;
   int nested_answer = ui::kIdCancel;
   bool main_after_ok = false;  // OK, then the picture is of the main window
+  // A button of the viewer's own (Open..., Save...) instead of a catalogue entry:
+  // its id, the dialog it opens and the export that shows it.
+  uint32_t button = 0;
+  uint32_t button_template = 0;
+  const char* button_export = nullptr;
+  // Done to the viewer first (the gallery's folder at hand).
+  std::function<void(ZorWnd viewer, const std::string& dir)> prepare;
 };
 
 std::vector<Shot> shots() {
@@ -114,6 +122,32 @@ std::vector<Shot> shots() {
         robot::click(d, kIdGroupsDelete);
       },
       ui::kMessageBoxTemplateId, ui::kIdNo);
+  // Open... and Save...: the toolkit's file dialog over a folder of drawings, where
+  // the drawing was saved first.
+  auto file_dialog = [&](const char* file, uint32_t button, const char* state) {
+    Shot f{file, nullptr, state, nullptr};
+    f.button = button;
+    f.button_template = FD_DRAWING_TEMPLATE_ID;
+    f.button_export = "fd_choose_drawing";
+    return f;
+  };
+  Shot open = file_dialog("open_drawing.png", kIdOpen,
+                          "Open...: the drawing dialog at the drawing's file, \"Drawings\" listed");
+  open.prepare = [](ZorWnd viewer, const std::string& dir) {
+    const std::string folder = dir + "/drawings";
+    mkdir(folder.c_str(), 0777);
+    viewer_save(viewer, folder + "/sample.zvk");
+  };
+  list.push_back(open);
+  list.push_back(
+      file_dialog("save_drawing.png", kIdSave,
+                  "Save...: the drawing dialog in Save mode, offering the drawing's file"));
+  Shot replace = file_dialog("save_replace.png", kIdSave,
+                             "Save... on a file that exists asks before replacing it");
+  replace.act = [](ZorWnd d) { robot::click(d, FD_ID_SAVE); };
+  replace.nested = ui::kMessageBoxTemplateId;
+  replace.nested_answer = ui::kIdNo;
+  list.push_back(replace);
   // Last, as it changes the drawing: OK applies the choice and the viewer repaints.
   Shot lines{"main_window_lines.png", "render",
              "the main window after OK on the render options with \"Lines\" chosen",
@@ -246,28 +280,37 @@ std::vector<GalleryPicture> render_gallery(const std::string& dir,
     p.file = s.file;
     const std::string path = dir + "/" + s.file;
     Written w;
-    if (!s.entry) {
+    if (s.prepare) s.prepare(viewer, dir);
+    auto handle = [&](ZorWnd dlg) {
+      if (s.nested) {
+        robot::expect_dialog(s.nested, [&](ZorWnd inner) {
+          w = photograph(inner, path, errors);
+          robot::click(inner, static_cast<uint32_t>(s.nested_answer));
+        });
+      }
+      if (s.act) s.act(dlg);
+      if (s.main_after_ok) {
+        robot::click(dlg, ui::kIdOk);
+        return;
+      }
+      if (!s.nested) w = photograph(dlg, path, errors);
+      robot::click(dlg, ui::kIdCancel);
+    };
+    if (s.button) {
+      p.shows = std::string(s.button_export) + ": " + s.state;
+      robot::clear_handlers();
+      robot::expect_dialog(s.button_template, handle);
+      robot::click(viewer, s.button);
+      if (robot::pending_expectations() != 0)
+        errors->push_back(s.file + ": " + s.button_export + " showed no dialog");
+    } else if (!s.entry) {
       w = photograph(viewer, path, errors);
       p.shows = "zor_demo: " + s.state;
     } else {
       const DialogEntry* e = find_dialog(s.entry);
       p.shows = std::string(e->export_name) + ": " + s.state;
       robot::clear_handlers();
-      robot::expect_dialog(e->template_id, [&](ZorWnd dlg) {
-        if (s.nested) {
-          robot::expect_dialog(s.nested, [&](ZorWnd inner) {
-            w = photograph(inner, path, errors);
-            robot::click(inner, static_cast<uint32_t>(s.nested_answer));
-          });
-        }
-        if (s.act) s.act(dlg);
-        if (s.main_after_ok) {
-          robot::click(dlg, ui::kIdOk);
-          return;
-        }
-        if (!s.nested) w = photograph(dlg, path, errors);
-        robot::click(dlg, ui::kIdCancel);
-      });
+      robot::expect_dialog(e->template_id, handle);
       // Opened as a person opens it: the viewer's button.
       g_last_result = kNoResult;
       set_result_listener(record_result);

@@ -3,7 +3,7 @@
 // line with the last result.
 #include "demo.h"
 
-#include <sys/stat.h>
+#include <zor/fd.h>
 
 #include <algorithm>
 
@@ -16,12 +16,16 @@ constexpr int kButtonWidth = 104;
 constexpr int kButtonHeight = 24;
 constexpr int kGap = 4;
 constexpr int kStatusHeight = 20;
+// UTF-16 units of a path the file dialog may hand back.
+constexpr size_t kPathCapacity = 4096;
 
 struct Viewer {
   DrawingHandle* drawing = nullptr;
   ZorWnd canvas = 0;
   ZorWnd status = 0;
   std::vector<ZorWnd> buttons;  // Open, Save, then the dialogs
+  std::u16string file;          // the drawing's file once it was opened or saved
+  uint32_t filter_index = 0;    // the file dialog's type, as the person left it
   bool quit_on_destroy = false;
 };
 
@@ -81,60 +85,32 @@ ui::LResult canvas_proc(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
   }
 }
 
-// ---- The file name prompt ---------------------------------------------------------
+// ---- Open... and Save... ----------------------------------------------------------
 
-struct Prompt {
-  std::u16string name;
-};
-
-intptr_t prompt_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
-  auto* p = reinterpret_cast<Prompt*>(ui::get_user_data(dlg));
-  switch (msg) {
-    case ui::kMsgInitDialog:
-      ui::set_user_data(dlg, static_cast<uintptr_t>(lp));
-      p = reinterpret_cast<Prompt*>(lp);
-      ui::set_dlg_item_text(dlg, kIdFileName, p->name);
-      return 1;
-    case ui::kMsgCommand:
-      if (ui::lo_word(wp) == ui::kIdOk) {
-        p->name = ui::get_dlg_item_text(dlg, kIdFileName);
-        if (p->name.empty()) {
-          ui::beep();
-          ui::set_focus(ui::get_dlg_item(dlg, kIdFileName));
-          return 1;
-        }
-        ui::end_dialog(dlg, ui::kIdOk);
-        return 1;
-      }
-      if (ui::lo_word(wp) == ui::kIdCancel) {
-        ui::end_dialog(dlg, ui::kIdCancel);
-        return 1;
-      }
-      return 0;
-    default:
-      return 0;
+// Runs the toolkit's drawing dialog, offering the drawing's own file (or
+// `offered` when it has none); answers the chosen path, empty on Cancel.
+std::string choose_drawing_file(ZorWnd w, uint32_t mode, std::u16string_view offered) {
+  Viewer* v = viewer_of(w);
+  std::vector<char16_t> name(kPathCapacity, u'\0');
+  const std::u16string& current = v->file.empty() ? std::u16string(offered) : v->file;
+  std::copy_n(current.begin(), std::min(current.size(), name.size() - 1), name.begin());
+  OpenImageRecord r{};
+  r.size = sizeof r;
+  r.owner = w;
+  r.filterIndex = v->filter_index;
+  r.fileName = name.data();
+  r.fileNameCapacity = static_cast<uint32_t>(name.size());
+  const int32_t rc = fd_choose_drawing(w, &r, mode);
+  if (rc != FD_CHOSEN) {
+    if (rc != FD_CANCELLED)
+      set_status(w, std::string(mode == FD_MODE_OPEN ? "Open" : "Save") +
+                        ": the file dialog failed (code " + std::to_string(rc) + ")");
+    else
+      set_status(w, mode == FD_MODE_OPEN ? "Open: cancelled" : "Save: cancelled");
+    return {};
   }
-}
-
-// Asks for a file name; false on Cancel.
-bool ask_file_name(ZorWnd owner, std::u16string_view caption, std::string* path) {
-  using namespace ui;
-  DialogTemplate t;
-  t.id = kFilePromptTemplateId;
-  t.caption = caption;
-  t.style = kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsCenter;
-  t.cx = 220;
-  t.cy = 62;
-  t.items = {
-      {300, kClassStatic, u"Drawing &file:", 7, 9, 60, 9, kSsLeft},
-      {kIdFileName, kClassEdit, u"", 7, 20, 206, 12, kEsAutoHScroll | kWsTabStop | kWsBorder},
-      {kIdOk, kClassButton, u"OK", 109, 41, 50, 14, kBsDefPush | kWsTabStop},
-      {kIdCancel, kClassButton, u"Cancel", 163, 41, 50, 14, kBsPush | kWsTabStop},
-  };
-  Prompt p{to_u16(*path)};
-  if (dialog_box(t, owner, prompt_proc, reinterpret_cast<LParam>(&p)) != kIdOk) return false;
-  *path = to_utf8(p.name);
-  return true;
+  v->filter_index = r.filterIndex;
+  return ui::to_utf8(name.data());
 }
 
 void run_entry(ZorWnd w, const DialogEntry& e) {
@@ -169,23 +145,14 @@ ui::LResult viewer_proc(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
       Viewer* v = viewer_of(w);
       if (!v) break;
       if (id == kIdOpen || id == kIdSave) {
-        std::string path = "drawing.zvk";
-        if (!ask_file_name(w, id == kIdOpen ? u"Open Drawing" : u"Save Drawing", &path)) {
-          set_status(w, id == kIdOpen ? "Open: cancelled" : "Save: cancelled");
-          return 0;
-        }
-        if (id == kIdOpen) {
+        // The file dialog asks before a file is replaced.
+        const std::string path = choose_drawing_file(w, id == kIdOpen ? FD_MODE_OPEN : FD_MODE_SAVE,
+                                                     id == kIdOpen ? u"" : u"drawing.zvk");
+        if (path.empty()) return 0;
+        if (id == kIdOpen)
           viewer_open(w, path);
-        } else {
-          struct stat st;
-          if (stat(path.c_str(), &st) == 0 &&
-              ui::message_box(w, ui::to_u16(path + " exists already. Replace it?"), u"Save Drawing",
-                              ui::kMbYesNo | ui::kMbIconQuestion) != ui::kIdYes) {
-            set_status(w, "Save: cancelled");
-            return 0;
-          }
+        else
           viewer_save(w, path);
-        }
         return 0;
       }
       const auto& all = dialogs();
@@ -295,6 +262,7 @@ int32_t viewer_open(ZorWnd w, const std::string& path) {
     const ZorRect r = ui::get_client_rect(v->canvas);
     vk_set_viewport(v->drawing, 0, 0, r.right, r.bottom);
     ui::set_text(w, ui::to_u16("Zor Vector Dialogs Demo - " + path));
+    v->file = ui::to_u16(path);
   }
   set_status(w, "Open " + path + ": " + result_name(rc) + " (" + std::to_string(rc) + ")");
   ui::invalidate(v->canvas, nullptr, true);
@@ -305,6 +273,7 @@ int32_t viewer_save(ZorWnd w, const std::string& path) {
   Viewer* v = viewer_of(w);
   if (!v) return RC_INVALID_PARAMETER;
   const int32_t rc = vk_save_drawing(v->drawing, path.c_str());
+  if (rc == RC_SUCCESS) v->file = ui::to_u16(path);
   set_status(w, "Save " + path + ": " + result_name(rc) + " (" + std::to_string(rc) + ")");
   return rc;
 }

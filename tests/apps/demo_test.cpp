@@ -2,6 +2,7 @@
 // table, a translated dialog), the viewer driven by the robot, and the gallery.
 #include "demo.h"
 
+#include <zor/fd.h>
 #include <zor/gfx.h>
 #include <zor/robot.h>
 
@@ -320,25 +321,37 @@ TEST_F(DemoViewer, HelpShowsTheIdentifierAndTheControl) {
   EXPECT_THAT(ui::to_utf8(on_control), HasSubstr("Help identifier: 105\nControl id: 28021"));
 }
 
-// Save and Open through the buttons and the file name prompt; a bad file is
-// refused with its code and leaves the shown drawing as it was.
-TEST_F(DemoViewer, SaveAndOpenADrawing) {
-  const std::string path = temp_path("saved.zvk");
+// Save and Open through the buttons and the toolkit's drawing dialog: Save offers
+// "drawing.zvk", adds the extension to a typed name and asks before replacing a
+// file; Open starts at the drawing's file; a bad file is refused with its code and
+// leaves the shown drawing as it was.
+TEST_F(DemoViewer, SaveAndOpenADrawingThroughTheFileDialog) {
+  const std::string dir = temp_path("drawings");
+  mkdir(dir.c_str(), 0777);
+  const std::string path = dir + "/saved.zvk";
   std::remove(path.c_str());
-  robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
-    robot::set_edit_text(dlg, demo::kIdFileName, ui::to_u16(path));
-    robot::click(dlg, ui::kIdOk);
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
+    EXPECT_EQ(robot::caption(dlg), u"Save Drawing");
+    EXPECT_EQ(ui::get_owner(dlg), viewer_);
+    EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"drawing.zvk");
+    robot::set_edit_text(dlg, FD_ID_NAME, ui::to_u16(dir + "/saved"));
+    robot::click(dlg, FD_ID_SAVE);
   });
   robot::click(viewer_, demo::kIdSave);
-  EXPECT_THAT(status(), HasSubstr("RC_SUCCESS"));
+  EXPECT_EQ(status(), "Save " + path + ": RC_SUCCESS (1)");
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
-  // Saving again asks before replacing; No keeps the file.
-  robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
-    robot::set_edit_text(dlg, demo::kIdFileName, ui::to_u16(path));
+  // Saving again offers the drawing's file and asks before replacing it; No keeps
+  // the dialog, Cancel then leaves the file.
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
+    EXPECT_EQ(robot::text(dlg, FD_ID_FOLDER), ui::to_u16(dir));
+    EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"saved.zvk");
+    EXPECT_EQ(robot::selected_text(dlg, FD_ID_LIST), u"saved.zvk");
     robot::expect_dialog(ui::kMessageBoxTemplateId,
                          [](ZorWnd box) { robot::click(box, ui::kIdNo); });
-    robot::click(dlg, ui::kIdOk);
+    robot::click(dlg, FD_ID_SAVE);
+    EXPECT_EQ(robot::active_dialog(), dlg);
+    robot::click(dlg, FD_ID_CANCEL);
   });
   robot::click(viewer_, demo::kIdSave);
   EXPECT_EQ(status(), "Save: cancelled");
@@ -346,24 +359,34 @@ TEST_F(DemoViewer, SaveAndOpenADrawing) {
   const Point3 turned{10, 20, 30, 0};
   ASSERT_EQ(vk_rotate(&d_, &turned, VK_SCOPE_ALL, nullptr, 0), RC_SUCCESS);
 
-  const std::string bad = temp_path("bad.zvk");
+  const std::string bad = dir + "/bad.zvk";
   write_file(bad, "not a drawing");
-  EXPECT_EQ(demo::viewer_open(viewer_, bad), RC_BAD_FILE);
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
+    EXPECT_EQ(robot::caption(dlg), u"Open Drawing");
+    robot::choose_item(dlg, FD_ID_LIST, u"bad.zvk");
+    EXPECT_EQ(robot::text(dlg, FD_ID_INFO), u"Not a drawing file");
+    robot::click(dlg, FD_ID_OPEN);
+  });
+  robot::click(viewer_, demo::kIdOpen);
   EXPECT_THAT(status(), HasSubstr("RC_BAD_FILE (-510)"));
   Point3 r{};
   vk_get_rotation(&d_, &r);
   EXPECT_EQ(r.z, 30.0);
 
-  robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
-    robot::set_edit_text(dlg, demo::kIdFileName, ui::to_u16(path));
-    robot::click(dlg, ui::kIdOk);
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
+    EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"saved.zvk");
+    robot::click(dlg, FD_ID_OPEN);
   });
   robot::click(viewer_, demo::kIdOpen);
-  EXPECT_THAT(status(), HasSubstr("RC_SUCCESS"));
+  EXPECT_EQ(status(), "Open " + path + ": RC_SUCCESS (1)");
   vk_get_rotation(&d_, &r);
   EXPECT_EQ(r.z, 0.0);
   const ZorWnd attached = d_.attachedWindow;  // a packed field: copied before comparing
   EXPECT_EQ(attached, ui::get_dlg_item(viewer_, demo::kIdCanvas));
+
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [](ZorWnd) { robot::escape(); });
+  robot::click(viewer_, demo::kIdOpen);
+  EXPECT_EQ(status(), "Open: cancelled");
 }
 
 // ---- The gallery ------------------------------------------------------------------
@@ -380,7 +403,7 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "layers", "layers_selected", "new_layer", "edit_layer",
       "groups", "groups_selected", "new_group", "edit_group",
       "help_box", "render_ambient_colour", "layers_delete", "groups_delete",
-      "main_window_lines"};
+      "open_drawing", "save_drawing", "save_replace", "main_window_lines"};
   // clang-format on
   const std::string dir = ZOR_GALLERY_OUT;
   for (const std::string& name : expected) std::remove((dir + "/" + name + ".png").c_str());
@@ -446,7 +469,7 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
   EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
-  EXPECT_THAT(r.out, HasSubstr("Rendered 29 of 29 pictures into " + dir));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 32 of 32 pictures into " + dir));
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;

@@ -1,7 +1,11 @@
-// The "Open a File" dialog: a folder's subfolders and image files, a name field, a
-// type filter, a preview of the selected image, Open and Cancel. Open loads the
-// file; the records carry the chosen path, type and preview choice back, so the
-// next call opens where the user left.
+// The file dialog: a folder's subfolders and files, a name field, a type filter,
+// Open (or Save) and Cancel. As "Open a File" it lists image files, previews the
+// selected one and loads the file on Open. As the drawing dialog it lists the
+// vector kernel's drawing files, tells what the selected file is, and hands the
+// chosen path back: to open, an existing file; to save, a name in an existing
+// folder (the drawing extension added to a name without one), a file that exists
+// replaced only once the person said Yes. The records carry the chosen path and
+// type back, so the next call opens where the user left.
 #include <zor/dl.h>
 #include <zor/fd.h>
 #include <zor/ui.h>
@@ -16,12 +20,14 @@
 #include <vector>
 
 #include "decode.h"
+#include "drawing.h"
 
 namespace fs = std::filesystem;
 
 namespace fd {
 
 inline constexpr uint32_t kOpenTemplateId = FD_OPEN_TEMPLATE_ID;
+inline constexpr uint32_t kDrawingTemplateId = FD_DRAWING_TEMPLATE_ID;
 enum : uint32_t {
   kIdTypeLabel = 1089,
   kIdNameLabel = 1090,
@@ -55,9 +61,18 @@ struct Entry {
   fs::path name;
 };
 
+// What the dialog is for.
+enum class Mode {
+  OpenImage,    // fd_open_image: list images, preview and load the chosen one
+  OpenDrawing,  // fd_choose_drawing: an existing drawing file
+  SaveDrawing,  // fd_choose_drawing: a name to save a drawing as
+};
+
 struct State {
+  Mode mode = Mode::OpenImage;
   OpenImageRecord* open = nullptr;
-  LoadedImagesRecord* loaded = nullptr;
+  LoadedImagesRecord* loaded = nullptr;  // OpenImage only
+  std::u16string extension;              // added to a typed name without one ("" none)
   std::u16string title;
   std::vector<Filter> filters;
   int filter = 0;
@@ -74,7 +89,12 @@ struct State {
   uint32_t file_bytes = 0;
 };
 
-fs::path g_last_folder;  // the folder of the last file opened
+fs::path g_last_folder;          // the folder of the last image opened
+fs::path g_last_drawing_folder;  // the folder of the last drawing chosen
+
+bool for_drawings(const State& s) {
+  return s.mode != Mode::OpenImage;
+}
 
 char16_t lower(char16_t c) {
   return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
@@ -120,7 +140,12 @@ std::vector<std::u16string> split_patterns(std::u16string_view s) {
   return out;
 }
 
-std::vector<Filter> default_filters() {
+std::vector<Filter> default_filters(Mode mode) {
+  if (mode != Mode::OpenImage)
+    return {
+        {u"Drawings (*.zvk)", {u"*.zvk"}},
+        {u"All files (*.*)", {u"*"}},
+    };
   return {
       {u"Image files (*.png;*.jpg;*.jpeg;*.bmp)", {u"*.png", u"*.jpg", u"*.jpeg", u"*.bmp"}},
       {u"PNG images (*.png)", {u"*.png"}},
@@ -130,8 +155,9 @@ std::vector<Filter> default_filters() {
   };
 }
 
-// "Name\0pattern\0Name\0pattern\0\0"; an empty or missing list gives the image types.
-std::vector<Filter> parse_filters(const char16_t* list) {
+// "Name\0pattern\0Name\0pattern\0\0"; an empty or missing list gives the mode's own
+// types (images, or drawings).
+std::vector<Filter> parse_filters(const char16_t* list, Mode mode) {
   std::vector<Filter> out;
   if (list) {
     size_t i = 0;
@@ -149,7 +175,7 @@ std::vector<Filter> parse_filters(const char16_t* list) {
       if (!p.empty()) out.push_back({name, p});
     }
   }
-  return out.empty() ? default_filters() : out;
+  return out.empty() ? default_filters(mode) : out;
 }
 
 std::u16string u16(const fs::path& p) {
@@ -248,11 +274,15 @@ void clear_preview(ZorWnd dlg, State& s) {
   s.preview = BitmapHandle{};
   s.preview_info.clear();
   ui::set_dlg_item_text(dlg, kIdInfo, u"");
-  ui::invalidate(ui::get_dlg_item(dlg, kIdPicture));
+  if (ZorWnd picture = ui::get_dlg_item(dlg, kIdPicture)) ui::invalidate(picture);
 }
 
 void update_preview(ZorWnd dlg, State& s, const fs::path& file) {
   clear_preview(dlg, s);
+  if (for_drawings(s)) {  // no picture: a line on what the file is
+    if (!file.empty()) ui::set_dlg_item_text(dlg, kIdInfo, describe_drawing(file));
+    return;
+  }
   if (!s.preview_on || file.empty()) return;
   std::error_code ec;
   uintmax_t size = fs::file_size(file, ec);
@@ -300,11 +330,66 @@ bool has_wildcard(std::u16string_view t) {
   return t.find(u'*') != std::u16string_view::npos || t.find(u'?') != std::u16string_view::npos;
 }
 
+// Whether the caller's name buffer takes the path; tells the person when not.
+bool path_fits(ZorWnd dlg, const State& s, const fs::path& p) {
+  const std::u16string full = u16(p);
+  if (!s.open->fileName || full.size() + 1 <= s.open->fileNameCapacity) return true;
+  ui::message_box(dlg, full + u"\nThe path of this file is too long.", s.title,
+                  ui::kMbOk | ui::kMbIconExclamation);
+  return false;
+}
+
+// The person's choice, handed back as it stands.
+void choose(ZorWnd dlg, State& s, const fs::path& p) {
+  s.code = FD_CHOSEN;
+  s.chosen = p;
+  ui::end_dialog(dlg, ui::kIdOk);
+}
+
+void focus_name(ZorWnd dlg) {
+  ZorWnd edit = ui::get_dlg_item(dlg, kIdName);
+  ui::set_focus(edit);
+  ui::edit_set_sel(edit, 0, -1);
+}
+
+// A name to save as: the folder it names must exist; a file of that name is
+// replaced only when the person says Yes to it.
+void save_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
+  std::error_code ec;
+  if (!is_dir(p.parent_path())) {
+    ui::message_box(dlg, text + u"\nThe folder does not exist.\nCheck the path and try again.",
+                    s.title, ui::kMbOk | ui::kMbIconExclamation);
+    focus_name(dlg);
+    return;
+  }
+  p = fs::weakly_canonical(p, ec);
+  if (ec || !path_fits(dlg, s, p)) return;
+  if (fs::exists(fs::symlink_status(p, ec))) {
+    if (!fs::is_regular_file(p, ec)) {
+      ui::message_box(dlg, text + u"\nThis name is not a file that can be replaced.", s.title,
+                      ui::kMbOk | ui::kMbIconExclamation);
+      focus_name(dlg);
+      return;
+    }
+    if (ui::message_box(dlg, u16(p.filename()) + u" already exists.\nDo you want to replace it?",
+                        s.title,
+                        ui::kMbYesNo | ui::kMbIconExclamation | ui::kMbDefButton2) != ui::kIdYes) {
+      focus_name(dlg);
+      return;
+    }
+  }
+  choose(dlg, s, p);
+}
+
 // Opens a folder or a file: `p` as it stands, `text` what the user sees of it.
 void open_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
   if (is_dir(p)) {
     navigate(dlg, s, p);
     ui::set_dlg_item_text(dlg, kIdName, u"");
+    return;
+  }
+  if (s.mode == Mode::SaveDrawing) {
+    save_path(dlg, s, p, text);
     return;
   }
   std::error_code ec;
@@ -315,10 +400,9 @@ void open_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
     return;
   }
   p = fs::weakly_canonical(p, ec);
-  std::u16string full = u16(p);
-  if (s.open->fileName && full.size() + 1 > s.open->fileNameCapacity) {
-    ui::message_box(dlg, full + u"\nThe path of this file is too long.", s.title,
-                    ui::kMbOk | ui::kMbIconExclamation);
+  if (!path_fits(dlg, s, p)) return;
+  if (s.mode == Mode::OpenDrawing) {
+    choose(dlg, s, p);
     return;
   }
   std::vector<uint8_t> bytes;
@@ -348,6 +432,17 @@ void open_named(ZorWnd dlg, State& s, std::u16string text) {
   }
   fs::path p = path_of(text);
   if (p.is_relative()) p = s.folder / p;
+  // A drawing named without its extension: to save, the extension is added; to
+  // open, it is tried when the name alone is no file or folder.
+  if (!s.extension.empty() && !is_dir(p) && !p.has_extension() && !p.filename().empty()) {
+    fs::path with = p;
+    with += "." + ui::to_utf8(s.extension);
+    std::error_code ec;
+    if (s.mode == Mode::SaveDrawing || (!fs::exists(p, ec) && fs::is_regular_file(with, ec))) {
+      p = with;
+      if (s.mode == Mode::SaveDrawing) text += u"." + s.extension;
+    }
+  }
   open_path(dlg, s, p, text);
 }
 
@@ -441,7 +536,8 @@ fs::path initial_folder(const State& s, std::u16string* name) {
       *name = given;
     }
   }
-  if (folder.empty() && is_dir(g_last_folder)) folder = g_last_folder;
+  const fs::path& last = for_drawings(s) ? g_last_drawing_folder : g_last_folder;
+  if (folder.empty() && is_dir(last)) folder = last;
   std::error_code ec;
   if (folder.empty()) folder = fs::current_path(ec);
   return folder;
@@ -457,7 +553,8 @@ intptr_t open_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
       for (size_t i = 0; i < s->filters.size(); ++i)
         ui::combo_add_item(type, s->filters[i].name, i);
       ui::combo_set_cur_sel(type, s->filter);
-      ui::check_dlg_button(dlg, kIdPreview, s->preview_on ? ui::kChecked : ui::kUnchecked);
+      if (!for_drawings(*s))
+        ui::check_dlg_button(dlg, kIdPreview, s->preview_on ? ui::kChecked : ui::kUnchecked);
       std::u16string name;
       fs::path folder = initial_folder(*s, &name);
       std::error_code ec;
@@ -549,10 +646,10 @@ intptr_t open_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
   return 0;
 }
 
-ui::DialogTemplate open_template(std::u16string_view title) {
+ui::DialogTemplate open_template(std::u16string_view title, Mode mode) {
   using namespace ui;
   ui::DialogTemplate t;
-  t.id = kOpenTemplateId;
+  t.id = mode == Mode::OpenImage ? kOpenTemplateId : kDrawingTemplateId;
   t.caption = title;
   t.style = kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsCenter;
   t.cx = 286;
@@ -578,6 +675,16 @@ ui::DialogTemplate open_template(std::u16string_view title) {
       {kIdOk, kClassButton, u"&Open", 226, 127, 54, 14, 0u | kBsDefPush | kWsTabStop | kWsGroup},
       {kIdCancel, kClassButton, u"Cancel", 226, 145, 54, 14, 0u | kBsPush | kWsTabStop},
   };
+  if (mode != Mode::OpenImage) {
+    // No picture: the column beside the list tells what the selected file is.
+    std::erase_if(t.items, [](const DialogItem& i) {
+      return i.id == kIdPreview || i.id == kIdPicture || i.id == kIdInfo;
+    });
+    t.items.push_back({kIdInfo, kClassStatic, u"", 226, 24, 54, 98, kSsLeft | kSsNoPrefix});
+    if (mode == Mode::SaveDrawing)
+      for (DialogItem& i : t.items)
+        if (i.id == kIdOk) i.caption = u"&Save";
+  }
   return t;
 }
 
@@ -662,7 +769,38 @@ void write_open_record(State& s) {
     o.fileTitle[n] = 0;
   }
   o.filterIndex = uint32_t(s.filter + 1);
-  s.loaded->showPreview = s.preview_on ? 1 : 0;
+  if (s.loaded) s.loaded->showPreview = s.preview_on ? 1 : 0;
+}
+
+// The drawing dialog of fd_choose_drawing.
+int32_t choose_drawing(ZorWnd owner, OpenImageRecord* record, Mode mode) {
+  State s;
+  s.mode = mode;
+  s.open = record;
+  if (record->title) {
+    for (size_t i = 0; i < 256 && record->title[i]; ++i) s.title.push_back(record->title[i]);
+  } else {
+    s.title = mode == Mode::SaveDrawing ? u"Save Drawing" : u"Open Drawing";
+  }
+  if (record->defaultExtension) {
+    for (size_t i = 0; i < 16 && record->defaultExtension[i]; ++i)
+      s.extension.push_back(record->defaultExtension[i]);
+    while (!s.extension.empty() && s.extension.front() == u'.') s.extension.erase(0, 1);
+  } else {
+    s.extension = kDrawingExtension;
+  }
+  s.filters = parse_filters(record->filter, mode);
+  s.filter = record->filterIndex >= 1 && record->filterIndex <= s.filters.size()
+                 ? int(record->filterIndex - 1)
+                 : 0;
+  ui::DialogTemplate t = open_template(s.title, mode);
+  const intptr_t end =
+      ui::dialog_box(t, owner ? owner : record->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
+  if (end == -1) return FD_ERR_NO_MEMORY;
+  if (end != ui::kIdOk || s.code != FD_CHOSEN) return FD_CANCELLED;
+  write_open_record(s);
+  g_last_drawing_folder = s.chosen.parent_path();
+  return FD_CHOSEN;
 }
 
 }  // namespace
@@ -685,13 +823,13 @@ ZOR_EXPORT int32_t ZOR_CALL fd_open_image(ZorWnd owner, OpenImageRecord* open,
   } else {
     s.title = u"Open a File";
   }
-  s.filters = parse_filters(open->filter);
+  s.filters = parse_filters(open->filter, Mode::OpenImage);
   s.filter = open->filterIndex >= 1 && open->filterIndex <= s.filters.size()
                  ? int(open->filterIndex - 1)
                  : 0;
   s.preview_on = loaded->showPreview != 0;
 
-  ui::DialogTemplate t = open_template(s.title);
+  ui::DialogTemplate t = open_template(s.title, Mode::OpenImage);
   intptr_t end =
       ui::dialog_box(t, owner ? owner : open->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
   ik_free_bitmap(&s.preview);
@@ -726,6 +864,19 @@ ZOR_EXPORT void ZOR_CALL fd_release_images(LoadedImagesRecord* loaded) {
   std::free(loaded->entries);
   loaded->entries = nullptr;
   loaded->count = 0;
+}
+
+ZOR_EXPORT int32_t ZOR_CALL fd_choose_drawing(ZorWnd owner, OpenImageRecord* record,
+                                              uint32_t mode) {
+  if (!record || record->size != sizeof(OpenImageRecord) || !record->fileName ||
+      record->fileNameCapacity == 0 || (mode != FD_MODE_OPEN && mode != FD_MODE_SAVE))
+    return FD_ERR_INVALID_PARAMETER;
+  try {
+    return fd::choose_drawing(owner, record,
+                              mode == FD_MODE_SAVE ? fd::Mode::SaveDrawing : fd::Mode::OpenDrawing);
+  } catch (...) {  // memory ran out somewhere in the dialog
+    return FD_ERR_NO_MEMORY;
+  }
 }
 
 }  // extern "C"
