@@ -94,6 +94,11 @@ ZOR_EXPORT void* ZOR_CALL ik_realloc(void* block, uint32_t bytes);
  * did not hand out (or already released) is ignored and counted as a bad free. */
 ZOR_EXPORT void ZOR_CALL ik_free(void* block);
 
+/* The size a block was allocated (or last resized) with, so that a record's
+ * blocks can be checked against its counts; 0 for null or a pointer the kernel did
+ * not hand out (or already released). */
+ZOR_EXPORT uint32_t ZOR_CALL ik_block_size(const void* block);
+
 /* Accounting and failure injection, for tests. */
 ZOR_EXPORT uint32_t ZOR_CALL ik_debug_blocks(void);    /* blocks outstanding */
 ZOR_EXPORT uint64_t ZOR_CALL ik_debug_bytes(void);     /* bytes outstanding */

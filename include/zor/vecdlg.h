@@ -188,6 +188,52 @@ ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllGroups(ZorWnd parentWindow, Drawing
 
 /* ---- End of the layers and groups section ---------------------------------------- */
 
+/* ---- Objects -----------------------------------------------------------------------
+ * (Section of the object property sheet.)
+ *
+ * A tabbed sheet, titled "<kind name> Properties", that creates or edits one object:
+ * the General page (selection, clip region, raster operation), the kind's shape
+ * page, and the Pen and Brush pages where the kind has them. `kind` (OBJECT_*)
+ * chooses the pages and the record's layout; any other value, 16 included, answers
+ * RC_INVALID_OBJECT_KIND before anything is shown. A clone needs a drawing with a
+ * group (else RC_GROUP_NOT_FOUND).
+ *
+ * `record` (optional, in/out) is edited in place; without it the sheet uses a
+ * record of its own for the call (a new object's defaults, or the object fetched
+ * from the drawing) and releases it before returning. A caller's record is checked
+ * first, by the layout of `kind`: RC_BAD_OBJECT_DATA, with nothing shown, when a
+ * count passes VK_MAX_POINTS, a positive count has no array (poly draw: both
+ * arrays), section degrees are negative or add up past VK_MAX_POINTS, an array or
+ * a text is not an ik_alloc block large enough for its count (ik_block_size) or a
+ * text has no terminator inside its block, or an image claims pixels it does not
+ * have. Blocks of a caller's record come from ik_alloc, as the pages may free and
+ * replace them; a non-extended pen is converted to the extended form.
+ *
+ * OK writes the pages' values into the record (the General page rebuilds the
+ * header's flags: OBJF_SELECTED, and for poly draw OBJF_CLIP_REGION and
+ * OBJF_ODD_EVEN_RULE, survive) and, with DLGF_APPLY, adds or sets the object,
+ * answering the kernel's result. Cancel (or the close box) answers RC_USER_ABORT;
+ * the drawing is unchanged, and so is `record` except for colours chosen with the
+ * pages' colour buttons, which are stored at once. */
+
+/* A new object of `kind`; `placement` (VK_PLACE_*) and `addResult` (may be null)
+ * are handed to vk_add_object. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewObject(ZorWnd parentWindow, DrawingHandle* drawing,
+                                                uint32_t placement, ObjectKind kind,
+                                                ObjectRecord* record, ObjectRef* addResult,
+                                                uint32_t flags, HelpCallback helpCallback,
+                                                void* userData);
+/* The object `objectRef` names (required: RC_INVALID_PARAMETER without it). Without
+ * `record`, the object is fetched (a kernel error is returned at once), and `kind`
+ * must be the object's kind (the pie and the chord, which share a layout, aside),
+ * else RC_INVALID_OBJECT_KIND. */
+ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditObject(ZorWnd parentWindow, DrawingHandle* drawing,
+                                                 const ObjectRef* objectRef, ObjectKind kind,
+                                                 ObjectRecord* record, uint32_t flags,
+                                                 HelpCallback helpCallback, void* userData);
+
+/* ---- End of the object property sheet section ------------------------------------ */
+
 /* ---- Render options, view mode and hit test options ---------------------------------
  * (Section of the display option dialogs.)
  *

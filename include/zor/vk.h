@@ -911,6 +911,11 @@ ZOR_EXPORT int32_t ZOR_CALL vk_delete_group(DrawingHandle* d, const GroupHandle*
  * Anything else is RC_BAD_OBJECT_DATA (RC_INVALID_OBJECT_KIND for the kind,
  * RC_LAYER_NOT_FOUND / RC_GROUP_NOT_FOUND for references). */
 
+/* The limits above: points of one object (a point count, or 1 + the sum of the
+ * section degrees), and UTF-16 units of a text, its terminator included. */
+#define VK_MAX_POINTS (1u << 24)
+#define VK_MAX_TEXT_UNITS (1u << 20)
+
 /* sizeof the kind's record, or 0 for an unknown kind. */
 ZOR_EXPORT uint32_t ZOR_CALL vk_object_size(ObjectKind kind);
 /* The record's pen / brush for its header kind, or null when the kind has none. */

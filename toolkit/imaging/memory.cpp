@@ -86,6 +86,11 @@ ZOR_EXPORT void ZOR_CALL ik_free(void* block) {
   std::free(block);
 }
 
+ZOR_EXPORT uint32_t ZOR_CALL ik_block_size(const void* block) {
+  const long long bytes = ik::block_size(block);
+  return bytes < 0 ? 0u : static_cast<uint32_t>(bytes);
+}
+
 ZOR_EXPORT uint32_t ZOR_CALL ik_debug_blocks(void) {
   Heap& h = heap();
   std::lock_guard lock(h.mutex);

@@ -9,8 +9,8 @@ namespace vk {
 
 namespace {
 
-constexpr uint32_t kMaxPoints = 1u << 24;
-constexpr uint32_t kMaxTextUnits = 1u << 20;
+constexpr uint32_t kMaxPoints = VK_MAX_POINTS;
+constexpr uint32_t kMaxTextUnits = VK_MAX_TEXT_UNITS;
 
 bool is_point_list(ObjectKind k) {
   return k == OBJECT_POLYLINE || k == OBJECT_POLYBEZIER || k == OBJECT_POLYGON ||

@@ -1,0 +1,20 @@
+// The page procedures of the object sheet's attribute pages, for the kind table.
+// Each follows the page protocol (object/page_protocol.h).
+#pragma once
+
+#include <zor/ui.h>
+
+#include <cstdint>
+
+namespace vecdlg {
+
+// Template ids of the attribute pages.
+inline constexpr uint32_t kGeneralPageTemplateId = 28064;
+inline constexpr uint32_t kPenPageTemplateId = 28069;
+inline constexpr uint32_t kBrushPageTemplateId = 21000;
+inline constexpr uint32_t kStandardBrushPageTemplateId = 22078;
+
+// The General page (template 28064): selection, clip region, raster operation.
+intptr_t general_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
+}  // namespace vecdlg
