@@ -6,6 +6,7 @@
 #include <zor/cd.h>
 #include <zor/fd.h>
 #include <zor/robot.h>
+#include <zor/ui_controls.h>
 
 #include <sys/stat.h>
 
@@ -53,13 +54,89 @@ struct Shot {
   const char* button_export = nullptr;
   // Done to the viewer first (the gallery's folder at hand).
   std::function<void(ZorWnd viewer, const std::string& dir)> prepare;
+  // The object sheet: the kind (New object chooses it in the list of the kinds;
+  // Edit object edits the sample's first object of it) and the page whose tab is
+  // chosen before the picture (its template id; 0 the first page).
+  ObjectKind kind = 0;
+  uint32_t page = 0;
+  bool kind_list = false;  // the picture is of the list of the kinds (then Cancel)
 };
+
+// ---- The object sheet ---------------------------------------------------------------
+
+constexpr uint32_t kGeneralPage = 28064;
+constexpr uint32_t kPenPage = 28069;
+constexpr uint32_t kBrushPage = 21000;
+constexpr uint32_t kStandardBrushPage = 22078;
+
+// The gallery's pages of the object sheet, one row each: the kind whose sheet it
+// is (Edit object on the sample's first object of the kind) and the page's
+// template id. A page that is switched on in the library gets its row here.
+struct SheetPageRow {
+  const char* kind;  // ObjectKindName::key
+  uint32_t page;
+};
+constexpr SheetPageRow kSheetPages[] = {
+    {"vertex", kGeneralPage},         {"line", kGeneralPage},        {"rectangle", kGeneralPage},
+    {"polyline", kGeneralPage},       {"polybezier", kGeneralPage},  {"polygon", kGeneralPage},
+    {"ellipse", kGeneralPage},        {"circle", kGeneralPage},      {"arc", kGeneralPage},
+    {"elliptical_arc", kGeneralPage}, {"pie", kGeneralPage},         {"chord", kGeneralPage},
+    {"polydraw", kGeneralPage},       {"text", kGeneralPage},        {"raster", kGeneralPage},
+    {"clone", kGeneralPage},          {"hpolybezier", kGeneralPage}, {"spline", kGeneralPage},
+};
+
+// "general", "pen", "brush", or "shape" for the kind's shape page.
+const char* page_name(uint32_t page) {
+  switch (page) {
+    case kGeneralPage:
+      return "General";
+    case kPenPage:
+      return "Pen";
+    case kBrushPage:
+    case kStandardBrushPage:
+      return "Brush";
+    default:
+      return "shape";
+  }
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s;
+}
+
+// Chooses the tab of the sheet's page `page` as a person does; false when the
+// sheet has no such page.
+bool show_page(ZorWnd sheet, uint32_t page) {
+  const int tabs = static_cast<int>(robot::items(sheet, ui::kSheetTabId).size());
+  for (int i = 0; i < tabs; ++i) {
+    if (ui::sheet_cur_sel(sheet) != i) robot::choose_item(sheet, ui::kSheetTabId, i);
+    if (ui::dialog_template_id(ui::sheet_current_page(sheet)) == page) return true;
+  }
+  return false;
+}
+
+// Clicks the canvas where the hit test finds a polygon, as a person picks one.
+void click_an_object(ZorWnd viewer) {
+  const ZorWnd canvas = ui::get_dlg_item(viewer, kIdCanvas);
+  auto* d = reinterpret_cast<DrawingHandle*>(ui::get_user_data(canvas));
+  const ZorRect r = ui::get_client_rect(canvas);
+  for (int y = r.top + 4; y < r.bottom; y += 6)
+    for (int x = r.left + 4; x < r.right; x += 6) {
+      ObjectRef hit{};
+      if (vk_hit_test(d, x, y, &hit) == RC_SUCCESS && hit.kind == OBJECT_POLYGON) {
+        robot::click_at(canvas, {x, y});
+        return;
+      }
+    }
+}
 
 std::vector<Shot> shots() {
   std::vector<Shot> list;
   list.push_back(
       {"main_window.png", nullptr, "the viewer's main window over the sample drawing", nullptr});
   for (const DialogEntry& e : dialogs()) {
+    if (e.needs != Needs::kNothing) continue;  // the object sheet: below
     list.push_back({std::string(e.key) + ".png", e.key,
                     e.flags & DLGF_INCREMENTAL ? "step mode, first state" : "first state",
                     nullptr});
@@ -148,6 +225,43 @@ std::vector<Shot> shots() {
   replace.nested = ui::kMessageBoxTemplateId;
   replace.nested_answer = ui::kIdNo;
   list.push_back(replace);
+  // The object sheet: the list of the kinds, a new rectangle, then the pages of
+  // each kind's sheet on the sample's objects, and the main window with an object
+  // clicked (shown selected).
+  Shot kinds{"object_kinds.png", "new_object", "the list of the kinds New object... shows first",
+             nullptr};
+  kinds.kind_list = true;
+  list.push_back(kinds);
+  Shot fresh{"object_new_rectangle.png", "new_object",
+             "New object... with \"Rectangle\" chosen: the sheet of a new rectangle", nullptr};
+  fresh.kind = OBJECT_RECTANGLE;
+  list.push_back(fresh);
+  Shot help{"object_help.png", "new_object", "the demo's help callback after the sheet's Help",
+            [](ZorWnd d) { robot::click(d, ui::kSheetHelpId); }};
+  help.kind = OBJECT_RECTANGLE;
+  help.nested = ui::kMessageBoxTemplateId;
+  help.nested_answer = ui::kIdOk;
+  list.push_back(help);
+  for (const SheetPageRow& row : kSheetPages) {
+    const ObjectKindName* k = find_object_kind(row.kind);
+    const std::string kind = ui::to_utf8(object_kind_name(k->kind));
+    Shot page{"object_" + std::string(row.kind) + "_" + lower(page_name(row.page)) + ".png",
+              "edit_object",
+              "Edit object... on the sample's first " + lower(kind) + ": the " +
+                  (row.page == kGeneralPage || row.page == kPenPage || row.page == kBrushPage ||
+                           row.page == kStandardBrushPage
+                       ? std::string(page_name(row.page))
+                       : kind) +
+                  " page",
+              nullptr};
+    page.kind = k->kind;
+    page.page = row.page;
+    list.push_back(page);
+  }
+  list.push_back({"main_window_selected.png", nullptr,
+                  "the main window after a click on a polygon of the drawing: it is selected",
+                  nullptr});
+  list.back().prepare = [](ZorWnd viewer, const std::string&) { click_an_object(viewer); };
   // Last, as it changes the drawing: OK applies the choice and the viewer repaints.
   Shot lines{"main_window_lines.png", "render",
              "the main window after OK on the render options with \"Lines\" chosen",
@@ -288,6 +402,8 @@ std::vector<GalleryPicture> render_gallery(const std::string& dir,
           robot::click(inner, static_cast<uint32_t>(s.nested_answer));
         });
       }
+      if (s.page && !show_page(dlg, s.page))
+        errors->push_back(s.file + ": the sheet shows no page " + std::to_string(s.page));
       if (s.act) s.act(dlg);
       if (s.main_after_ok) {
         robot::click(dlg, ui::kIdOk);
@@ -310,14 +426,34 @@ std::vector<GalleryPicture> render_gallery(const std::string& dir,
       const DialogEntry* e = find_dialog(s.entry);
       p.shows = std::string(e->export_name) + ": " + s.state;
       robot::clear_handlers();
-      robot::expect_dialog(e->template_id, handle);
+      if (e->needs == Needs::kKind)  // the list of the kinds comes first
+        robot::expect_dialog(kKindListTemplateId, [&](ZorWnd kinds) {
+          if (s.kind_list) {
+            w = photograph(kinds, path, errors);
+            robot::click(kinds, ui::kIdCancel);
+            return;
+          }
+          robot::choose_item(kinds, kIdKindList, object_kind_name(s.kind));
+          robot::click(kinds, ui::kIdOk);
+        });
+      if (e->needs == Needs::kSelection) {  // the object as if clicked
+        ObjectRef object{};
+        if (first_object_of_kind(&drawing, s.kind, &object))
+          viewer_select(viewer, object);
+        else
+          errors->push_back(s.file + ": the sample has no object of kind " +
+                            std::to_string(s.kind));
+      }
+      if (!s.kind_list) robot::expect_dialog(e->template_id, handle);
       // Opened as a person opens it: the viewer's button.
       g_last_result = kNoResult;
       set_result_listener(record_result);
       robot::click(viewer, ui::get_id(viewer_button(viewer, e->key)));
       set_result_listener(nullptr);
       const int32_t rc = g_last_result;
-      const int32_t want = s.main_after_ok ? RC_SUCCESS : RC_USER_ABORT;
+      const int32_t want = s.kind_list       ? kNoResult  // cancelled before the sheet
+                           : s.main_after_ok ? RC_SUCCESS
+                                             : RC_USER_ABORT;
       if (robot::pending_expectations() != 0)
         errors->push_back(s.file + ": " + e->export_name + " showed no dialog (" + result_name(rc) +
                           ")");

@@ -5,6 +5,7 @@
 #include <zor/fd.h>
 #include <zor/gfx.h>
 #include <zor/robot.h>
+#include <zor/ui_controls.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -229,10 +230,19 @@ TEST_F(DemoViewer, EveryButtonOpensItsDialogAndTheStatusNamesTheResult) {
     SCOPED_TRACE(e.key);
     ZorWnd owner_seen = 0;
     bool help_enabled = false;
+    if (e.needs == demo::Needs::kKind)  // the list of the kinds first: its first choice
+      robot::expect_dialog(demo::kKindListTemplateId,
+                           [](ZorWnd kinds) { robot::click(kinds, ui::kIdOk); });
+    if (e.needs == demo::Needs::kSelection) {
+      ObjectRef first{};
+      ASSERT_TRUE(demo::first_object_of_kind(&d_, OBJECT_RECTANGLE, &first));
+      demo::viewer_select(viewer_, first);
+    }
     robot::expect_dialog(e.template_id, [&](ZorWnd dlg) {
       owner_seen = ui::get_owner(dlg);
-      for (ZorWnd c : ui::children(dlg))
-        if (ui::get_text(c) == u"&Help") help_enabled = ui::is_enabled(c);
+      for (ZorWnd c : ui::descendants(dlg))
+        if (ui::get_text(c) == u"&Help" || ui::get_id(c) == ui::kSheetHelpId)
+          help_enabled = ui::is_enabled(c);
       robot::click(dlg, ui::kIdCancel);
     });
     ASSERT_TRUE(robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, e.key))));
@@ -254,6 +264,161 @@ TEST_F(DemoViewer, EveryButtonOpensItsDialogAndTheStatusNamesTheResult) {
   EXPECT_NEAR(r.y, 30.0, 0.001);
   const gfx::Surface after = robot::picture(ui::get_dlg_item(viewer_, demo::kIdCanvas));
   EXPECT_FALSE(after.same_pixels(before));
+}
+
+// Points of the canvas where the hit test finds objects of the two kinds.
+bool points_on(const DrawingHandle* d, ZorWnd canvas, const ObjectKind (&kinds)[2],
+               ZorPoint (&at)[2], ObjectRef (&hits)[2]) {
+  const ZorRect r = ui::get_client_rect(canvas);
+  bool found[2] = {false, false};
+  for (int y = r.top + 2; y < r.bottom; y += 5)
+    for (int x = r.left + 2; x < r.right; x += 5) {
+      ObjectRef hit{};
+      if (vk_hit_test(d, x, y, &hit) != RC_SUCCESS) continue;
+      for (int k = 0; k < 2; ++k)
+        if (!found[k] && hit.kind == kinds[k]) {
+          found[k] = true;
+          at[k] = {x, y};
+          hits[k] = hit;
+        }
+      if (found[0] && found[1]) return true;
+    }
+  return false;
+}
+
+uint32_t object_flags(const DrawingHandle* d, const ObjectRef& ref) {
+  ObjectRecord r;
+  if (vk_get_object(d, &ref, ref.kind, &r) != RC_SUCCESS) return 0xFFFFFFFFu;
+  const uint32_t flags = r.header.flags;
+  vk_free_object(ref.kind, &r);
+  return flags;
+}
+
+// New object: the list of the 18 kinds by their library names (Rectangle chosen at
+// first, the last choice after), then the sheet of the chosen kind with Help; OK
+// adds the object, which the drawing then paints.
+TEST_F(DemoViewer, NewObjectListsTheKindsThenAddsTheChosenOne) {
+  const int32_t before = vk_object_count(&d_, nullptr);
+  auto circles = [&] {
+    int n = 0;
+    ObjectRef r{};
+    for (int32_t i = 0; i < vk_object_count(&d_, nullptr); ++i)
+      n += vk_object_at(&d_, nullptr, i, &r) == RC_SUCCESS && r.kind == OBJECT_CIRCLE;
+    return n;
+  };
+  const int circles_before = circles();
+  std::vector<std::u16string> kinds;
+  robot::expect_dialog(demo::kKindListTemplateId, [&](ZorWnd list) {
+    EXPECT_EQ(robot::caption(list), u"New Object");
+    EXPECT_EQ(ui::get_owner(list), viewer_);
+    kinds = robot::items(list, demo::kIdKindList);
+    EXPECT_EQ(robot::selected_text(list, demo::kIdKindList), u"Rectangle");
+    robot::click(list, ui::kIdCancel);
+  });
+  robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, "new_object")));
+  EXPECT_EQ(status(), "New object: cancelled");
+  EXPECT_EQ(vk_object_count(&d_, nullptr), before);
+  ASSERT_EQ(kinds.size(), 18u);
+  EXPECT_EQ(kinds.front(), u"Vertex");
+  EXPECT_EQ(kinds[9], u"Elliptical Arc");
+  EXPECT_EQ(kinds.back(), u"Spline");
+
+  std::u16string caption;
+  bool help = false;
+  robot::expect_dialog(demo::kKindListTemplateId, [&](ZorWnd list) {
+    // A double click on a row chooses it.
+    const int row = 7;  // Circle
+    const ZorWnd box = robot::control(list, demo::kIdKindList);
+    ZorRect r{};
+    ASSERT_TRUE(ui::send(box, ui::kMsgListBoxGetItemRect, ui::WParam(row), ui::LParam(&r)));
+    robot::double_click_at(box, ZorPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  });
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [&](ZorWnd sheet) {
+    caption = robot::caption(sheet);
+    help = robot::enabled(sheet, ui::kSheetHelpId);
+    robot::click(sheet, ui::kIdOk);
+  });
+  robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, "new_object")));
+  EXPECT_EQ(robot::pending_expectations(), 0u);
+  EXPECT_EQ(caption, u"Circle Properties");
+  EXPECT_TRUE(help);
+  EXPECT_EQ(status(), "New object: Circle (Zor_VecDlgNewObject): RC_SUCCESS (1)");
+  EXPECT_EQ(vk_object_count(&d_, nullptr), before + 1);
+  EXPECT_EQ(circles(), circles_before + 1);
+
+  // The list starts on the last choice.
+  robot::expect_dialog(demo::kKindListTemplateId, [](ZorWnd list) {
+    EXPECT_EQ(robot::selected_text(list, demo::kIdKindList), u"Circle");
+    robot::escape();
+  });
+  robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, "new_object")));
+}
+
+// A click on the drawing selects the object the hit test finds there and shows it
+// selected; Edit object opens the sheet on it; a click on another object moves the
+// selection, a click on nothing clears it and Edit object is disabled again.
+TEST_F(DemoViewer, EditObjectEditsTheObjectLastClicked) {
+  const ZorWnd canvas = ui::get_dlg_item(viewer_, demo::kIdCanvas);
+  const ZorWnd edit = demo::viewer_button(viewer_, "edit_object");
+  EXPECT_FALSE(ui::is_enabled(edit));
+  ui::send(viewer_, ui::kMsgCommand, ui::make_wparam(ui::get_id(edit), ui::kBnClicked),
+           static_cast<ui::LParam>(edit));
+  EXPECT_THAT(status(), HasSubstr("nothing is selected; click an object in the drawing first"));
+
+  ZorPoint points[2];
+  ObjectRef hits[2];
+  ASSERT_TRUE(points_on(&d_, canvas, {OBJECT_POLYGON, OBJECT_CIRCLE}, points, hits));
+  const ZorPoint at = points[0], other_at = points[1];
+  const ObjectRef polygon = hits[0], circle = hits[1];
+  const gfx::Surface plain = robot::picture(canvas);
+  ASSERT_TRUE(robot::click_at(canvas, at));
+  ObjectRef selected{};
+  ASSERT_TRUE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_EQ(selected.id, polygon.id);
+  EXPECT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, OBJF_SELECTED);
+  EXPECT_TRUE(ui::is_enabled(edit));
+  EXPECT_THAT(status(), HasSubstr("Selected: Polygon " + std::to_string(polygon.id)));
+  EXPECT_FALSE(robot::picture(canvas).same_pixels(plain)) << "the selection is shown";
+
+  // Another object: the selection and its mark move.
+  ASSERT_TRUE(robot::click_at(canvas, other_at));
+  ASSERT_TRUE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_EQ(selected.id, circle.id);
+  EXPECT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, 0u);
+
+  // The sheet on it: its kind, selected; Cancel changes nothing.
+  DrawingHandle before;
+  ASSERT_EQ(vk_init_drawing(&before), RC_SUCCESS);
+  ASSERT_EQ(vk_copy_drawing(&before, &d_, VK_COPY_NEW), RC_SUCCESS);
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd sheet) {
+    EXPECT_EQ(robot::caption(sheet), u"Circle Properties");
+    EXPECT_TRUE(robot::checked(ui::sheet_current_page(sheet), 28066));
+    robot::click(sheet, ui::kIdCancel);
+  });
+  robot::click(viewer_, ui::get_id(edit));
+  EXPECT_EQ(status(), "Edit the selected object: Circle " + std::to_string(circle.id) +
+                          " (Zor_VecDlgEditObject): RC_USER_ABORT (-100)");
+  EXPECT_EQ(vk_drawings_equal(&before, &d_), 1);
+  vk_free_drawing(&before);
+
+  // The General page unmarks it and OK sets it: it is no longer the selection.
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd sheet) {
+    robot::click(ui::sheet_current_page(sheet), 28066);
+    robot::click(sheet, ui::kIdOk);
+  });
+  robot::click(viewer_, ui::get_id(edit));
+  EXPECT_THAT(status(), HasSubstr("RC_SUCCESS (1)"));
+  EXPECT_EQ(object_flags(&d_, circle) & OBJF_SELECTED, 0u);
+  EXPECT_FALSE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_FALSE(ui::is_enabled(edit));
+
+  // A click on nothing clears the selection.
+  ASSERT_TRUE(robot::click_at(canvas, at));
+  ASSERT_TRUE(robot::click_at(canvas, {2, 2}));
+  EXPECT_FALSE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, 0u);
+  EXPECT_EQ(status(), "Nothing selected: no object there");
+  EXPECT_FALSE(ui::is_enabled(edit));
 }
 
 // Dragging the frame's corner resizes the window; the buttons wrap into more rows
@@ -403,7 +568,15 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "layers", "layers_selected", "new_layer", "edit_layer",
       "groups", "groups_selected", "new_group", "edit_group",
       "help_box", "render_ambient_colour", "layers_delete", "groups_delete",
-      "open_drawing", "save_drawing", "save_replace", "main_window_lines"};
+      "open_drawing", "save_drawing", "save_replace",
+      "object_kinds", "object_new_rectangle", "object_help",
+      "object_vertex_general", "object_line_general", "object_rectangle_general",
+      "object_polyline_general", "object_polybezier_general", "object_polygon_general",
+      "object_ellipse_general", "object_circle_general", "object_arc_general",
+      "object_elliptical_arc_general", "object_pie_general", "object_chord_general",
+      "object_polydraw_general", "object_text_general", "object_raster_general",
+      "object_clone_general", "object_hpolybezier_general", "object_spline_general",
+      "main_window_selected", "main_window_lines"};
   // clang-format on
   const std::string dir = ZOR_GALLERY_OUT;
   for (const std::string& name : expected) std::remove((dir + "/" + name + ".png").c_str());
@@ -469,7 +642,7 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
   EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
-  EXPECT_THAT(r.out, HasSubstr("Rendered 32 of 32 pictures into " + dir));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 54 of 54 pictures into " + dir));
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;
