@@ -19,6 +19,10 @@ function(zor_add_test name)
   target_compile_definitions(${name} PRIVATE ZOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZOR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
   include(GoogleTest)
+  # Temporary files go to a folder of this build tree, so two build trees (two
+  # checkouts, two presets) running their suites at once never share a file.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                                  ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${CMAKE_BINARY_DIR}/tmp/")
 endfunction()

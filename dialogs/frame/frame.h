@@ -9,7 +9,9 @@
 //   - the help protocol (HelpContext) and the end-code mapping of the run pattern
 //     (result_of_end_code); the working copy itself is in kernel/working_copy.h,
 //     running a template by id (run_dialog) in resources/templates.h, owners of
-//     ik blocks, object blocks and bitmap images in kernel/owners.h.
+//     ik blocks, object blocks and bitmap images in kernel/owners.h, the edge of
+//     every C export (guard_export: no exception leaves the library) in
+//     frame/guard.h.
 //
 // A dialog procedure typically starts:
 //

@@ -102,6 +102,8 @@ bool f1();
 // Help on a control as a person asks for it: the caption's "?" button and a click on
 // the control when the dialog has one, else the focus moved there by Tab and F1.
 bool help_on(ZorWnd dlg, uint32_t id);
+// The caption's "?" button, then a click at a point in a window's client coordinates.
+bool help_at(ZorWnd w, ZorPoint client_point);
 // Gives a control the focus as a person would: Tab until it has it (for controls
 // that are tab stops), else a click on it.
 bool focus(ZorWnd dlg, uint32_t id);

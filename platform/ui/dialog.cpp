@@ -675,6 +675,12 @@ bool dialog_key(ZorWnd dlg, uint32_t msg, WParam wp, LParam lp) {
   uint32_t mods = static_cast<uint32_t>(lp);
   if (msg == kMsgKeyDown || msg == kMsgSysKeyDown) {
     uint32_t key = static_cast<uint32_t>(wp);
+    // A tabbed sheet takes its page keys before any control, even one that wants them.
+    if (msg == kMsgKeyDown && (mods & kModCtrl) &&
+        (key == kKeyTab || key == kKeyPageDown || key == kKeyPageUp)) {
+      bool previous = key == kKeyPageUp || (key == kKeyTab && (mods & kModShift));
+      if (sheet_key(dlg, previous)) return true;
+    }
     uint32_t code = focus ? static_cast<uint32_t>(send(focus, kMsgGetDlgCode, key, lp)) : 0;
     if (!is_window(dlg)) return true;
     if (code & kDlgcWantAllKeys) return false;

@@ -151,6 +151,9 @@ bool paint_pending();
 // Input (loop.cpp).
 void dispatch_input(const InputEvent& ev);
 ZorWnd input_window_from_point(ZorPoint screen, bool skip_transparent);
+// The window a context-help click at `screen` asks about, inside top-level `top`
+// (0 when the point is elsewhere).
+ZorWnd help_window_from_point(ZorWnd top, ZorPoint screen);
 uint64_t next_timer_due();
 bool fire_due_timers();
 void remove_timers(ZorWnd w);
@@ -165,6 +168,10 @@ ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc pr
 // The nearest dialog ancestor (or the window) that is top-level.
 ZorWnd top_dialog_of(ZorWnd w);
 void dialog_focus_changed(ZorWnd old_focus, ZorWnd new_focus);
+
+// Property sheets (property_sheet.cpp): Ctrl+Tab and its kin on sheet `dlg` step to the
+// next page (the one before with `previous`). False when `dlg` is no sheet.
+bool sheet_key(ZorWnd dlg, bool previous);
 
 // The robot's hook: the headless backend calls it when a loop is about to wait.
 using WaitHook = void (*)(uint64_t deadline_ms);

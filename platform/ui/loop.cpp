@@ -315,9 +315,7 @@ static void mouse_event(const InputEvent& ev) {
     ZorWnd dlg = c.context_help;
     c.context_help = 0;
     if (top == get_top_level(dlg)) {
-      ZorPoint cp = screen_to_client(top, ev.pos);
-      ZorWnd hit = child_from_point(top, cp);
-      send_help(hit, ev.pos);
+      if (ZorWnd hit = help_window_from_point(top, ev.pos)) send_help(hit, ev.pos);
     }
     c.buttons &= ~bit;
     return;

@@ -182,6 +182,35 @@ bool leave_current(SheetState* s) {
   return !s->failed && r == 0;
 }
 
+// The focus goes to the first control of page `i` that takes it (else to the tabs).
+void focus_page(SheetState* s, int i) {
+  ZorWnd first = 0;
+  for (ZorWnd c : descendants(s->wnds[i])) {
+    if ((get_style(c) & kWsTabStop) && is_enabled(c) && (get_style(c) & kWsVisible)) {
+      first = c;
+      break;
+    }
+  }
+  if (first)
+    send(s->sheet, kMsgNextDlgCtl, static_cast<WParam>(first), 1);
+  else
+    set_focus(s->tab);
+}
+
+// Ctrl+Tab and Ctrl+PgDn go to the next page, with Shift or PgUp to the one before,
+// round the ends; the page shown is asked first whether it may be left.
+void step_page(SheetState* s, bool previous) {
+  int n = static_cast<int>(s->pages.size());
+  if (n < 2 || s->cur < 0) return;
+  int from = s->cur;
+  int to = previous ? (from + n - 1) % n : (from + 1) % n;
+  ZorWnd focus = get_focus();
+  bool focus_in_page = !focus || !is_visible(focus) || is_child(s->wnds[from], focus);
+  if (!leave_current(s)) return;
+  if (!show_page(s, to) || s->failed) return;
+  if (focus_in_page) focus_page(s, to);
+}
+
 // Applies every created page in order; answers the first page that refused, or -1.
 int apply_all(SheetState* s, LParam param) {
   for (int i = 0; i < static_cast<int>(s->wnds.size()); ++i) {
@@ -297,20 +326,7 @@ intptr_t sheet_proc(ZorWnd dlg, uint32_t msg, WParam wp, LParam lp) {
       fail(s);
       return 0;
     }
-    // The focus goes to the first control of the page.
-    ZorWnd page = s->wnds[start];
-    ZorWnd first = 0;
-    for (ZorWnd c : descendants(page)) {
-      if ((get_style(c) & kWsTabStop) && is_enabled(c) && (get_style(c) & kWsVisible)) {
-        first = c;
-        break;
-      }
-    }
-    if (first) {
-      send(dlg, kMsgNextDlgCtl, static_cast<WParam>(first), 1);
-    } else {
-      set_focus(s->tab);
-    }
+    focus_page(s, start);
     return 0;
   }
   SheetState* s = state_of(dlg);
@@ -489,6 +505,15 @@ intptr_t property_sheet(const SheetHeader& header) {
   if (code == 1 || code == 0) return code;
   return -1;
 }
+
+namespace detail {
+bool sheet_key(ZorWnd dlg, bool previous) {
+  SheetState* s = state_of(dlg);
+  if (!s) return false;
+  step_page(s, previous);
+  return true;
+}
+}  // namespace detail
 
 int sheet_cur_sel(ZorWnd sheet) {
   return is_window(sheet) ? static_cast<int>(send(sheet, kMsgSheetGetCurSel)) : -1;

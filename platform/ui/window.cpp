@@ -598,20 +598,35 @@ bool move_window(ZorWnd w, int x, int y, int width, int height, bool repaint) {
   return set_window_pos(w, x, y, width, height, kPosNoZOrder);
 }
 
-static ZorWnd hit_child(ZorWnd w, ZorPoint pt, bool skip_transparent) {
+// Which children a hit test passes over.
+enum class Skip {
+  kNone,         // every visible child answers
+  kTransparent,  // children that answer transparent to the hit test (as input does)
+  kGroupBoxes,   // group boxes, which frame other controls and never stand for them
+};
+
+static bool is_group_box(ZorWnd w, const Window* k) {
+  return (k->style & kBsKindMask) == kBsGroupBox && is_class(w, kClassButton);
+}
+
+static ZorWnd hit_child(ZorWnd w, ZorPoint pt, Skip skip) {
   Window* p = get(w);
   if (!p) return 0;
   for (auto it = p->kids.rbegin(); it != p->kids.rend(); ++it) {
     Window* k = get(*it);
     if (!k || !(k->style & kWsVisible)) continue;
     if (!rect_contains(k->rect, pt)) continue;
-    if (skip_transparent) {
+    if (skip == Skip::kTransparent) {
       ZorPoint scr = client_to_screen(w, pt);
       if (send(*it, kMsgNcHitTest, 0, make_lparam(scr.x, scr.y)) == kHtTransparent) continue;
+      k = get(*it);
+      if (!k) continue;
+    } else if (skip == Skip::kGroupBoxes && is_group_box(*it, k)) {
+      continue;
     }
     ZorRect in = inset_of(k);
     ZorPoint cp{pt.x - k->rect.left - in.left, pt.y - k->rect.top - in.top};
-    ZorWnd deeper = hit_child(*it, cp, skip_transparent);
+    ZorWnd deeper = hit_child(*it, cp, skip);
     return deeper ? deeper : *it;
   }
   return 0;
@@ -619,7 +634,7 @@ static ZorWnd hit_child(ZorWnd w, ZorPoint pt, bool skip_transparent) {
 
 ZorWnd child_from_point(ZorWnd w, ZorPoint client_point) {
   if (!get(w)) return 0;
-  ZorWnd c = hit_child(w, client_point, false);
+  ZorWnd c = hit_child(w, client_point, Skip::kNone);
   return c ? c : w;
 }
 
@@ -633,10 +648,23 @@ ZorWnd input_window_from_point(ZorPoint screen, bool skip_transparent) {
     ZorPoint cp = screen_to_client(*it, screen);
     ZorRect cr = get_client_rect(*it);
     if (!rect_contains(cr, cp)) return *it;
-    ZorWnd k = hit_child(*it, cp, skip_transparent);
+    ZorWnd k = hit_child(*it, cp, skip_transparent ? Skip::kTransparent : Skip::kNone);
     return k ? k : *it;
   }
   return 0;
+}
+
+ZorWnd help_window_from_point(ZorWnd top, ZorPoint screen) {
+  // The control a click would reach answers; over a dialog's own area (a label or a
+  // frame, which let clicks through) the label under the pointer answers, never a group
+  // box: one made after its fields covers them.
+  ZorWnd hit = input_window_from_point(screen, true);
+  if (!hit || get_top_level(hit) != top) return 0;
+  if (!is_dialog(hit)) return hit;
+  ZorPoint cp = screen_to_client(hit, screen);
+  if (!rect_contains(get_client_rect(hit), cp)) return hit;
+  ZorWnd label = hit_child(hit, cp, Skip::kGroupBoxes);
+  return label ? label : hit;
 }
 }  // namespace detail
 

@@ -1,25 +1,20 @@
-// What the layer and group dialog tests share: a real drawing of the vector kernel,
-// a change listener that records every notice as it arrives, the robot started
-// with failures turned into test failures, and small readers of the drawing.
+// What the layer and group dialog tests share beside the dialog fixture: a change
+// listener that records every notice as it arrives, and small readers and drivers
+// of the drawing and the two list dialogs.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <zor/robot.h>
-#include <zor/ui.h>
 #include <zor/ui_controls.h>
-#include <zor/vecdlg.h>
-#include <zor/vk.h>
 
 #include <cstring>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "dialog_fixture.h"
+
 namespace layers_test {
 
-inline std::string u8(std::u16string_view s) {
-  return ui::to_utf8(s);
-}
+using dialog_test::u8;
 
 // A notice as the listener saw it, with what its pointers pointed to then.
 struct SeenNotice {
@@ -30,31 +25,11 @@ struct SeenNotice {
   LayerInfo info{};
 };
 
-// Help callback calls.
-struct HelpCall {
-  uint32_t help_id;
-  ZorWnd item;
-  int32_t control_id;
-  void* user_data;
-};
-
-class DrawingTest : public ::testing::Test {
+class DrawingTest : public dialog_test::DialogTest {
  protected:
   void SetUp() override {
-    robot::start();
-    robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << "robot: " << m; });
-    vk_clear_faults();
-    ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+    DialogTest::SetUp();
     ASSERT_EQ(vk_set_change_listener(&d, &DrawingTest::listener, this), RC_SUCCESS);
-    help_calls().clear();
-  }
-  void TearDown() override {
-    vk_clear_faults();
-    vk_set_locked(&d, 0);
-    vk_free_drawing(&d);
-    if (have_before) vk_free_drawing(&before);
-    robot::set_failure_listener(nullptr);
-    EXPECT_EQ(robot::pending_expectations(), 0u) << "a dialog the test waited for never came";
   }
 
   static int32_t ZOR_CALL listener(DrawingHandle*, const ChangeNotice* n, void* self) {
@@ -72,23 +47,6 @@ class DrawingTest : public ::testing::Test {
     t->notices.push_back(seen);
     return n->phase == 0 ? t->before_answer : RC_SUCCESS;
   }
-
-  static std::vector<HelpCall>& help_calls() {
-    static std::vector<HelpCall> calls;
-    return calls;
-  }
-  static int32_t ZOR_CALL record_help(uint32_t id, ZorWnd item, int32_t ctl, void* data) {
-    help_calls().push_back({id, item, ctl, data});
-    return 0;
-  }
-
-  // Keeps a copy of the drawing as it is now, for equal_to_before().
-  void remember() {
-    ASSERT_EQ(vk_init_drawing(&before), RC_SUCCESS);
-    ASSERT_EQ(vk_copy_drawing(&before, &d, VK_COPY_NEW), RC_SUCCESS);
-    have_before = true;
-  }
-  bool equal_to_before() const { return vk_drawings_equal(&d, &before) == 1; }
 
   static LayerInfo layer_info(std::u16string_view name, int32_t visible, int32_t locked,
                               int32_t reserved = 0) {
@@ -232,9 +190,6 @@ class DrawingTest : public ::testing::Test {
     }
   }
 
-  DrawingHandle d{};
-  DrawingHandle before{};
-  bool have_before = false;
   std::vector<SeenNotice> notices;
   int32_t before_answer = RC_SUCCESS;
 };

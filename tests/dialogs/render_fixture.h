@@ -1,55 +1,28 @@
-// What the render options, view mode and hit test tests share: a real drawing of
-// the vector kernel (the sample drawing unless a test empties it), a change
-// listener that records every notice and can veto the before-notice, help calls,
-// the robot with its failures turned into test failures, and a copy of the drawing
-// as it was, to show that nothing changed. The dialogs with a live preview add
-// the imaging kernel's block count, the ways a dialog is cancelled and the
-// failures that stop them before they show.
+// What the render options, view mode and hit test tests share beside the dialog
+// fixture: the drawing filled with the sample drawing (unless a test empties it)
+// and a change listener that records every notice and can veto the before-notice.
+// The dialogs with a live preview add a check of the imaging kernel's block count,
+// the ways a dialog is cancelled and the failures that stop them before they show.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <zor/ik.h>
-#include <zor/robot.h>
-#include <zor/ui.h>
 #include <zor/ui_controls.h>
-#include <zor/vecdlg.h>
-#include <zor/vk.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "dialog_fixture.h"
+
 namespace display_test {
 
-inline std::string u8(std::u16string_view s) {
-  return ui::to_utf8(s);
-}
+using dialog_test::u8;
 
-struct HelpCall {
-  uint32_t help_id;
-  ZorWnd item;
-  int32_t control_id;
-  void* user_data;
-};
-
-class ViewDialogTest : public ::testing::Test {
+class ViewDialogTest : public dialog_test::DialogTest {
  protected:
   void SetUp() override {
-    robot::start();
-    robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << "robot: " << m; });
-    vk_clear_faults();
-    ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
+    DialogTest::SetUp();
     ASSERT_EQ(vk_make_sample_drawing(&d, 0), RC_SUCCESS);
     ASSERT_EQ(vk_set_change_listener(&d, &ViewDialogTest::listener, this), RC_SUCCESS);
-    help_calls().clear();
-  }
-  void TearDown() override {
-    vk_clear_faults();
-    vk_set_locked(&d, 0);
-    vk_free_drawing(&d);
-    if (have_before) vk_free_drawing(&before);
-    robot::set_failure_listener(nullptr);
-    EXPECT_EQ(robot::pending_expectations(), 0u) << "a dialog the test waited for never came";
   }
 
   static int32_t ZOR_CALL listener(DrawingHandle* drawing, const ChangeNotice* n, void* self) {
@@ -60,23 +33,6 @@ class ViewDialogTest : public ::testing::Test {
     t->view_modes_at_notice.push_back(vk_get_view_mode(drawing));
     return n->phase == 0 ? t->before_answer : RC_SUCCESS;
   }
-
-  static std::vector<HelpCall>& help_calls() {
-    static std::vector<HelpCall> calls;
-    return calls;
-  }
-  static int32_t ZOR_CALL record_help(uint32_t id, ZorWnd item, int32_t ctl, void* data) {
-    help_calls().push_back({id, item, ctl, data});
-    return 0;
-  }
-
-  // Keeps a copy of the drawing as it is now, for equal_to_before().
-  void remember() {
-    ASSERT_EQ(vk_init_drawing(&before), RC_SUCCESS);
-    ASSERT_EQ(vk_copy_drawing(&before, &d, VK_COPY_NEW), RC_SUCCESS);
-    have_before = true;
-  }
-  bool equal_to_before() const { return vk_drawings_equal(&d, &before) == 1; }
 
   // Checks a notice field by field: every byte not named is zero.
   static void expect_notice(const ChangeNotice& n, int32_t code, int32_t phase, int32_t detail) {
@@ -93,9 +49,6 @@ class ViewDialogTest : public ::testing::Test {
     EXPECT_EQ(std::memcmp(n.reserved2, zero, sizeof n.reserved2), 0);
   }
 
-  DrawingHandle d{};
-  DrawingHandle before{};
-  bool have_before = false;
   std::vector<ChangeNotice> notices;
   std::vector<int32_t> modes_at_notice;       // polygon modes
   std::vector<int32_t> view_modes_at_notice;  // view modes
@@ -204,7 +157,6 @@ class PreviewDialogTest : public ViewDialogTest {
     }
   }
 
-  uint32_t blocks_at_start = 0;
   std::vector<int32_t> callers_view;  // viewport and origin pair given by give_callers_view
   ZorWnd callers_window = 0;
 };

@@ -1,77 +1,18 @@
-// What the preview and transform dialog tests share: the robot started with its
-// failures turned into test failures, a real drawing of the vector kernel, a copy
-// of it to compare against, and a recorder for the help callback.
+// What the preview and transform dialog tests share beside the dialog fixture: a
+// small drawing to turn and scale.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <zor/ik.h>
-#include <zor/robot.h>
-#include <zor/ui.h>
-#include <zor/vecdlg.h>
-#include <zor/vk.h>
-
-#include <string>
-#include <vector>
+#include "dialog_fixture.h"
 
 namespace view_test {
 
-inline std::string u8(std::u16string_view s) {
-  return ui::to_utf8(s);
-}
+using dialog_test::u8;
 
-struct HelpCall {
-  uint32_t help_id;
-  ZorWnd item;
-  int32_t control_id;
-  void* user_data;
-};
-
-class ViewTest : public ::testing::Test {
+class ViewTest : public dialog_test::DialogTest {
  protected:
-  void SetUp() override {
-    robot::start();
-    robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << "robot: " << m; });
-    vk_clear_faults();
-    ik_debug_fail_nth(0);
-    ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
-    help_calls().clear();
-    blocks_at_start = ik_debug_blocks();
-  }
-  void TearDown() override {
-    vk_clear_faults();
-    ik_debug_fail_nth(0);
-    vk_set_locked(&d, 0);
-    vk_free_drawing(&d);
-    if (have_before) vk_free_drawing(&before);
-    robot::set_failure_listener(nullptr);
-    EXPECT_EQ(robot::pending_expectations(), 0u) << "a dialog the test waited for never came";
-  }
-
-  static std::vector<HelpCall>& help_calls() {
-    static std::vector<HelpCall> calls;
-    return calls;
-  }
-  static int32_t ZOR_CALL record_help(uint32_t id, ZorWnd item, int32_t ctl, void* data) {
-    help_calls().push_back({id, item, ctl, data});
-    return 0;
-  }
-
   // A small drawing of a few objects spanning `span` on X and Y (and on Z when
   // `deep`): a polygon and a line, so that turning and scaling show.
   void small_drawing(double span = 200.0, bool deep = true);
-
-  // Keeps a copy of the drawing as it is now, for equal_to_before().
-  void remember() {
-    ASSERT_EQ(vk_init_drawing(&before), RC_SUCCESS);
-    ASSERT_EQ(vk_copy_drawing(&before, &d, VK_COPY_NEW), RC_SUCCESS);
-    have_before = true;
-  }
-  bool equal_to_before() const { return vk_drawings_equal(&d, &before) == 1; }
-
-  DrawingHandle d{};
-  DrawingHandle before{};
-  bool have_before = false;
-  uint32_t blocks_at_start = 0;
 };
 
 inline void ViewTest::small_drawing(double span, bool deep) {

@@ -266,6 +266,52 @@ TEST_F(ControlsTest, SheetApplyButtonAppliesWithoutClosing) {
   EXPECT_EQ(sheet.run(), 0);
 }
 
+TEST_F(ControlsTest, SheetCtrlTabStepsThroughThePagesAndAPageMayRefuseToBeLeft) {
+  reset_log();
+  Sheet sheet;
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd s) {
+    struct Step {
+      uint32_t key, mods;
+      int page;  // the page shown after the key
+    };
+    const Step steps[] = {
+        {ui::kKeyTab, ui::kModCtrl, 1},
+        {ui::kKeyTab, ui::kModCtrl, 2},
+        {ui::kKeyTab, ui::kModCtrl, 0},  // round the end
+        {ui::kKeyTab, ui::kModCtrl | ui::kModShift, 2},
+        {ui::kKeyPageUp, ui::kModCtrl, 1},
+        {ui::kKeyPageDown, ui::kModCtrl, 2},
+    };
+    for (const Step& st : steps) {
+      robot::key(st.key, st.mods);
+      EXPECT_EQ(ui::sheet_cur_sel(s), st.page) << "key " << st.key << " mods " << st.mods;
+      EXPECT_EQ(robot::selected_index(s, ui::kSheetTabId), st.page);
+      EXPECT_TRUE(ui::is_visible(ui::sheet_page(s, st.page)));
+      // The focus follows into the page shown.
+      EXPECT_TRUE(ui::is_child(ui::sheet_page(s, st.page), robot::focus_window()));
+      EXPECT_EQ(robot::focus_id(), kPageEdit);
+    }
+    // Each step asked the page it left, then told the new one.
+    EXPECT_EQ(count_code(2, ui::kPsnKillActive), 2);
+    EXPECT_EQ(count_code(0, ui::kPsnSetActive), 2);
+    // A page that answers 1 to kill-active keeps the sheet where it is.
+    g_sheet.stay[2] = 1;
+    robot::key(ui::kKeyTab, ui::kModCtrl);
+    robot::key(ui::kKeyPageUp, ui::kModCtrl);
+    EXPECT_EQ(ui::sheet_cur_sel(s), 2);
+    EXPECT_EQ(robot::selected_index(s, ui::kSheetTabId), 2);
+    g_sheet.stay[2] = 0;
+    // With the focus on the tabs, the tabs keep it.
+    robot::tab(true);  // from the page's first field back to the tabs
+    ASSERT_EQ(robot::focus_id(), ui::kSheetTabId);
+    robot::key(ui::kKeyTab, ui::kModCtrl);
+    EXPECT_EQ(ui::sheet_cur_sel(s), 0);
+    EXPECT_EQ(robot::focus_id(), ui::kSheetTabId);
+    robot::click(s, ui::kIdCancel);
+  });
+  EXPECT_EQ(sheet.run(), 0);
+}
+
 // A page that hosts a child dialog of its own and passes the sheet's apply on to it.
 struct Hosted {
   ZorWnd sub = 0;

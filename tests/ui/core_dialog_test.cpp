@@ -294,6 +294,36 @@ TEST_F(RobotTest, HelpRequestsNameTheControl) {
   EXPECT_EQ(ui::dialog_box(t, 0, help_proc), 2);
 }
 
+TEST_F(RobotTest, ContextHelpFindsTheControlAClickWouldReachNotTheGroupBoxOverIt) {
+  g_help.clear();
+  // The group box is made after its fields and covers them.
+  ui::DialogTemplate t = dialog(
+      606, u"Help", 170, 80,
+      {edit(101, 15, 15, 60, 14),
+       button(102, u"Solid", 15, 35, ui::kBsAutoCheckBox, 60, 10, ui::kWsTabStop | ui::kWsDisabled),
+       button(110, u"Style", 5, 3, ui::kBsGroupBox, 90, 60, 0), label(111, u"Note", 100, 60, 30, 8),
+       button(2, u"Cancel", 110, 5)},
+      ui::kDsContextHelp);
+  robot::on_dialog(606, [](ZorWnd dlg) {
+    robot::help_on(dlg, 101);
+    robot::help_on(dlg, 102);  // disabled: a person may still ask what it is
+    robot::help_on(dlg, 111);  // a label over the dialog answers for itself
+    // Inside the group box, over none of its fields: the dialog itself.
+    ZorRect gr = ui::get_window_rect(robot::control(dlg, 110));
+    ZorPoint inside = ui::screen_to_client(dlg, {gr.right - 4, gr.bottom - 4});
+    robot::help_at(dlg, inside);
+    ASSERT_EQ(g_help.size(), 4u);
+    EXPECT_EQ(g_help[0].second, robot::control(dlg, 101));
+    EXPECT_EQ(g_help[1].second, robot::control(dlg, 102));
+    EXPECT_EQ(g_help[2].second, robot::control(dlg, 111));
+    EXPECT_EQ(g_help[3].second, dlg);
+    EXPECT_EQ(robot::focus_id(), 101u) << "the clicks in help mode did not move the focus";
+    EXPECT_FALSE(robot::checked(dlg, 102));
+    robot::click(dlg, 2);
+  });
+  EXPECT_EQ(ui::dialog_box(t, 0, help_proc), 2);
+}
+
 // ---- Modal dialogs: the owner is disabled; end codes; templates that cannot be built.
 
 intptr_t end_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {

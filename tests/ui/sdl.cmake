@@ -16,4 +16,5 @@ gtest_discover_tests(ui_sdl_test DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES TEST_P
   PROPERTIES
     TIMEOUT 120
     RUN_SERIAL TRUE
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sdl_lsan.supp:print_suppressions=0")
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sdl_lsan.supp:print_suppressions=0"
+    ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${CMAKE_BINARY_DIR}/tmp/")

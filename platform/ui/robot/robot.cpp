@@ -419,19 +419,30 @@ bool focus(ZorWnd dlg, uint32_t id) {
   return false;
 }
 
+// Presses the "?" button of the caption of `w`'s top-level window; false when it has none.
+static bool press_help_button(ZorWnd w) {
+  ZorWnd top = ui::get_top_level(w);
+  ui::detail::Window* t = ui::detail::get(top);
+  if (!t || !(t->ex_style & ui::kExContextHelp)) return false;
+  ZorRect br = ui::detail::caption_button_rect(t, ui::kHtHelp);
+  ZorRect wr = ui::get_window_rect(top);
+  return click_screen({wr.left + (br.left + br.right) / 2, wr.top + (br.top + br.bottom) / 2});
+}
+
 bool help_on(ZorWnd dlg, uint32_t id) {
   ZorWnd c = control(dlg, id);
   if (!c) return false;
-  ZorWnd top = ui::get_top_level(dlg);
-  ui::detail::Window* w = ui::detail::get(top);
-  if (w && (w->ex_style & ui::kExContextHelp)) {
-    ZorRect br = ui::detail::caption_button_rect(w, ui::kHtHelp);
-    ZorRect wr = ui::get_window_rect(top);
-    click_screen({wr.left + (br.left + br.right) / 2, wr.top + (br.top + br.bottom) / 2});
-    return click_screen(centre_of(c));
-  }
+  if (press_help_button(dlg)) return click_screen(centre_of(c));
   if (!focus(dlg, id)) return false;
   return f1();
+}
+
+bool help_at(ZorWnd w, ZorPoint client_point) {
+  if (!press_help_button(w)) {
+    fail("no help button on the caption of the window asked for help");
+    return false;
+  }
+  return click_at(w, client_point);
 }
 
 bool set_edit_text(ZorWnd dlg, uint32_t id, std::u16string_view text) {
