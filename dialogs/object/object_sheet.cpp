@@ -14,8 +14,10 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "object/kind_table.h"
 #include "object/object_sheet.h"
 #include "object/page_protocol.h"
@@ -151,6 +153,29 @@ void write_pen_and_brush_defaults(const KindEntry& entry, ObjectRecord* record) 
   }
 }
 
+// A caller's pen put into the extended form for the Pen page goes back to the
+// form it came in when the sheet does not end with OK: Cancel leaves the caller's
+// record as it was (but for a colour the page stored at once, which is kept).
+class PenFormRestore {
+ public:
+  PenFormRestore(unsigned char* pen) : pen_(pen) { std::memcpy(&old_, pen_, sizeof old_); }
+  ~PenFormRestore() {
+    if (!pen_) return;
+    PenInfo now;
+    std::memcpy(&now, pen_, sizeof now);
+    PenInfo back = old_;
+    back.color = now.color;
+    std::memcpy(pen_, &back, sizeof back);
+  }
+  PenFormRestore(const PenFormRestore&) = delete;
+  PenFormRestore& operator=(const PenFormRestore&) = delete;
+  void keep() { pen_ = nullptr; }
+
+ private:
+  unsigned char* pen_;
+  PenInfo old_;
+};
+
 int32_t sheet_callback(ZorWnd, uint32_t, ui::LParam) {
   return 0;
 }
@@ -261,6 +286,7 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
     }
   }
 
+  std::optional<PenFormRestore> restore_pen;
   SheetCall call;
   call.general = {record->header.rasterOp, int32_t(record->header.flags), 1, 1,
                   kind == OBJECT_POLYDRAW ? 1 : 0};
@@ -276,6 +302,7 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
   } else if (entry->penOffset != kNoPart) {
     PenInfo pen;
     std::memcpy(&pen, at(record, entry->penOffset), sizeof pen);
+    if (pen.extended == 0 && !own_record) restore_pen.emplace(at(record, entry->penOffset));
     normalise_pen(&pen);
     std::memcpy(at(record, entry->penOffset), &pen, sizeof pen);
   }
@@ -319,6 +346,7 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
   const intptr_t end = run_sheet(call, *entry, parentWindow, flags);
   if (end == 0) return RC_USER_ABORT;
   if (end != 1) return RC_NO_MEMORY;
+  if (restore_pen) restore_pen->keep();
 
   record->header.rasterOp = call.general.rasterOp;
   record->header.flags = uint32_t(call.general.flags);
@@ -330,73 +358,27 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
   return vk_set_object(drawing, objectRef, objectRef->kind, record);
 }
 
-int32_t guard_export(int32_t (*body)(void*), void* args) {
-  try {
-    return body(args);
-  } catch (const std::bad_alloc&) {
-    return RC_NO_MEMORY;
-  } catch (...) {
-    return RC_NO_MEMORY;
-  }
-}
-
 }  // namespace vecdlg
 
 using namespace vecdlg;
-
-namespace {
-
-struct NewObjectArgs {
-  ZorWnd parent;
-  DrawingHandle* drawing;
-  uint32_t placement;
-  ObjectKind kind;
-  ObjectRecord* record;
-  ObjectRef* addResult;
-  uint32_t flags;
-  HelpCallback help;
-  void* userData;
-};
-
-struct EditObjectArgs {
-  ZorWnd parent;
-  DrawingHandle* drawing;
-  const ObjectRef* objectRef;
-  ObjectKind kind;
-  ObjectRecord* record;
-  uint32_t flags;
-  HelpCallback help;
-  void* userData;
-};
-
-}  // namespace
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL
 Zor_VecDlgNewObject(ZorWnd parentWindow, DrawingHandle* drawing, uint32_t placement,
                     ObjectKind kind, ObjectRecord* record, ObjectRef* addResult, uint32_t flags,
                     HelpCallback helpCallback, void* userData) {
   if (!drawing) return RC_INVALID_PARAMETER;
-  NewObjectArgs a{parentWindow, drawing, placement,    kind,    record,
-                  addResult,    flags,   helpCallback, userData};
-  return guard_export(
-      [](void* p) {
-        const auto& a = *static_cast<NewObjectArgs*>(p);
-        return run_object_sheet(a.parent, a.drawing, true, a.placement, nullptr, a.kind, a.record,
-                                a.addResult, a.flags, a.help, a.userData);
-      },
-      &a);
+  return guard_export([&] {
+    return run_object_sheet(parentWindow, drawing, true, placement, nullptr, kind, record,
+                            addResult, flags, helpCallback, userData);
+  });
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditObject(
     ZorWnd parentWindow, DrawingHandle* drawing, const ObjectRef* objectRef, ObjectKind kind,
     ObjectRecord* record, uint32_t flags, HelpCallback helpCallback, void* userData) {
   if (!drawing) return RC_INVALID_PARAMETER;
-  EditObjectArgs a{parentWindow, drawing, objectRef, kind, record, flags, helpCallback, userData};
-  return guard_export(
-      [](void* p) {
-        const auto& a = *static_cast<EditObjectArgs*>(p);
-        return run_object_sheet(a.parent, a.drawing, false, 0, a.objectRef, a.kind, a.record,
-                                nullptr, a.flags, a.help, a.userData);
-      },
-      &a);
+  return guard_export([&] {
+    return run_object_sheet(parentWindow, drawing, false, 0, objectRef, kind, record, nullptr,
+                            flags, helpCallback, userData);
+  });
 }

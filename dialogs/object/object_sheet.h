@@ -22,8 +22,4 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
 // extended 1 and widthY 0 are set. An extended pen is left as it is.
 void normalise_pen(PenInfo* pen);
 
-// Runs `body` so that no C++ exception leaves an export: one that escapes it
-// answers RC_NO_MEMORY (what the body held is released by then).
-int32_t guard_export(int32_t (*body)(void*), void* args);
-
 }  // namespace vecdlg

@@ -113,4 +113,22 @@ TEST_F(IkMemory, ForeignAndRepeatedFreesAreRefused) {
   EXPECT_EQ(ik_debug_bad_frees(), bad + 3);
 }
 
+TEST_F(IkMemory, BlockSizeIsTheSizeAskedForAndZeroForWhatIsNoBlock) {
+  void* a = ik_alloc(84);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(ik_block_size(a), 84u);
+  void* b = ik_realloc(a, 112);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(ik_block_size(b), 112u);
+  void* z = ik_alloc(0);
+  EXPECT_EQ(ik_block_size(z), 0u);
+  int on_stack = 0;
+  EXPECT_EQ(ik_block_size(&on_stack), 0u);
+  EXPECT_EQ(ik_block_size(static_cast<char*>(b) + 4), 0u) << "only a block's own address";
+  EXPECT_EQ(ik_block_size(nullptr), 0u);
+  ik_free(b);
+  EXPECT_EQ(ik_block_size(b), 0u) << "a released block";
+  ik_free(z);
+}
+
 }  // namespace
