@@ -155,6 +155,23 @@ int differing(const gfx::Surface& a, const gfx::Surface& b) {
   return n;
 }
 
+// Pixels of the X server's picture of `window` that differ from `want`, looking a
+// few times while the display may still be taking the first picture in; -1 when
+// the sizes differ. The picture is left in *x.
+int x_differing(const std::string& window, const gfx::Surface& want, gfx::Surface* x) {
+  std::string why;
+  int diff = -1;
+  for (int attempt = 0; attempt < 20 && diff != 0; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!x_screenshot(window, x, &why)) {
+      ADD_FAILURE() << why;
+      return -1;
+    }
+    diff = differing(*x, want);
+  }
+  return diff;
+}
+
 // The value after "name=" in a line.
 std::string field(const std::string& line, const std::string& name) {
   const size_t at = line.find(" " + name + "=");
@@ -184,15 +201,8 @@ TEST(DemoScriptedRun, RotateDialogOnScreenMatchesItsGalleryPicture) {
   const std::string window = field(shown, "window");
   ASSERT_NE(window, "");
 
-  // The display may still be taking the first picture in: look a few times.
   gfx::Surface x;
-  std::string why;
-  int diff = -1;
-  for (int attempt = 0; attempt < 20 && diff != 0; ++attempt) {
-    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(x_screenshot(window, &x, &why)) << why;
-    diff = differing(x, gallery);
-  }
+  const int diff = x_differing(window, gallery, &x);
   gfx::write_png(x, testing::TempDir() + "apps_scripted_rotate_x.png");
   EXPECT_EQ(diff, 0) << "the X screenshot (" << x.width() << "x" << x.height()
                      << ") differs from the gallery's rotate.png (" << gallery.width() << "x"
@@ -269,13 +279,7 @@ TEST(DemoScriptedRun, ObjectSheetOnScreenMatchesItsGalleryPicture) {
   ASSERT_NE(shown, "") << "the sheet did not come up";
   const std::string window = field(shown, "window");
   gfx::Surface x;
-  std::string why;
-  int diff = -1;
-  for (int attempt = 0; attempt < 20 && diff != 0; ++attempt) {
-    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(x_screenshot(window, &x, &why)) << why;
-    diff = differing(x, gallery);
-  }
+  const int diff = x_differing(window, gallery, &x);
   gfx::write_png(x, testing::TempDir() + "apps_scripted_sheet_x.png");
   EXPECT_EQ(diff, 0) << "the X screenshot (" << x.width() << "x" << x.height()
                      << ") differs from the gallery's object_rectangle_general.png ("

@@ -51,7 +51,7 @@ class FdDrawingDialog : public ::testing::Test {
     robot::start();
     robot::set_failure_listener([](const std::string& m) { ADD_FAILURE() << m; });
     blocks_ = ik_debug_blocks();
-    root_ = fs::temp_directory_path() /
+    root_ = fs::path(::testing::TempDir()) /
             ("zor_drawings_" + std::to_string(getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     dir_ = fs::weakly_canonical(root_) / "drawings";
