@@ -13,9 +13,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${ZOR_FUZZ_BUILD:-$root/build/fuzz}
 jobs=${ZOR_FUZZ_JOBS:-8}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZOR_FUZZ=ON -DZOR_TESTS=OFF -DZOR_SDL=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzz_all -j "$jobs"
+ZOR_FUZZ_BUILD=$build ZOR_FUZZ_JOBS=$jobs bash "$root/fuzz/build.sh" fuzz_all
 
 seeds=$build/seeds
 rm -rf "$seeds"

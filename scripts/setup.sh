@@ -6,6 +6,7 @@ set -euo pipefail
 
 native=(
   build-essential cmake ninja-build pkg-config clang-format
+  clang libclang-rt-dev
   g++-multilib
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev

@@ -3,16 +3,16 @@
 // good slot line is reported with its number and left out.
 #include "demo.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <zor/regular_file.h>
+
+#include <string>
+#include <vector>
 
 namespace demo {
 namespace {
 
 // Largest translation file read (the complete table is a few kilobytes).
-constexpr std::streamoff kMaxFileBytes = 1 << 20;
+constexpr uint64_t kMaxFileBytes = 1 << 20;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -149,34 +149,18 @@ Translation parse_translation(std::string_view content) {
 }
 
 Translation read_translation(const std::string& path) {
-  Translation t;
-  std::ifstream in(path, std::ios::binary);
-  errno = 0;
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  const int error = zor::read_regular_file(path.c_str(), kMaxFileBytes, &bytes);
+  if (error) {
+    Translation t;
     t.readable = false;
-    t.issues.push_back(
-        {0, std::string("cannot be read: ") + (errno ? std::strerror(errno) : "cannot open it")});
+    t.issues.push_back({0, "cannot be read: " + (error == zor::kFileTooLarge
+                                                     ? "larger than 1 MiB, not a translation file"
+                                                     : zor::file_error_text(error))});
     return t;
   }
-  std::ostringstream all;
-  char buf[8192];
-  std::streamoff total = 0;
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    total += in.gcount();
-    if (total > kMaxFileBytes) {
-      t.readable = false;
-      t.issues.push_back({0, "cannot be read: larger than 1 MiB, not a translation file"});
-      return t;
-    }
-    all.write(buf, in.gcount());
-  }
-  if (in.bad()) {
-    t.readable = false;
-    t.issues.push_back(
-        {0, std::string("cannot be read: ") + (errno ? std::strerror(errno) : "read error")});
-    return t;
-  }
-  return parse_translation(all.str());
+  return parse_translation(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 int apply_translation(Translation& t) {

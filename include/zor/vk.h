@@ -952,12 +952,26 @@ ZOR_EXPORT int32_t ZOR_CALL vk_object_at(const DrawingHandle* d, const LayerHand
  * A drawing file: the bytes "ZVKD", the format version (VK_FILE_VERSION), the
  * payload's length, the payload (settings, layers with their objects, groups, every
  * record in its i386 layout without addresses, blocks and images inline), and a
- * CRC-32 of the payload; all little-endian. Saving writes a new file beside the old
- * one and renames it into place, so a failed save leaves the old file. Loading
- * replaces the drawing only when the whole file is sound: RC_BAD_FILE for a file
- * that is not a drawing or is damaged, RC_FILE_VERSION for a newer version,
- * RC_FILE_ERROR when it cannot be read or written. Paths are UTF-8. */
+ * CRC-32 of the payload; all little-endian. Paths are UTF-8.
+ *
+ * Saving makes a new file of a name of its own in the target's folder (created
+ * afresh, never through a link a name may hold), writes it, gives it the old file's
+ * permissions when there is one (otherwise those the process makes files with),
+ * flushes it to disk and renames it over the target, then flushes the folder. A
+ * link at the target is replaced, never followed. A failure up to the rename
+ * answers RC_FILE_ERROR and leaves the old file as it was and no new one behind; a
+ * failure to flush the folder afterwards answers RC_FILE_ERROR too, with the new
+ * file in place (it may not survive a crash). A drawing whose file would be larger
+ * than VK_MAX_FILE_BYTES is not saved (RC_FILE_ERROR): it could not be loaded.
+ *
+ * Loading reads regular files only, of at most VK_MAX_FILE_BYTES: a folder, a FIFO,
+ * a device, a socket or a larger file answers RC_FILE_ERROR at once, nothing read
+ * (a FIFO without a writer does not make the call wait). The header's length must
+ * be the file's before the payload is read. The drawing is replaced only when the
+ * whole file is sound: RC_BAD_FILE for a file that is not a drawing or is damaged,
+ * RC_FILE_VERSION for a newer version, RC_FILE_ERROR when it cannot be read. */
 #define VK_FILE_VERSION 1
+#define VK_MAX_FILE_BYTES (512u * 1024u * 1024u)
 ZOR_EXPORT int32_t ZOR_CALL vk_save_drawing(const DrawingHandle* d, const char* path);
 ZOR_EXPORT int32_t ZOR_CALL vk_load_drawing(DrawingHandle* d, const char* path);
 
@@ -980,6 +994,18 @@ ZOR_EXPORT uint64_t ZOR_CALL vk_storage_bytes(const DrawingHandle* d);
  * count can be named; RC_INVALID_PARAMETER for another name. Process-wide. */
 ZOR_EXPORT int32_t ZOR_CALL vk_inject_fault(const char* operation, int32_t code);
 ZOR_EXPORT void ZOR_CALL vk_clear_faults(void);
+
+/* The steps of a save, in their order, each of which can be made to fail. */
+#define VK_SAVE_STEP_CREATE 1 /* making the new file beside the old one */
+#define VK_SAVE_STEP_WRITE 2
+#define VK_SAVE_STEP_MODE 3  /* giving it the old file's permissions (when there is one) */
+#define VK_SAVE_STEP_FLUSH 4 /* flushing it to disk and closing it */
+#define VK_SAVE_STEP_RENAME 5
+#define VK_SAVE_STEP_FOLDER 6 /* flushing the folder after the rename */
+/* The next vk_save_drawing that reaches `step` fails there as if the system had
+ * refused it (an input/output error); 0 cancels. Answers RC_INVALID_PARAMETER for
+ * another step. Process-wide. */
+ZOR_EXPORT int32_t ZOR_CALL vk_inject_save_fault(int32_t step);
 
 ZOR_END_C
 

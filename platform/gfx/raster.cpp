@@ -155,9 +155,6 @@ inline int64_t floor_div(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-inline int64_t ceil_div(int64_t a, int64_t b) {
-  return -floor_div(-a, b);
-}
 }  // namespace
 
 const uint8_t* hatch_bits(Hatch h) {

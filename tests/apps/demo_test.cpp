@@ -128,17 +128,37 @@ TEST(DemoTranslationParser, BadLinesAreReportedWithTheirNumbers) {
   EXPECT_EQ(demo::describe_issue("de.txt", z.issues[0]).rfind("de.txt:1: ", 0), 0u);
 }
 
+// A file that is missing, a folder, a FIFO (one without a writer does not hold the
+// reader) or a file above the size limit: the reason is reported, nothing is set.
 TEST_F(DemoApp, FileThatCannotBeReadKeepsTheDefaults) {
-  for (const std::string& path : {temp_path("missing.txt"), testing::TempDir()}) {
-    SCOPED_TRACE(path);
-    demo::Translation t = demo::read_translation(path);
+  const std::string fifo = temp_path("fifo.txt"), big = temp_path("big.txt");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  write_file(big, "1 = Abbrechen\n");
+  ASSERT_EQ(truncate(big.c_str(), (1 << 20) + 1), 0);
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {temp_path("missing.txt"), "No such file or directory"},
+      {testing::TempDir(), "Is a directory"},
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {big, "larger than 1 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    demo::Translation t = demo::read_translation(c.path);
     EXPECT_FALSE(t.readable);
     ASSERT_EQ(t.issues.size(), 1u);
     EXPECT_EQ(t.issues[0].line, 0);
-    EXPECT_THAT(demo::describe_issue(path, t.issues[0]), HasSubstr(path + ": cannot be read"));
+    EXPECT_THAT(demo::describe_issue(c.path, t.issues[0]),
+                HasSubstr(c.path + ": cannot be read: " + c.reason));
     EXPECT_EQ(demo::apply_translation(t), 0);
     EXPECT_EQ(slot_text(1), u"Cancel");
   }
+  std::remove(fifo.c_str());
+  std::remove(big.c_str());
 }
 
 // A file with a bad line: the good lines are set, the bad one's slot keeps its text.
@@ -554,6 +574,24 @@ TEST_F(DemoViewer, SaveAndOpenADrawingThroughTheFileDialog) {
   EXPECT_EQ(status(), "Open: cancelled");
 }
 
+// Opening a FIFO, a device or a folder is refused at once and the drawing shown stays.
+TEST_F(DemoViewer, OpeningWhatIsNotAFileIsRefusedAtOnce) {
+  const std::string fifo = temp_path("open_fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const Point3 turned{10, 20, 30, 0};
+  ASSERT_EQ(vk_rotate(&d_, &turned, VK_SCOPE_ALL, nullptr, 0), RC_SUCCESS);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), testing::TempDir()}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(demo::viewer_open(viewer_, path), RC_FILE_ERROR);
+    EXPECT_THAT(status(), HasSubstr("RC_FILE_ERROR"));
+    Point3 r{};
+    vk_get_rotation(&d_, &r);
+    EXPECT_EQ(r.z, 30.0);
+  }
+  std::remove(fifo.c_str());
+}
+
 // ---- The gallery ------------------------------------------------------------------
 
 // Every expected picture exists, is a real picture, and index.html shows it with
@@ -646,8 +684,18 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_THAT(r.err, HasSubstr("no_such_lang.txt: cannot be read"));
+  EXPECT_THAT(r.err, HasSubstr("no_such_lang.txt: cannot be read: No such file or directory"));
   EXPECT_THAT(r.err, HasSubstr("going on with the default texts"));
+
+  // A FIFO as the translation does not hold the program (it goes on to the
+  // viewer, which has no display here).
+  const std::string fifo = temp_path("lang_fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  r = run_demo("--lang " + fifo);
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("lang_fifo: cannot be read: not a regular file"));
+  std::remove(fifo.c_str());
 
   r = run_demo("");
   EXPECT_EQ(r.status, 3);

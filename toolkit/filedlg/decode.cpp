@@ -7,14 +7,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
 
 #include <zor/gfx.h>
+#include <zor/regular_file.h>
 
 namespace fd {
 namespace {
@@ -608,17 +607,14 @@ int decode(const uint8_t* data, size_t size, Decoded* d) {
 }
 
 int read_file(const std::string& path, std::vector<uint8_t>* out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return FD_ERR_READ;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return FD_ERR_READ;
-  std::streamoff n = in.tellg();
-  if (n < 0) return FD_ERR_READ;
-  if (uint64_t(n) > kMaxFileBytes) return FD_ERR_TOO_LARGE;
-  out->resize(size_t(n));
-  in.seekg(0);
-  if (n && !in.read(reinterpret_cast<char*>(out->data()), n)) return FD_ERR_READ;
-  return FD_LOADED;
+  switch (zor::read_regular_file(path.c_str(), kMaxFileBytes, out)) {
+    case 0:
+      return FD_LOADED;
+    case zor::kFileTooLarge:
+      return FD_ERR_TOO_LARGE;
+    default:
+      return FD_ERR_READ;
+  }
 }
 
 void Decoded::release() {

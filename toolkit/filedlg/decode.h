@@ -35,7 +35,9 @@ struct Decoded {
 // FD_ERR_ code.
 int decode(const uint8_t* data, size_t size, Decoded* d);
 
-// Reads a whole file: FD_LOADED, FD_ERR_READ or FD_ERR_TOO_LARGE.
+// Reads a whole regular file (zor/regular_file.h: a FIFO, a device or a folder is
+// refused at once, a file above kMaxFileBytes before it is read): FD_LOADED,
+// FD_ERR_READ or FD_ERR_TOO_LARGE.
 int read_file(const std::string& path, std::vector<uint8_t>* out);
 
 }  // namespace fd

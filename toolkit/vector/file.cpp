@@ -20,6 +20,15 @@
 //       u8 has image, then: the bitmap record (164 bytes, addresses zero), i32
 //       stored width, i32 stored height, pixels (u32 each, rows top first),
 //       u32 colour count, colours (u32 each)
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#include <zor/regular_file.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -382,7 +391,130 @@ int32_t parse(Reader& r, Content& c) {
   return RC_SUCCESS;
 }
 
+// ---- saving ------------------------------------------------------------------------
+
+// The step the next save fails at (VK_SAVE_STEP_*), 0 for none.
+std::atomic<int32_t> g_saveFault{0};
+
+// True once, at the step a test asked to fail: the call is then not made and
+// errno is as if the system had refused it.
+bool fail_at(int32_t step) {
+  int32_t expected = step;
+  if (g_saveFault.load(std::memory_order_relaxed) != step ||
+      !g_saveFault.compare_exchange_strong(expected, 0))
+    return false;
+  errno = EIO;
+  return true;
+}
+
+// 16 hexadecimal digits no other save is likely to pick. Creating the file
+// exclusively is what keeps it safe; this only keeps names from meeting.
+std::string random_suffix() {
+  static std::atomic<uint64_t> counter{0};
+  uint64_t v = 0;
+  if (getrandom(&v, sizeof v, GRND_NONBLOCK) != ssize_t(sizeof v)) {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    v = uint64_t(t.tv_sec) * 1000000007u + uint64_t(t.tv_nsec) + (uint64_t(getpid()) << 40);
+  }
+  v ^= counter.fetch_add(0x9E3779B97F4A7C15ull);
+  static const char digits[] = "0123456789abcdef";
+  std::string s(16, '0');
+  for (char& c : s) {
+    c = digits[v & 15];
+    v >>= 4;
+  }
+  return s;
+}
+
+bool write_all(int fd, const uint8_t* p, size_t n) {
+  if (fail_at(VK_SAVE_STEP_WRITE)) return false;
+  while (n > 0) {
+    const ssize_t done = ::write(fd, p, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    p += done;
+    n -= size_t(done);
+  }
+  return true;
+}
+
+// The new file until it has been renamed into place: closed and removed when the
+// save goes no further.
+struct NewFile {
+  std::string path;
+  int fd = -1;
+  ~NewFile() {
+    if (fd >= 0) ::close(fd);
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+};
+
+// Puts a file of the header, the body and its checksum at `target` the way vk.h
+// describes saving: a new file beside it, renamed over it once it is on disk.
+int32_t save_file(const char* target, const uint8_t* head, size_t headBytes,
+                  const std::vector<uint8_t>& body, uint32_t crc) {
+  const std::string path(target);
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return RC_FILE_ERROR;
+  // The old file's permissions; a link or anything else at the name has none to give.
+  struct stat old;
+  const bool hasOld = ::lstat(target, &old) == 0 && S_ISREG(old.st_mode);
+
+  NewFile f;
+  // Room for the suffix within a name's 255 bytes.
+  const std::string stem = folder + "/." + name.substr(0, 200) + ".";
+  for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
+    std::string candidate = stem + random_suffix() + ".saving";
+    // A file of the old one's permissions is written unreadable to others until
+    // it has them; a new one gets the permissions the process gives new files.
+    const int fd =
+        fail_at(VK_SAVE_STEP_CREATE)
+            ? -1
+            : ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     hasOld ? 0600 : 0666);
+    if (fd >= 0) {
+      f.fd = fd;
+      f.path = std::move(candidate);
+    } else if (errno != EEXIST) {
+      return RC_FILE_ERROR;
+    }
+  }
+  if (f.fd < 0) return RC_FILE_ERROR;
+  const uint8_t* tail = reinterpret_cast<const uint8_t*>(&crc);
+  if (!write_all(f.fd, head, headBytes) || !write_all(f.fd, body.data(), body.size()) ||
+      !write_all(f.fd, tail, sizeof crc))
+    return RC_FILE_ERROR;
+  if (hasOld && (fail_at(VK_SAVE_STEP_MODE) || ::fchmod(f.fd, old.st_mode & 0777) != 0))
+    return RC_FILE_ERROR;
+  if (fail_at(VK_SAVE_STEP_FLUSH) || ::fsync(f.fd) != 0) return RC_FILE_ERROR;
+  const int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0) return RC_FILE_ERROR;
+  if (fail_at(VK_SAVE_STEP_RENAME) || ::rename(f.path.c_str(), target) != 0) return RC_FILE_ERROR;
+  f.path.clear();
+  // The rename itself reaches the disk with the folder. A folder that cannot be
+  // flushed (EINVAL) is taken as it is.
+  const int dir = fail_at(VK_SAVE_STEP_FOLDER)
+                      ? -1
+                      : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return RC_FILE_ERROR;
+  const bool flushed = ::fsync(dir) == 0 || errno == EINVAL;
+  ::close(dir);
+  return flushed ? RC_SUCCESS : RC_FILE_ERROR;
+}
+
 }  // namespace
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_inject_save_fault(int32_t step) {
+  if (step < 0 || step > VK_SAVE_STEP_FOLDER) return RC_INVALID_PARAMETER;
+  g_saveFault.store(step);
+  return RC_SUCCESS;
+}
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_save_drawing(const DrawingHandle* d, const char* path) {
   VK_FAULT("vk_save_drawing");
@@ -390,22 +522,12 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_save_drawing(const DrawingHandle* d,
   if (!path || !*path) return RC_INVALID_PARAMETER;
   return guarded([&] {
     const std::vector<uint8_t> body = payload(s->c);
-    Writer w;
-    w.bytes("ZVKD", 4);
-    w.u32(VK_FILE_VERSION);
-    w.u64(body.size());
-    w.bytes(body.data(), body.size());
-    w.u32(crc32(body.data(), body.size()));
-    const std::string tmp = std::string(path) + ".saving";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return RC_FILE_ERROR;
-    const bool written = std::fwrite(w.b.data(), 1, w.b.size(), f) == w.b.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(tmp.c_str(), path) != 0) {
-      std::remove(tmp.c_str());
-      return RC_FILE_ERROR;
-    }
-    return RC_SUCCESS;
+    if (uint64_t(body.size()) + 20 > VK_MAX_FILE_BYTES) return RC_FILE_ERROR;
+    Writer head;
+    head.bytes("ZVKD", 4);
+    head.u32(VK_FILE_VERSION);
+    head.u64(body.size());
+    return save_file(path, head.b.data(), head.b.size(), body, crc32(body.data(), body.size()));
   });
 }
 
@@ -414,28 +536,25 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_load_drawing(DrawingHandle* d, const
   VK_MUTABLE(d);
   if (!path || !*path) return RC_INVALID_PARAMETER;
   return guarded([&] {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return RC_FILE_ERROR;
-    std::vector<uint8_t> data;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-      data.insert(data.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return RC_FILE_ERROR;
-    if (data.size() < 20 || std::memcmp(data.data(), "ZVKD", 4) != 0) return RC_BAD_FILE;
+    zor::RegularFile f;
+    if (f.open(path, VK_MAX_FILE_BYTES) != 0) return RC_FILE_ERROR;
+    if (f.size() < 20) return RC_BAD_FILE;
+    uint8_t head[16];
+    if (f.read(head, sizeof head) != 0) return RC_FILE_ERROR;
     uint32_t version;
     uint64_t length;
-    std::memcpy(&version, data.data() + 4, 4);
-    std::memcpy(&length, data.data() + 8, 8);
-    if (version == 0) return RC_BAD_FILE;
+    std::memcpy(&version, head + 4, 4);
+    std::memcpy(&length, head + 8, 8);
+    if (std::memcmp(head, "ZVKD", 4) != 0 || version == 0) return RC_BAD_FILE;
     if (version > VK_FILE_VERSION) return RC_FILE_VERSION;
-    if (length != data.size() - 20) return RC_BAD_FILE;
+    if (length != f.size() - 20) return RC_BAD_FILE;
+    // The payload and its checksum: the file's size is known to fit the cap.
+    std::vector<uint8_t> data(size_t(length) + 4);
+    if (f.read(data.data(), data.size()) != 0) return RC_FILE_ERROR;
     uint32_t crc;
-    std::memcpy(&crc, data.data() + 16 + length, 4);
-    if (crc != crc32(data.data() + 16, size_t(length))) return RC_BAD_FILE;
-    Reader r{data.data() + 16, size_t(length)};
+    std::memcpy(&crc, data.data() + length, 4);
+    if (crc != crc32(data.data(), size_t(length))) return RC_BAD_FILE;
+    Reader r{data.data(), size_t(length)};
     Content c;
     c.s.camera = default_camera();
     const int32_t rc = parse(r, c);

@@ -2,6 +2,8 @@
 // write, then the same files cut short, damaged, or claiming huge sizes. A file
 // that cannot be read gives an error code and leaves nothing allocated.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zor/fd.h>
 #include <zor/ik.h>
 
@@ -282,6 +284,15 @@ TEST_F(FdDecode, FilesByPathAndTheirErrors) {
   expect_quadrants(6, 4);
   EXPECT_EQ(fd_load_image((dir / "missing.png").c_str(), &img_, sizeof img_, nullptr), FD_ERR_READ);
   EXPECT_EQ(fd_load_image(dir.c_str(), &img_, sizeof img_, nullptr), FD_ERR_READ);  // a folder
+  // A FIFO without a writer and a device are refused at once, a file above the
+  // size limit before it is read.
+  const auto fifo = (dir / "fifo.png").string(), big = (dir / "big.png").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(fd_load_image(fifo.c_str(), &img_, sizeof img_, nullptr), FD_ERR_READ);
+  EXPECT_EQ(fd_load_image("/dev/zero", &img_, sizeof img_, nullptr), FD_ERR_READ);
+  testimg::write_file(big, testimg::png(testimg::quadrants(6, 4), testimg::PngKind::Rgb8));
+  ASSERT_EQ(truncate(big.c_str(), (off_t(512) << 20) + 1), 0);  // the limit is 512 MiB
+  EXPECT_EQ(fd_load_image(big.c_str(), &img_, sizeof img_, nullptr), FD_ERR_TOO_LARGE);
   EXPECT_EQ(img_.width, 6);  // a failed load keeps what the record held
   testimg::write_file((dir / "t.txt").string(), Bytes{'h', 'e', 'l', 'l', 'o'});
   EXPECT_EQ(fd_load_image((dir / "t.txt").c_str(), &img_, sizeof img_, nullptr), FD_ERR_FORMAT);

@@ -1,6 +1,11 @@
 // Drawing files: a round trip keeps everything, the format is the same in both
-// builds, and damaged files are refused without touching the drawing.
+// builds, damaged files are refused without touching the drawing, saving is safe
+// (never through a link, permissions kept, a failure leaves the old file) and only
+// regular files of a bounded size are read.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zor/gfx.h>
 #include <zor/ik.h>
 #include <zor/vk.h>
@@ -8,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -240,6 +247,148 @@ TEST(Files, AnObjectIdUsedTwiceIsRefused) {
   ASSERT_EQ(vk_load_drawing(&loaded.d, path.c_str()), RC_SUCCESS);
   EXPECT_EQ(vk_drawings_equal(&loaded.d, &s.d), 1);
   std::remove(path.c_str());
+}
+
+// A folder of its own for a test, removed with everything in it at the end.
+struct Folder {
+  std::string path;
+  Folder() {
+    std::string t = ::testing::TempDir() + "vk_files_XXXXXX";
+    EXPECT_NE(mkdtemp(t.data()), nullptr);
+    path = t;
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::string at(const char* name) const { return path + "/" + name; }
+  // The names in the folder, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(path))
+      n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+  }
+};
+
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode;
+}
+
+// A link planted where a save might write (the target itself, or the name the
+// old saver used beside it) is never written through: the file it points to
+// stays, and the drawing is saved as a file of its own.
+TEST(Files, ASaveNeverWritesThroughALink) {
+  for (const char* planted : {"d.zvk.saving", "d.zvk"}) {
+    SCOPED_TRACE(planted);
+    Folder dir;
+    const std::string victim = dir.at("victim.txt"), path = dir.at("d.zvk");
+    write_file(victim, {'k', 'e', 'e', 'p'});
+    ASSERT_EQ(symlink(victim.c_str(), dir.at(planted).c_str()), 0);
+    Drawing s;
+    ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+    EXPECT_EQ(read_file(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(S_ISREG(mode_of(path)));
+    Drawing loaded(false);
+    ASSERT_EQ(vk_load_drawing(&loaded.d, path.c_str()), RC_SUCCESS);
+    EXPECT_EQ(vk_drawings_equal(&loaded.d, &s.d), 1);
+    std::vector<std::string> expected = {"d.zvk", "victim.txt"};
+    if (std::string(planted) != "d.zvk") expected.insert(expected.begin() + 1, planted);
+    EXPECT_EQ(dir.names(), expected);
+  }
+}
+
+// A file replaced by a save keeps its permissions; a new one gets what the
+// process gives new files.
+TEST(Files, ASaveKeepsTheFilesPermissions) {
+  Folder dir;
+  Drawing s;
+  const std::string path = dir.at("d.zvk");
+  const mode_t mask = umask(022);
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+  EXPECT_EQ(mode_of(path) & 07777, 0644u);
+  for (mode_t mode : {0600, 0640, 0604, 0666}) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+    EXPECT_EQ(mode_of(path) & 07777, mode) << std::oct << mode;
+  }
+  umask(mask);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"d.zvk"});
+}
+
+// A save that fails at any step before the rename leaves the old file, its
+// permissions and nothing else; one that fails flushing the folder afterwards
+// has put the new file in place. Either way no new file is left beside it.
+TEST(Files, AFailedSaveLeavesTheOldFileAndNoTemporary) {
+  Folder dir;
+  const std::string path = dir.at("d.zvk");
+  Drawing before(false), after;
+  for (int32_t step = VK_SAVE_STEP_CREATE; step <= VK_SAVE_STEP_FOLDER; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(vk_save_drawing(&before.d, path.c_str()), RC_SUCCESS);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const std::vector<uint8_t> old = read_file(path);
+    ASSERT_EQ(vk_inject_save_fault(step), RC_SUCCESS);
+    EXPECT_EQ(vk_save_drawing(&after.d, path.c_str()), RC_FILE_ERROR);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"d.zvk"});
+    Drawing loaded(false);
+    ASSERT_EQ(vk_load_drawing(&loaded.d, path.c_str()), RC_SUCCESS);
+    if (step == VK_SAVE_STEP_FOLDER) {
+      EXPECT_EQ(vk_drawings_equal(&loaded.d, &after.d), 1);
+    } else {
+      EXPECT_EQ(read_file(path), old);
+      EXPECT_EQ(vk_drawings_equal(&loaded.d, &before.d), 1);
+    }
+    EXPECT_EQ(mode_of(path) & 07777, 0640u);
+    // The fault was used up: the next save goes through.
+    ASSERT_EQ(vk_save_drawing(&after.d, path.c_str()), RC_SUCCESS);
+  }
+  // Saving over a folder fails at the rename and leaves nothing either.
+  Folder target;
+  EXPECT_EQ(vk_save_drawing(&after.d, target.path.c_str()), RC_FILE_ERROR);
+  EXPECT_TRUE(target.names().empty());
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"d.zvk"});
+  EXPECT_EQ(vk_inject_save_fault(VK_SAVE_STEP_FOLDER + 1), RC_INVALID_PARAMETER);
+  EXPECT_EQ(vk_inject_save_fault(-1), RC_INVALID_PARAMETER);
+}
+
+// A folder, a FIFO, a device or a file larger than the cap is refused at once:
+// nothing is read from it (a FIFO keeps what was written into it; one without a
+// writer does not hold the call) and the drawing stays.
+TEST(Files, OnlyRegularFilesUpToTheCapAreRead) {
+  Folder dir;
+  const std::string fifo = dir.at("fifo"), lonely = dir.at("lonely"), big = dir.at("big.zvk");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(lonely.c_str(), 0600), 0);
+  // The FIFO holds the start of a drawing, kept open by a writer.
+  const int held = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  const char start[] = "ZVKD\1\0\0\0";
+  ASSERT_EQ(write(held, start, 8), 8);
+  // A sparse file with a sound header whose length is the file's, a byte above
+  // the cap: only the cap can refuse it.
+  {
+    std::vector<uint8_t> head(16, 0);
+    std::memcpy(head.data(), "ZVKD", 4);
+    head[4] = 1;
+    const uint64_t length = uint64_t(VK_MAX_FILE_BYTES) + 1 - 20;
+    std::memcpy(head.data() + 8, &length, 8);
+    write_file(big, head);
+    ASSERT_EQ(truncate(big.c_str(), off_t(VK_MAX_FILE_BYTES) + 1), 0);
+  }
+  std::vector<std::string> paths = {dir.path, fifo, lonely, big};
+  if (access("/dev/zero", R_OK) == 0) paths.push_back("/dev/zero");
+  if (access("/dev/null", R_OK) == 0) paths.push_back("/dev/null");
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    Drawing target, before(false);
+    ASSERT_EQ(vk_copy_drawing(&before.d, &target.d, 0), RC_SUCCESS);
+    EXPECT_EQ(vk_load_drawing(&target.d, path.c_str()), RC_FILE_ERROR);
+    EXPECT_EQ(vk_drawings_equal(&target.d, &before.d), 1);
+  }
+  char back[16];
+  EXPECT_EQ(read(held, back, sizeof back), 8);
+  close(held);
 }
 
 TEST(Files, MissingFilesAndFoldersAreFileErrors) {
