@@ -85,7 +85,7 @@ constexpr SheetPageRow kSheetPages[] = {
     {"clone", kGeneralPage},          {"hpolybezier", kGeneralPage}, {"spline", kGeneralPage},
 };
 
-// "general", "pen", "brush", or "shape" for the kind's shape page.
+// "General", "Pen", "Brush", or "shape" for the kind's shape page.
 const char* page_name(uint32_t page) {
   switch (page) {
     case kGeneralPage:
@@ -245,14 +245,11 @@ std::vector<Shot> shots() {
   for (const SheetPageRow& row : kSheetPages) {
     const ObjectKindName* k = find_object_kind(row.kind);
     const std::string kind = ui::to_utf8(object_kind_name(k->kind));
+    std::string label = page_name(row.page);
+    if (label == "shape") label = kind;  // the shape page's tab bears the kind's name
     Shot page{"object_" + std::string(row.kind) + "_" + lower(page_name(row.page)) + ".png",
               "edit_object",
-              "Edit object... on the sample's first " + lower(kind) + ": the " +
-                  (row.page == kGeneralPage || row.page == kPenPage || row.page == kBrushPage ||
-                           row.page == kStandardBrushPage
-                       ? std::string(page_name(row.page))
-                       : kind) +
-                  " page",
+              "Edit object... on the sample's first " + lower(kind) + ": the " + label + " page",
               nullptr};
     page.kind = k->kind;
     page.page = row.page;
