@@ -30,6 +30,7 @@ struct Viewer {
   uint32_t filter_index = 0;    // the file dialog's type, as the person left it
   bool has_selection = false;   // the object last clicked, while it is selected
   ObjectRef selection{};
+  bool marked = false;  // its OBJF_SELECTED was set (not in a locked layer or drawing)
   ObjectKind last_kind = OBJECT_RECTANGLE;  // the kind list starts on it
   bool quit_on_destroy = false;
 };
@@ -81,8 +82,9 @@ void clear_selection(ZorWnd w) {
   update_object_buttons(w);
 }
 
-// After a dialog: the selection stays only while its object is there and selected
-// (the General page may have cleared the mark, a list dialog deleted the object).
+// After a dialog: the selection stays only while its object is there and, when it
+// was marked, still marked (the General page may have cleared the mark, a list
+// dialog deleted the object).
 void check_selection(ZorWnd w) {
   Viewer* v = viewer_of(w);
   if (!v->has_selection) return;
@@ -90,7 +92,7 @@ void check_selection(ZorWnd w) {
   if (vk_get_object(v->drawing, &v->selection, v->selection.kind, &record) != RC_SUCCESS) {
     v->has_selection = false;
   } else {
-    v->has_selection = (record.header.flags & OBJF_SELECTED) != 0;
+    v->has_selection = !v->marked || (record.header.flags & OBJF_SELECTED) != 0;
     vk_free_object(v->selection.kind, &record);
   }
   update_object_buttons(w);
@@ -414,19 +416,20 @@ int32_t viewer_select(ZorWnd w, const ObjectRef& ref) {
   if (!v) return RC_INVALID_PARAMETER;
   if (v->has_selection && v->selection.id != ref.id) clear_selection(w);
   const int32_t rc = mark_selected(v->drawing, ref, true);
-  if (rc == RC_SUCCESS || rc == RC_LAYER_LOCKED || rc == RC_VECTOR_LOCKED) {
-    // An object of a locked layer or drawing is the selection all the same, only
-    // without its mark.
-    v->has_selection = true;
-    v->selection = ref;
-  }
+  // An object of a locked layer or drawing is the selection all the same, only
+  // without its mark.
+  v->has_selection = rc == RC_SUCCESS || rc == RC_LAYER_LOCKED || rc == RC_VECTOR_LOCKED;
+  v->marked = rc == RC_SUCCESS;
+  if (v->has_selection) v->selection = ref;
   update_object_buttons(w);
   ui::invalidate(v->canvas, nullptr, true);
+  const std::string code = result_name(rc) + " (" + std::to_string(rc) + ")";
   if (rc == RC_SUCCESS)
     set_status(w, "Selected: " + describe(ref) + " (Edit object... edits it)");
+  else if (v->has_selection)
+    set_status(w, "Selected: " + describe(ref) + ", not shown selected: " + code);
   else
-    set_status(w, "Selected: " + describe(ref) + ", not shown selected: " + result_name(rc) + " (" +
-                      std::to_string(rc) + ")");
+    set_status(w, "Nothing selected: " + describe(ref) + " answered " + code);
   return rc;
 }
 

@@ -432,6 +432,25 @@ TEST_F(DemoViewer, EditObjectEditsTheObjectLastClicked) {
   EXPECT_FALSE(demo::viewer_selection(viewer_, &selected));
   EXPECT_FALSE(ui::is_enabled(edit));
 
+  // In a locked drawing the object is the selection all the same, without its mark.
+  ASSERT_EQ(vk_set_locked(&d_, 1), RC_SUCCESS);
+  ASSERT_TRUE(robot::click_at(canvas, at));
+  EXPECT_TRUE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, 0u);
+  EXPECT_THAT(status(), HasSubstr("not shown selected: RC_VECTOR_LOCKED (-500)"));
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd sheet) {
+    EXPECT_EQ(robot::caption(sheet), u"Polygon Properties");
+    robot::click(sheet, ui::kIdOk);
+  });
+  robot::click(viewer_, ui::get_id(edit));
+  EXPECT_THAT(status(), HasSubstr("(Zor_VecDlgEditObject): RC_VECTOR_LOCKED (-500)"));
+  EXPECT_TRUE(demo::viewer_selection(viewer_, &selected)) << "still the selection";
+  ASSERT_EQ(vk_set_locked(&d_, 0), RC_SUCCESS);
+  // An object that is gone is not selected.
+  EXPECT_EQ(demo::viewer_select(viewer_, ObjectRef{999999, OBJECT_LINE}), RC_OBJECT_NOT_FOUND);
+  EXPECT_FALSE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_THAT(status(), HasSubstr("Nothing selected: Line 999999 answered RC_OBJECT_NOT_FOUND"));
+
   // A click on nothing clears the selection.
   ASSERT_TRUE(robot::click_at(canvas, at));
   ASSERT_TRUE(robot::click_at(canvas, {2, 2}));
