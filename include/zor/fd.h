@@ -130,9 +130,10 @@ ZOR_I386_OFFSET(LoadedImagesRecord, options, 28);
 #define FD_ID_PICTURE 1161 /* the preview picture */
 #define FD_ID_INFO 1162    /* what the previewed file is */
 
-/* The drawing dialog (fd_choose_drawing): the same controls without the preview
- * check box and picture; FD_ID_INFO tells what the selected file is ("Drawing",
- * "Not a drawing file"...). In Save mode the default button reads "Save". */
+/* The drawing dialog (fd_choose_drawing): the same controls without the Preview
+ * check box; FD_ID_PICTURE shows the selected drawing as the vector kernel paints
+ * it, FD_ID_INFO tells what the file is ("Drawing", "Not a drawing file"...). In
+ * Save mode the default button reads "Save". */
 #define FD_DRAWING_TEMPLATE_ID 0x0FD2u
 #define FD_ID_SAVE 1
 

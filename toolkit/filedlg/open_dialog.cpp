@@ -1,15 +1,17 @@
 // The file dialog: a folder's subfolders and files, a name field, a type filter,
 // Open (or Save) and Cancel. As "Open a File" it lists image files, previews the
 // selected one and loads the file on Open. As the drawing dialog it lists the
-// vector kernel's drawing files, tells what the selected file is, and hands the
-// chosen path back: to open, an existing file; to save, a name in an existing
-// folder (the drawing extension added to a name without one), a file that exists
-// replaced only once the person said Yes. The records carry the chosen path and
-// type back, so the next call opens where the user left.
+// vector kernel's drawing files, shows the selected one as the kernel paints it,
+// tells what the file is, and hands the chosen path back: to open, an existing
+// file; to save, a name in an existing folder (the drawing extension added to a
+// name without one), a file that exists replaced only once the person said Yes.
+// The records carry the chosen path and type back, so the next call opens where
+// the user left.
 #include <zor/dl.h>
 #include <zor/fd.h>
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
+#include <zor/vk.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +48,8 @@ namespace {
 
 // Files above this size are not previewed (they still open).
 constexpr uint64_t kMaxPreviewBytes = 64ull << 20;
+// Drawings above this size are not previewed (they still open).
+constexpr uint64_t kMaxDrawingPreviewBytes = 16ull << 20;
 // Previews need no more than this many pixels a side (large photos decode faster).
 constexpr int kPreviewSide = 256;
 // How far a caller's filter list is read at most, in UTF-16 units.
@@ -82,6 +86,9 @@ struct State {
   bool preview_on = false;
   BitmapHandle preview{};
   std::u16string preview_info;
+  // The drawing dialog's preview: the selected drawing as the kernel painted it,
+  // reduced to the frame (empty: none).
+  gfx::Surface thumbnail;
   // The outcome.
   int32_t code = FD_CANCELLED;
   Decoded result;
@@ -269,9 +276,50 @@ void fill_list(ZorWnd dlg, State& s) {
   ui::enable_window(ui::get_dlg_item(dlg, kIdUp), s.folder.has_relative_path());
 }
 
+// The drawing in `file` as its own window showed it (the viewport it was saved
+// with, else 400 x 300), painted by the kernel and reduced to fit `width` x
+// `height` by averaging, so thin lines stay visible; empty when it cannot be
+// loaded.
+gfx::Surface drawing_thumbnail(const fs::path& file, int width, int height) {
+  gfx::Surface out;
+  DrawingHandle d{};
+  if (width <= 0 || height <= 0 || vk_init_drawing(&d) != RC_SUCCESS) return out;
+  if (vk_load_drawing(&d, file.string().c_str()) == RC_SUCCESS) {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    vk_get_viewport(&d, &l, &t, &r, &b);
+    int vw = r - l, vh = b - t;
+    if (vw <= 0 || vh <= 0 || vw > 4096 || vh > 4096) vw = 400, vh = 300;
+    gfx::Surface full(vw, vh);
+    ZorDC dc = gfx::create_dc(&full);
+    vk_set_viewport(&d, 0, 0, vw, vh);
+    vk_paint(dc, &d, 1);
+    gfx::delete_dc(dc);
+    const double k = std::min({double(width) / vw, double(height) / vh, 1.0});
+    const int tw = std::max(1, int(vw * k)), th = std::max(1, int(vh * k));
+    out = gfx::Surface(tw, th);
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) {
+        const int x0 = x * vw / tw, x1 = std::max(x0 + 1, (x + 1) * vw / tw);
+        const int y0 = y * vh / th, y1 = std::max(y0 + 1, (y + 1) * vh / th);
+        uint64_t sum[3] = {};
+        for (int yy = y0; yy < y1; ++yy)
+          for (int xx = x0; xx < x1; ++xx) {
+            const uint32_t p = full.row(yy)[xx];
+            sum[0] += (p >> 16) & 0xFF, sum[1] += (p >> 8) & 0xFF, sum[2] += p & 0xFF;
+          }
+        const uint64_t n = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+        out.row(y)[x] =
+            uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
+      }
+  }
+  vk_free_drawing(&d);
+  return out;
+}
+
 void clear_preview(ZorWnd dlg, State& s) {
   ik_free_bitmap(&s.preview);
   s.preview = BitmapHandle{};
+  s.thumbnail = gfx::Surface();
   s.preview_info.clear();
   ui::set_dlg_item_text(dlg, kIdInfo, u"");
   if (ZorWnd picture = ui::get_dlg_item(dlg, kIdPicture)) ui::invalidate(picture);
@@ -279,8 +327,16 @@ void clear_preview(ZorWnd dlg, State& s) {
 
 void update_preview(ZorWnd dlg, State& s, const fs::path& file) {
   clear_preview(dlg, s);
-  if (for_drawings(s)) {  // no picture: a line on what the file is
-    if (!file.empty()) ui::set_dlg_item_text(dlg, kIdInfo, describe_drawing(file));
+  if (for_drawings(s)) {  // the drawing as the kernel paints it, and what the file is
+    if (file.empty()) return;
+    ui::set_dlg_item_text(dlg, kIdInfo, describe_drawing(file));
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxDrawingPreviewBytes) return;
+    ZorWnd picture = ui::get_dlg_item(dlg, kIdPicture);
+    const ZorRect frame = ui::get_client_rect(picture);
+    s.thumbnail = drawing_thumbnail(file, frame.right - 4, frame.bottom - 4);
+    ui::invalidate(picture);
     return;
   }
   if (!s.preview_on || file.empty()) return;
@@ -478,6 +534,12 @@ void draw_picture(State& s, const ui::DrawItem& di) {
   ZorRect r = di.item_rect;
   ui::fill_sys(di.dc, r, ui::kColourBtnFace);
   ui::draw_edge(di.dc, &r, ui::kEdgeSunken, ui::kBfRect | ui::kBfAdjust);
+  if (s.thumbnail.width() > 0) {  // centred in the frame
+    const gfx::Surface& t = s.thumbnail;
+    gfx::bit_blt(di.dc, r.left + (r.right - r.left - t.width()) / 2,
+                 r.top + (r.bottom - r.top - t.height()) / 2, t, {0, 0, t.width(), t.height()});
+    return;
+  }
   if (!(s.preview.flags & IK_BITMAP_HAS_IMAGE)) return;
   const int bw = r.right - r.left, bh = r.bottom - r.top;
   if (bw <= 0 || bh <= 0) return;
@@ -676,11 +738,13 @@ ui::DialogTemplate open_template(std::u16string_view title, Mode mode) {
       {kIdCancel, kClassButton, u"Cancel", 226, 145, 54, 14, 0u | kBsPush | kWsTabStop},
   };
   if (mode != Mode::OpenImage) {
-    // No picture: the column beside the list tells what the selected file is.
+    // The column beside the list: the selected drawing and what the file is,
+    // always shown (no Preview box).
     std::erase_if(t.items, [](const DialogItem& i) {
       return i.id == kIdPreview || i.id == kIdPicture || i.id == kIdInfo;
     });
-    t.items.push_back({kIdInfo, kClassStatic, u"", 226, 24, 54, 98, kSsLeft | kSsNoPrefix});
+    t.items.push_back({kIdPicture, kClassStatic, u"", 226, 24, 54, 54, kSsOwnerDraw});
+    t.items.push_back({kIdInfo, kClassStatic, u"", 226, 82, 54, 40, kSsLeft | kSsNoPrefix});
     if (mode == Mode::SaveDrawing)
       for (DialogItem& i : t.items)
         if (i.id == kIdOk) i.caption = u"&Save";

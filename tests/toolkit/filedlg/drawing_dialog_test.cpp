@@ -4,6 +4,7 @@
 // chosen path back.
 #include <gtest/gtest.h>
 #include <zor/fd.h>
+#include <zor/gfx.h>
 #include <zor/ik.h>
 #include <zor/robot.h>
 #include <zor/ui.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -35,6 +37,15 @@ std::string header(uint32_t version, uint64_t payload) {
   for (int i = 0; i < 4; ++i) h.push_back(char(version >> (8 * i)));
   for (int i = 0; i < 8; ++i) h.push_back(char(payload >> (8 * i)));
   return h;
+}
+
+// Colours of the dialog's preview picture.
+size_t picture_colours(ZorWnd dlg) {
+  const gfx::Surface p = robot::picture(robot::control(dlg, FD_ID_PICTURE));
+  std::set<uint32_t> colours;
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x) colours.insert(p.row(y)[x] & 0xFFFFFF);
+  return colours.size();
 }
 
 // A double click on a row of the dialog's list.
@@ -121,6 +132,7 @@ TEST_F(FdDrawingDialog, OpenListsDrawingsTellsWhatEachIsAndHandsBackThePath) {
     // The offered file is selected and described; each row tells what it is.
     EXPECT_EQ(robot::selected_text(dlg, FD_ID_LIST), u"sample.zvk");
     EXPECT_EQ(robot::text(dlg, FD_ID_INFO).substr(0, 8), u"Drawing\n");
+    EXPECT_GT(picture_colours(dlg), 8u) << "the drawing is painted";
     struct Row {
       const char16_t* name;
       const char16_t* info;
@@ -131,6 +143,7 @@ TEST_F(FdDrawingDialog, OpenListsDrawingsTellsWhatEachIsAndHandsBackThePath) {
       robot::choose_item(dlg, FD_ID_LIST, std::u16string_view(r.name));
       EXPECT_EQ(robot::text(dlg, FD_ID_NAME), r.name);
       EXPECT_EQ(robot::text(dlg, FD_ID_INFO), r.info);
+      EXPECT_LE(picture_colours(dlg), 4u) << "nothing to paint";
     }
     robot::choose_item(dlg, FD_ID_TYPE, 1);
     auto all = robot::items(dlg, FD_ID_LIST);
