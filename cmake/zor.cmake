@@ -26,3 +26,21 @@ function(zor_add_test name)
                        PROPERTIES ENVIRONMENT "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                                   ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${CMAKE_BINARY_DIR}/tmp/")
 endfunction()
+
+# Gives every shared library defined in `dir` and below the project's version in
+# its file name and SONAME (libzorui.so.0.1), so a program built against one
+# version never loads another.
+function(zor_version_shared_libraries dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      set_target_properties(${t} PROPERTIES VERSION ${PROJECT_VERSION}
+                                            SOVERSION ${PROJECT_VERSION})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    zor_version_shared_libraries(${sub})
+  endforeach()
+endfunction()

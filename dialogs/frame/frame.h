@@ -3,7 +3,8 @@
 //   - module state: the module handle, the dialog icon, the string table and the
 //     dialog font (read a text with dialog_string, the font with dialog_font);
 //   - message boxes (show_message) and error reports (report_error);
-//   - window placement (center_window) and the dialog font (apply_dialog_font);
+//   - window placement (center_window), the dialog font (apply_dialog_font) and
+//     a window's device context as an owner (WindowDC);
 //   - numeric entry fields (write_number_field, read_number_field,
 //     read_integer_field) and a control's 32-bit data (set/get_control_data);
 //   - the help protocol (HelpContext) and the end-code mapping of the run pattern
@@ -131,6 +132,24 @@ void apply_dialog_font(ZorWnd dialog);
 // Sets the caption of control `id` to string slot `slot` (empty slot: empty text).
 void set_item_caption(ZorWnd dialog, uint32_t id, uint32_t slot);
 
+// A device context on a window's client area (ui::get_dc), released when the
+// scope ends; null (false) when the window has none.
+class WindowDC {
+ public:
+  explicit WindowDC(ZorWnd w) : w_(w), dc_(ui::get_dc(w)) {}
+  ~WindowDC() {
+    if (dc_) ui::release_dc(w_, dc_);
+  }
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  ZorDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  ZorWnd w_;
+  ZorDC dc_;
+};
+
 // ---- Numeric fields (edit controls) ------------------------------------------------
 
 // Field text buffer: 79 characters and the terminator.
@@ -142,11 +161,17 @@ inline constexpr size_t kFieldUnits = 80;
 // exponent form with the fewest significant digits (at most 17) that read back as
 // the same value, e.g. "1e+73" or "-1.7976931348623157e+308"; "inf"/"nan" stay so.
 std::u16string number_text(double value);
+// Shows number_text(value) in field `id` and remembers `value` with the text, so
+// that read_number_field gives back exactly `value` while the field keeps that text
+// untouched (six decimals alone would turn 0.1234567891 into 0.123457 and 1e-7
+// into 0 when a page is opened and applied without a change).
 void write_number_field(ZorWnd dialog, uint32_t id, double value);
 
 // Reads at most 79 characters of field `id` as scanf "%Lf" does (leading blanks
 // skipped, stops at the first character that does not fit; text that does not
-// begin with a number reads 0.0 without an error).
+// begin with a number reads 0.0 without an error). A field that still shows the
+// text write_number_field gave it, with no typing since, reads as the value it was
+// written with instead of its text; the checks below apply to that value alike.
 //   - Only blanks (or nothing): strict: beep, focus the field, false, *value kept;
 //     not strict: 0.0.
 //   - check_range: below minimum - 0.001 beeps and clamps to minimum; above

@@ -16,6 +16,7 @@
 //   return vecdlg::guard_export_as<ZorFont>(nullptr, [&] { ... });
 #pragma once
 
+#include <zor/edge.h>
 #include <zor/vk.h>
 
 #include <cstdint>
@@ -28,11 +29,7 @@ namespace vecdlg {
 // anything else is answered the same way, since nothing may cross the C edge.
 template <typename R, typename Body>
 R guard_export_as(R failed, Body&& body) noexcept {
-  try {
-    return std::forward<Body>(body)();
-  } catch (...) {
-    return failed;
-  }
+  return zor::call_at_edge(failed, std::forward<Body>(body));
 }
 
 // The same for the exports that answer a result code: RC_NO_MEMORY on failure.

@@ -4,6 +4,11 @@
 // long double (the x87 80-bit format in the i386 and the x86_64 build alike) and
 // in the "C" locale whatever locale the application chose, so every build and
 // every machine shows and reads the same digits.
+//
+// Six decimals do not hold every value a record brings (0.1234567891, 1e-7), so
+// each field remembers the value it was last written with and the text that showed
+// it. A field the person did not change since then reads back that value exactly:
+// opening a page and pressing OK gives the record back as it came.
 #include <locale.h>
 #include <zor/ui.h>
 
@@ -12,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "frame/frame.h"
 
@@ -59,6 +65,40 @@ void refuse(ZorWnd dialog, uint32_t id) {
   ui::set_focus(ui::get_dlg_item(dialog, id));
 }
 
+// What write_number_field last put into a field: the value and the text it
+// showed. Keyed by the control's window; entries of windows that are gone are
+// dropped at the next write.
+struct Shown {
+  std::u16string text;
+  double value;
+};
+
+std::unordered_map<ZorWnd, Shown>& shown_values() {
+  static std::unordered_map<ZorWnd, Shown> shown;
+  return shown;
+}
+
+void forget_closed_fields() {
+  auto& shown = shown_values();
+  for (auto it = shown.begin(); it != shown.end();) {
+    it = ui::is_window(it->first) ? std::next(it) : shown.erase(it);
+  }
+}
+
+// The value field `id` was written with, when its text is still the one written
+// and nobody typed into it since (typing marks an edit modified; setting its text
+// clears the mark, so a text set by other means differs or is scanned anyway).
+bool unchanged_value(ZorWnd dialog, uint32_t id, long double* v) {
+  const ZorWnd control = ui::get_dlg_item(dialog, id);
+  if (!control) return false;
+  const auto& shown = shown_values();
+  const auto it = shown.find(control);
+  if (it == shown.end() || ui::edit_get_modify(control)) return false;
+  if (ui::get_dlg_item_text(dialog, id) != it->second.text) return false;
+  *v = it->second.value;
+  return true;
+}
+
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -79,14 +119,22 @@ std::u16string number_text(double value) {
 }
 
 void write_number_field(ZorWnd dialog, uint32_t id, double value) {
-  ui::set_dlg_item_text(dialog, id, number_text(value));
+  std::u16string text = number_text(value);
+  ui::set_dlg_item_text(dialog, id, text);
+  forget_closed_fields();
+  const ZorWnd control = ui::get_dlg_item(dialog, id);
+  if (!control) return;
+  // Remember what the field really shows (a limited edit may have cut the text).
+  text = ui::get_dlg_item_text(dialog, id);
+  shown_values()[control] = Shown{std::move(text), value};
 }
 
 bool read_number_field(ZorWnd dialog, uint32_t id, double* value, double minimum, double maximum,
                        bool check_range, bool strict) {
-  const std::string text = field_chars(dialog, id);
   long double v = 0.0L;
-  if (scan_number(text.c_str(), &v) == EOF) {
+  if (unchanged_value(dialog, id, &v)) {
+    // The value the field was written with; the checks below hold for it as well.
+  } else if (scan_number(field_chars(dialog, id).c_str(), &v) == EOF) {
     if (strict) {
       refuse(dialog, id);
       return false;

@@ -5,6 +5,7 @@
 #include <zor/vecdlg.h>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "resources/resources.h"
 
 namespace vecdlg {
@@ -32,19 +33,45 @@ int32_t attach_count() {
 
 }  // namespace vecdlg
 
+namespace vecdlg {
+namespace {
+
+// Undoes a first attach that did not get to its end: the texts copied so far, the
+// font and the module handle go again.
+class StartUndo {
+ public:
+  ~StartUndo() {
+    if (armed_) {
+      stop_string_table();
+      g_module = nullptr;
+    }
+  }
+  void keep() { armed_ = false; }
+
+ private:
+  bool armed_ = true;
+};
+
+// The first process attach: answers false, with nothing left behind, when a text,
+// the font or the icon cannot be made.
+bool first_attach(ZorModule module) {
+  StartUndo undo;
+  g_module = module;
+  if (!start_string_table()) return false;
+  g_icon = create_dialog_icon();
+  undo.keep();
+  return true;
+}
+
+}  // namespace
+}  // namespace vecdlg
+
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL DllMain(ZorModule module, uint32_t reason, void*) {
   using namespace vecdlg;
   switch (reason) {
     case DLL_REASON_PROCESS_ATTACH:
-      if (g_attach_count == 0) {
-        g_module = module;
-        if (!start_string_table()) {
-          // Leave nothing behind: the texts copied so far and the font.
-          stop_string_table();
-          g_module = nullptr;
-          return 0;
-        }
-        g_icon = create_dialog_icon();
+      if (g_attach_count == 0 && !guard_export_as(false, [&] { return first_attach(module); })) {
+        return 0;
       }
       ++g_attach_count;
       return 1;

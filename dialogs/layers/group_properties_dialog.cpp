@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "layers/common.h"
 #include "layers/properties_dialog.h"
 #include "resources/layer_templates.h"
@@ -56,6 +57,38 @@ HelpContext group_help(uint32_t flags, HelpCallback callback, void* user_data) {
   return HelpContext{DLG_HELP_GROUP_PROPERTIES, flags, callback, user_data, kIdGroupHelp};
 }
 
+// Zor_VecDlgNewGroup's body.
+int32_t new_group(ZorWnd parent, DrawingHandle* drawing, GroupInfo* group, GroupHandle* new_handle,
+                  uint32_t flags, HelpCallback callback, void* user_data) {
+  if (!drawing) return RC_INVALID_PARAMETER;
+  GroupDialogState st;
+  prepare_state(st, drawing, flags, group_help(flags, callback, user_data));
+  start_new(group, &st.info, u"Group");  // "Group" itself, not the replaceable caption
+  const intptr_t end = run_group_dialog(parent, st);
+  if (end != kEndOk) return result_of_end_code(end);
+  write_back_keeping_reserved(group, st.info);
+  if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
+  return vk_add_group(drawing, group ? group : &st.info, new_handle, 0);
+}
+
+// Zor_VecDlgEditGroup's body.
+int32_t edit_group(ZorWnd parent, DrawingHandle* drawing, GroupHandle* handle, GroupInfo* group,
+                   uint32_t flags, HelpCallback callback, void* user_data) {
+  if (!drawing) return RC_INVALID_PARAMETER;
+  // The handle is needed to fetch the group and to apply to it.
+  if (!handle && (!group || (flags & DLGF_APPLY))) return RC_INVALID_PARAMETER;
+  GroupDialogState st;
+  prepare_state(st, drawing, flags, group_help(flags, callback, user_data));
+  FetchedInfo<GroupCalls> fetched(&st.info);
+  const int32_t start = start_edit<GroupCalls>(drawing, handle, group, &st.info, fetched);
+  if (start != RC_SUCCESS) return start;
+  const intptr_t end = run_group_dialog(parent, st);
+  if (end != kEndOk) return result_of_end_code(end);
+  write_back_keeping_reserved(group, st.info);
+  if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
+  return set_if_still_there<GroupCalls>(drawing, handle, group ? group : &st.info);
+}
+
 }  // namespace
 }  // namespace vecdlg
 
@@ -64,38 +97,15 @@ using namespace vecdlg;
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewGroup(
     ZorWnd parentWindow, DrawingHandle* drawing, GroupInfo* group, GroupHandle* newGroupHandle,
     uint32_t flags, HelpCallback helpCallback, void* userData) {
-  if (!drawing) return RC_INVALID_PARAMETER;
-  GroupDialogState st;
-  prepare_state(st, drawing, flags, group_help(flags, helpCallback, userData));
-  start_new(group, &st.info, u"Group");  // "Group" itself, not the replaceable caption
-  const intptr_t end = run_group_dialog(parentWindow, st);
-  if (end != kEndOk) return result_of_end_code(end);
-  write_back_keeping_reserved(group, st.info);
-  if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
-  return vk_add_group(drawing, group ? group : &st.info, newGroupHandle, 0);
+  return guard_export([&] {
+    return new_group(parentWindow, drawing, group, newGroupHandle, flags, helpCallback, userData);
+  });
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL
 Zor_VecDlgEditGroup(ZorWnd parentWindow, DrawingHandle* drawing, GroupHandle* groupHandle,
                     GroupInfo* group, uint32_t flags, HelpCallback helpCallback, void* userData) {
-  if (!drawing) return RC_INVALID_PARAMETER;
-  // The handle is needed to fetch the group and to apply to it.
-  if (!groupHandle && (!group || (flags & DLGF_APPLY))) return RC_INVALID_PARAMETER;
-  GroupDialogState st;
-  prepare_state(st, drawing, flags, group_help(flags, helpCallback, userData));
-  bool fetched = false;
-  const int32_t start = start_edit<GroupCalls>(drawing, groupHandle, group, &st.info, &fetched);
-  if (start != RC_SUCCESS) return start;
-  int32_t rc = RC_SUCCESS;
-  const intptr_t end = run_group_dialog(parentWindow, st);
-  if (end != kEndOk) {
-    rc = result_of_end_code(end);
-  } else {
-    write_back_keeping_reserved(group, st.info);
-    if (flags & DLGF_APPLY) {
-      rc = set_if_still_there<GroupCalls>(drawing, groupHandle, group ? group : &st.info);
-    }
-  }
-  if (fetched) vk_free_group_info(&st.info);
-  return rc;
+  return guard_export([&] {
+    return edit_group(parentWindow, drawing, groupHandle, group, flags, helpCallback, userData);
+  });
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "layers/common.h"
 #include "layers/list_dialog.h"
 #include "resources/layer_templates.h"
@@ -139,7 +140,9 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllGroups(ZorWnd parentWi
                                                                  uint32_t flags,
                                                                  HelpCallback helpCallback,
                                                                  void* userData) {
-  return run_list_dialog(
-      kGroupsListTemplateId, groups_list_proc, parentWindow, drawing, flags,
-      HelpContext{DLG_HELP_GROUPS_LIST, flags, helpCallback, userData, kIdGroupsHelp}, g_open);
+  return guard_export([&] {
+    return run_list_dialog(
+        kGroupsListTemplateId, groups_list_proc, parentWindow, drawing, flags,
+        HelpContext{DLG_HELP_GROUPS_LIST, flags, helpCallback, userData, kIdGroupsHelp}, g_open);
+  });
 }

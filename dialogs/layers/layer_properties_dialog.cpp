@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "layers/common.h"
 #include "layers/properties_dialog.h"
 #include "resources/layer_templates.h"
@@ -89,24 +90,19 @@ ChangeNotice layer_notice(int32_t code, LayerHandle* handle, LayerInfo* info) {
   return notice;
 }
 
-}  // namespace
-}  // namespace vecdlg
-
-using namespace vecdlg;
-
-ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewLayer(
-    ZorWnd parentWindow, DrawingHandle* drawing, LayerInfo* layer, LayerHandle* newLayerHandle,
-    int32_t* active, uint32_t flags, HelpCallback helpCallback, void* userData) {
+// Zor_VecDlgNewLayer's body.
+int32_t new_layer(ZorWnd parent, DrawingHandle* drawing, LayerInfo* layer, LayerHandle* new_handle,
+                  int32_t* active, uint32_t flags, HelpCallback callback, void* user_data) {
   if (!drawing) return RC_INVALID_PARAMETER;
   LayerDialogState st;
-  prepare_state(st, drawing, flags, layer_help(flags, helpCallback, userData));
+  prepare_state(st, drawing, flags, layer_help(flags, callback, user_data));
   if (start_new(layer, &st.info, u"Layer")) {
     st.info.visible = 1;
     st.info.locked = 1;
   }
   st.active = active ? *active : 0;
 
-  const intptr_t end = run_layer_dialog(parentWindow, st);
+  const intptr_t end = run_layer_dialog(parent, st);
   if (end != kEndOk) return result_of_end_code(end);
   write_back(layer, active, st);
   if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
@@ -116,59 +112,84 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewLayer(
   // caller's it is still needed to make the layer active and to name it in the
   // after-notice.
   LayerHandle own{};
-  LayerHandle* handle = newLayerHandle ? newLayerHandle : &own;
+  LayerHandle* handle = new_handle ? new_handle : &own;
   ChangeNotice notice = layer_notice(CHANGE_LAYER_ADDED, nullptr, applied);
   const int32_t veto = vk_notify_change(drawing, &notice);
   if (veto != RC_SUCCESS) return veto;
   int32_t rc = vk_add_layer(drawing, applied, handle, 0);
-  if (rc == RC_SUCCESS && st.active == 1) rc = vk_set_active_layer(drawing, handle);
+  if (rc == RC_SUCCESS && st.active == 1) {
+    rc = vk_set_active_layer(drawing, handle);
+    // A failure leaves the drawing as it was: the layer just added goes again.
+    if (rc != RC_SUCCESS) vk_delete_layer(drawing, handle);
+  }
   notice.phase = 1;
   notice.layerHandle = handle;
   vk_notify_change(drawing, &notice);
   return rc;
 }
 
-ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditLayer(
-    ZorWnd parentWindow, DrawingHandle* drawing, LayerHandle* layerHandle, LayerInfo* layer,
-    int32_t* active, uint32_t flags, HelpCallback helpCallback, void* userData) {
+// Zor_VecDlgEditLayer's body.
+int32_t edit_layer(ZorWnd parent, DrawingHandle* drawing, LayerHandle* handle, LayerInfo* layer,
+                   int32_t* active, uint32_t flags, HelpCallback callback, void* user_data) {
   if (!drawing) return RC_INVALID_PARAMETER;
   // The handle is needed to fetch the layer and to apply to it.
-  if (!layerHandle && (!layer || (flags & DLGF_APPLY))) return RC_INVALID_PARAMETER;
+  if (!handle && (!layer || (flags & DLGF_APPLY))) return RC_INVALID_PARAMETER;
   LayerDialogState st;
-  prepare_state(st, drawing, flags, layer_help(flags, helpCallback, userData));
-  bool fetched = false;
-  const int32_t start = start_edit<LayerCalls>(drawing, layerHandle, layer, &st.info, &fetched);
+  prepare_state(st, drawing, flags, layer_help(flags, callback, user_data));
+  FetchedInfo<LayerCalls> fetched(&st.info);
+  const int32_t start = start_edit<LayerCalls>(drawing, handle, layer, &st.info, fetched);
   if (start != RC_SUCCESS) return start;
   if (active) {
     st.active = *active;
   } else if (flags & DLGF_APPLY) {
     LayerHandle current{};
     st.active = vk_get_active_layer(drawing, &current) == RC_SUCCESS &&
-                        std::memcmp(&current, layerHandle, sizeof(LayerHandle)) == 0
+                        std::memcmp(&current, handle, sizeof(LayerHandle)) == 0
                     ? 1
                     : 0;
   } else {
     st.active = 0;
   }
 
-  int32_t rc = RC_SUCCESS;
-  const intptr_t end = run_layer_dialog(parentWindow, st);
-  if (end != kEndOk) {
-    rc = result_of_end_code(end);
-  } else {
-    write_back(layer, active, st);
-    if (flags & DLGF_APPLY) {
-      LayerInfo* applied = layer ? layer : &st.info;
-      ChangeNotice notice = layer_notice(CHANGE_LAYER_CHANGED, layerHandle, applied);
-      rc = vk_notify_change(drawing, &notice);
-      if (rc == RC_SUCCESS) {
-        rc = set_if_still_there<LayerCalls>(drawing, layerHandle, applied);
-        if (rc == RC_SUCCESS && st.active == 1) rc = vk_set_active_layer(drawing, layerHandle);
-        notice.phase = 1;
-        vk_notify_change(drawing, &notice);
-      }
-    }
+  const intptr_t end = run_layer_dialog(parent, st);
+  if (end != kEndOk) return result_of_end_code(end);
+  write_back(layer, active, st);
+  if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
+  LayerInfo* applied = layer ? layer : &st.info;
+  ChangeNotice notice = layer_notice(CHANGE_LAYER_CHANGED, handle, applied);
+  int32_t rc = vk_notify_change(drawing, &notice);
+  if (rc != RC_SUCCESS) return rc;
+  LayerInfo before{};
+  rc = set_if_still_there<LayerCalls>(drawing, handle, applied, &before);
+  if (rc == RC_SUCCESS && st.active == 1) {
+    rc = vk_set_active_layer(drawing, handle);
+    // A failure leaves the drawing as it was: the layer gets its old descriptor back.
+    if (rc != RC_SUCCESS) vk_set_layer_info(drawing, handle, &before);
   }
-  if (fetched) vk_free_layer_info(&st.info);
+  notice.phase = 1;
+  vk_notify_change(drawing, &notice);
   return rc;
+}
+
+}  // namespace
+}  // namespace vecdlg
+
+using namespace vecdlg;
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewLayer(
+    ZorWnd parentWindow, DrawingHandle* drawing, LayerInfo* layer, LayerHandle* newLayerHandle,
+    int32_t* active, uint32_t flags, HelpCallback helpCallback, void* userData) {
+  return guard_export([&] {
+    return new_layer(parentWindow, drawing, layer, newLayerHandle, active, flags, helpCallback,
+                     userData);
+  });
+}
+
+ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditLayer(
+    ZorWnd parentWindow, DrawingHandle* drawing, LayerHandle* layerHandle, LayerInfo* layer,
+    int32_t* active, uint32_t flags, HelpCallback helpCallback, void* userData) {
+  return guard_export([&] {
+    return edit_layer(parentWindow, drawing, layerHandle, layer, active, flags, helpCallback,
+                      userData);
+  });
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "layers/common.h"
 #include "layers/list_dialog.h"
 #include "resources/layer_templates.h"
@@ -39,12 +40,14 @@ ZorWnd list_of(ZorWnd dlg) {
 // Columns 1 to 3 are as wide as twice their header's characters in the list's
 // average character width; the name column takes the rest.
 bool set_up_columns(ZorWnd list) {
-  ZorDC dc = ui::get_dc(list);
-  if (!dc) return false;
   const ZorFont font = ui::effective_font(list);
-  gfx::select_font(dc, font);
-  const int avg = gfx::font_metrics(font).avg_char_width;
-  ui::release_dc(list, dc);
+  int avg = 0;
+  {
+    const WindowDC dc(list);
+    if (!dc) return false;
+    gfx::select_font(dc.get(), font);
+    avg = gfx::font_metrics(font).avg_char_width;
+  }
   int widths[4] = {};
   int used = 0;
   for (int c = 1; c < 4; ++c) {
@@ -236,7 +239,9 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllLayers(ZorWnd parentWi
                                                                  uint32_t flags,
                                                                  HelpCallback helpCallback,
                                                                  void* userData) {
-  return run_list_dialog(
-      kLayersListTemplateId, layers_list_proc, parentWindow, drawing, flags,
-      HelpContext{DLG_HELP_LAYERS_LIST, flags, helpCallback, userData, kIdLayersHelp}, g_open);
+  return guard_export([&] {
+    return run_list_dialog(
+        kLayersListTemplateId, layers_list_proc, parentWindow, drawing, flags,
+        HelpContext{DLG_HELP_LAYERS_LIST, flags, helpCallback, userData, kIdLayersHelp}, g_open);
+  });
 }

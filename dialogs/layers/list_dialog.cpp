@@ -4,6 +4,7 @@
 
 #include <zor/ui_controls.h>
 
+#include "frame/guard.h"
 #include "kernel/working_copy.h"
 #include "resources/templates.h"
 
@@ -102,12 +103,10 @@ int32_t run_list_dialog(uint32_t template_id, ui::DlgProc proc, ZorWnd parent,
   ListDialogState st;
   st.flags = flags;
   st.help = help;
-  ListDialogState* outer = open;
-  const int32_t rc = run_with_working_copy(
+  const RestoreOnExit<ListDialogState*> restore(open);
+  return run_with_working_copy(
       drawing, &st.working, [] {}, [&] { return run_dialog(template_id, parent, proc, &st); },
       [&] { return commit_copy(drawing, &st.working); });
-  open = outer;
-  return rc;
 }
 
 void select_last_row(ZorWnd list) {

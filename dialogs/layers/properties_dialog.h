@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "layers/common.h"
 #include "layers/kernel_calls.h"
 #include "resources/templates.h"
@@ -55,10 +56,8 @@ bool start_properties_dialog(ZorWnd dlg, const HelpContext& help, uint32_t title
 template <class State>
 intptr_t run_properties_dialog(uint32_t template_id, ui::DlgProc proc, ZorWnd parent, State& st,
                                State*& open) {
-  State* outer = open;
-  const intptr_t end = run_dialog(template_id, parent, proc, &st);
-  open = outer;
-  return end;
+  const RestoreOnExit<State*> restore(open);
+  return run_dialog(template_id, parent, proc, &st);
 }
 
 // The commands and help of a properties dialog: OK ends it when `accept(dlg)`
@@ -120,20 +119,38 @@ bool start_new(const Info* given, Info* working, std::u16string_view fresh_name)
   return true;
 }
 
+// A descriptor fetched from the kernel by start_edit, released (K::free_info)
+// when the scope ends; nothing to release while it was not fetched.
+template <class K>
+class FetchedInfo {
+ public:
+  explicit FetchedInfo(typename K::Info* info) : info_(info) {}
+  ~FetchedInfo() {
+    if (fetched_) K::free_info(info_);
+  }
+  FetchedInfo(const FetchedInfo&) = delete;
+  FetchedInfo& operator=(const FetchedInfo&) = delete;
+  void set_fetched() { fetched_ = true; }
+
+ private:
+  typename K::Info* info_;
+  bool fetched_ = false;
+};
+
 // The working descriptor of an Edit export: a copy of the caller's record when
-// given, else fetched from the kernel (`*fetched` then says it must be released
-// with K::free_info). Answers the fetch's result.
+// given, else fetched from the kernel into the descriptor `fetched` owns. Answers
+// the fetch's result.
 template <class K>
 int32_t start_edit(const DrawingHandle* d, const typename K::Handle* handle,
-                   const typename K::Info* given, typename K::Info* working, bool* fetched) {
-  *fetched = false;
+                   const typename K::Info* given, typename K::Info* working,
+                   FetchedInfo<K>& fetched) {
   if (given) {
     std::memcpy(working, given, sizeof(typename K::Info));
     return RC_SUCCESS;
   }
   std::memset(working, 0, sizeof(typename K::Info));
   const int32_t rc = K::get_info(d, handle, working);
-  if (rc == RC_SUCCESS) *fetched = true;
+  if (rc == RC_SUCCESS) fetched.set_fetched();
   return rc;
 }
 
@@ -148,12 +165,14 @@ void write_back_keeping_reserved(Info* caller, const Info& working) {
 }
 
 // Writes `info` to the item, after checking that it still exists (it may have
-// gone while the dialog was open) with a scratch descriptor used for nothing else.
+// gone while the dialog was open); `before` (when given) receives the descriptor
+// the item had, so that the caller can put it back.
 template <class K>
 int32_t set_if_still_there(DrawingHandle* d, const typename K::Handle* handle,
-                           const typename K::Info* info) {
+                           const typename K::Info* info, typename K::Info* before = nullptr) {
   typename K::Info scratch{};
-  int32_t rc = K::get_info(d, handle, &scratch);
+  typename K::Info* held = before ? before : &scratch;
+  int32_t rc = K::get_info(d, handle, held);
   if (rc == RC_SUCCESS) rc = K::set_info(d, handle, info);
   return rc;
 }

@@ -134,7 +134,7 @@ const KindEntry kKinds[] = {
      178,
      AT(VertexObject, pen),
      kNoPart,
-     {kGeneral, shape(28086, 178, nullptr), kPen},
+     {kGeneral, shape(28086, 178, fixed_coordinate_page_proc), kPen},
      3,
      kVertexDefaults},
 
@@ -142,7 +142,7 @@ const KindEntry kKinds[] = {
      180,
      AT(LineObject, pen),
      kNoPart,
-     {kGeneral, shape(28091, 180, nullptr), kPen},
+     {kGeneral, shape(28091, 180, fixed_coordinate_page_proc), kPen},
      3,
      kLineDefaults},
 
@@ -150,7 +150,7 @@ const KindEntry kKinds[] = {
      183,
      AT(RectangleObject, pen),
      AT(RectangleObject, brush),
-     {kGeneral, shape(28100, 183, nullptr), kPen, kBrush},
+     {kGeneral, shape(28100, 183, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kRectangleDefaults},
 
@@ -158,7 +158,7 @@ const KindEntry kKinds[] = {
      186,
      AT(PolylineObject, pen),
      kNoPart,
-     {kGeneral, shape(28109, 186, nullptr), kPen},
+     {kGeneral, shape(28109, 186, point_list_page_proc), kPen},
      3,
      kPolylineDefaults},
 
@@ -166,7 +166,7 @@ const KindEntry kKinds[] = {
      190,
      AT(PolyBezierObject, pen),
      kNoPart,
-     {kGeneral, shape(28121, 190, nullptr), kPen},
+     {kGeneral, shape(28121, 190, point_list_page_proc), kPen},
      3,
      kPolyBezierDefaults},
 
@@ -174,7 +174,7 @@ const KindEntry kKinds[] = {
      194,
      AT(PolygonObject, pen),
      AT(PolygonObject, brush),
-     {kGeneral, shape(28133, 194, nullptr), kPen, kBrush},
+     {kGeneral, shape(28133, 194, point_list_page_proc), kPen, kBrush},
      4,
      kPolygonDefaults},
 
@@ -182,7 +182,7 @@ const KindEntry kKinds[] = {
      201,
      AT(EllipseObject, pen),
      AT(EllipseObject, brush),
-     {kGeneral, shape(28148, 201, nullptr), kPen, kBrush},
+     {kGeneral, shape(28148, 201, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kEllipseDefaults},
 
@@ -190,7 +190,7 @@ const KindEntry kKinds[] = {
      204,
      AT(CircleObject, pen),
      AT(CircleObject, brush),
-     {kGeneral, shape(28156, 204, nullptr), kPen, kBrush},
+     {kGeneral, shape(28156, 204, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kCircleDefaults},
 
@@ -198,7 +198,7 @@ const KindEntry kKinds[] = {
      207,
      AT(ArcObject, pen),
      kNoPart,
-     {kGeneral, shape(28163, 207, nullptr), kPen},
+     {kGeneral, shape(28163, 207, fixed_coordinate_page_proc), kPen},
      3,
      kArcDefaults},
 
@@ -206,7 +206,7 @@ const KindEntry kKinds[] = {
      258,
      AT(EllipticalArcObject, pen),
      kNoPart,
-     {kGeneral, shape(28251, 258, nullptr), kPen},
+     {kGeneral, shape(28251, 258, fixed_coordinate_page_proc), kPen},
      3,
      kEllipticalArcDefaults},
 
@@ -215,7 +215,7 @@ const KindEntry kKinds[] = {
      229,
      AT(PieObject, pen),
      AT(PieObject, brush),
-     {kGeneral, shape(28193, 229, nullptr), kPen, kBrush},
+     {kGeneral, shape(28193, 229, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kPieDefaults},
 
@@ -223,7 +223,7 @@ const KindEntry kKinds[] = {
      230,
      AT(ChordObject, pen),
      AT(ChordObject, brush),
-     {kGeneral, shape(28193, 230, nullptr), kPen, kBrush},
+     {kGeneral, shape(28193, 230, fixed_coordinate_page_proc), kPen, kBrush},
      4,
      kPieDefaults},
 
@@ -231,7 +231,7 @@ const KindEntry kKinds[] = {
      236,
      AT(PolyDrawObject, pen),
      AT(PolyDrawObject, brush),
-     {kGeneral, shape(28205, 236, nullptr), kPen, kBrush},
+     {kGeneral, shape(28205, 236, poly_draw_page_proc), kPen, kBrush},
      4,
      kPolyDrawDefaults},
 
@@ -273,7 +273,7 @@ const KindEntry kKinds[] = {
      264,
      AT(SplineObject, pen),
      kNoPart,
-     {kGeneral, shape(28264, 264, nullptr), kPen},
+     {kGeneral, shape(28264, 264, point_list_page_proc), kPen},
      3,
      kSplineDefaults},
 };

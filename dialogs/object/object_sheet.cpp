@@ -158,7 +158,7 @@ void write_pen_and_brush_defaults(const KindEntry& entry, ObjectRecord* record) 
 // record as it was (but for a colour the page stored at once, which is kept).
 class PenFormRestore {
  public:
-  PenFormRestore(unsigned char* pen) : pen_(pen) { std::memcpy(&old_, pen_, sizeof old_); }
+  explicit PenFormRestore(unsigned char* pen) : pen_(pen) { std::memcpy(&old_, pen_, sizeof old_); }
   ~PenFormRestore() {
     if (!pen_) return;
     PenInfo now;
@@ -195,7 +195,6 @@ struct SheetCall {
   GeneralPageData general{};
   PageContext contexts[4] = {};
   ui::SheetPage pages[4] = {};
-  const char16_t* titles[4] = {};
   uint32_t shown = 0;
 };
 

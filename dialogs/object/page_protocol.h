@@ -52,7 +52,8 @@
 
 namespace vecdlg {
 
-#pragma pack(push, 1)
+// The sheet's own records, never exchanged with the kernel or the caller: natural
+// alignment, which on i386 gives exactly the documented offsets (checked below).
 
 // One per page, built by the sheet; the page description's application parameter
 // points to it, and it lives as long as the sheet. The first six fields are the
@@ -73,6 +74,7 @@ ZOR_I386_OFFSET(PageContext, isNew, 8);
 ZOR_I386_OFFSET(PageContext, drawing, 12);
 ZOR_I386_OFFSET(PageContext, helpCallback, 16);
 ZOR_I386_OFFSET(PageContext, userData, 20);
+ZOR_I386_OFFSET(PageContext, dataSize, 24);
 
 // The General page's data (20 bytes), held by the sheet: the header's raster
 // operation and flags, copied back into the record after OK.
@@ -92,8 +94,6 @@ struct BrushPageData {
   int32_t oddEvenRule;      // +8 1: the record's flags hold OBJF_ODD_EVEN_RULE
 };
 ZOR_I386_SIZE(BrushPageData, 12);
-
-#pragma pack(pop)
 
 // Page data by page: General a GeneralPageData, a shape page the ObjectRecord (its
 // layout that of ctx.kind, dataSize = vk_object_size(kind)), Pen the record's

@@ -3,6 +3,7 @@
 #include <zor/gfx.h>
 
 #include <array>
+#include <memory>
 
 #include "resources/resources.h"
 
@@ -10,7 +11,10 @@ namespace vecdlg {
 
 gfx::Surface draw_dialog_icon(int size, ZorColour background) {
   gfx::Surface s(size, size, background);
-  ZorDC dc = gfx::create_dc(&s);
+  // The context goes on every path out, a failed allocation's included.
+  const std::unique_ptr<ZorDCObj, void (*)(ZorDC)> owner(gfx::create_dc(&s),
+                                                         [](ZorDC d) { gfx::delete_dc(d); });
+  ZorDC dc = owner.get();
   // Coordinates are laid out on a 32-unit grid and scaled to the size.
   auto at = [size](int v) { return (v * size + 16) / 32; };
   auto pt = [&](int x, int y) { return ZorPoint{at(x), at(y)}; };
@@ -45,7 +49,6 @@ gfx::Surface draw_dialog_icon(int size, ZorColour background) {
   axis(ZOR_RGB(224, 0, 0), pt(18, 29), pt(31, 31));
   axis(ZOR_RGB(0, 160, 0), pt(6, 23), pt(1, 31));
   axis(ZOR_RGB(224, 176, 0), pt(16, 4), pt(16, 0));
-  gfx::delete_dc(dc);
   return s;
 }
 

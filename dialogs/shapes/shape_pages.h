@@ -11,9 +11,21 @@ namespace vecdlg {
 
 // ---- Fixed-coordinate pages ----------------------------------------------------
 
+// The vertex, line, rectangle, ellipse, circle, arc, elliptical arc, and pie and
+// chord pages: one procedure, which finds its member by the page's template
+// (shapes/fixed_coordinate_members.h).
+intptr_t fixed_coordinate_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
 // ---- Point-list pages ----------------------------------------------------------
 
+// The polyline, poly Bezier, polygon and spline pages (templates 28109, 28121,
+// 28133, 28264): one procedure, the member chosen by the page's template.
+intptr_t point_list_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
 // ---- Poly draw, HPoly Bezier ---------------------------------------------------
+
+// The poly draw page (template 28205).
+intptr_t poly_draw_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
 
 // ---- Text, raster, clone -------------------------------------------------------
 

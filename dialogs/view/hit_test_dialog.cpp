@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "resources/templates.h"
 #include "resources/view_option_templates.h"
 
@@ -101,21 +102,25 @@ using namespace vecdlg;
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL
 Zor_VecDlgHitTest(ZorWnd parentWindow, DrawingHandle* drawing, HitTestOptions* hitTestOptions,
                   uint32_t flags, HelpCallback helpCallback, void* userData) {
-  if (!drawing) return RC_INVALID_PARAMETER;
-  HitTestDialogState st;
-  st.flags = flags;
-  st.help = HelpContext{DLG_HELP_HIT_TEST, flags, helpCallback, userData, kIdHitHelp};
-  if (hitTestOptions)
-    std::memcpy(&st.options, hitTestOptions, sizeof(HitTestOptions));
-  else
-    vk_get_hit_test_options(drawing, &st.options);
+  return guard_export([&] {
+    if (!drawing) return RC_INVALID_PARAMETER;
+    HitTestDialogState st;
+    st.flags = flags;
+    st.help = HelpContext{DLG_HELP_HIT_TEST, flags, helpCallback, userData, kIdHitHelp};
+    if (hitTestOptions)
+      std::memcpy(&st.options, hitTestOptions, sizeof(HitTestOptions));
+    else
+      vk_get_hit_test_options(drawing, &st.options);
 
-  HitTestDialogState* outer = g_open;
-  const intptr_t end = run_dialog(kHitTestTemplateId, parentWindow, hit_test_dialog_proc, &st);
-  g_open = outer;
-  if (end != kEndOk) return result_of_end_code(end);
+    intptr_t end = kEndInitFailed;
+    {
+      const RestoreOnExit<HitTestDialogState*> restore(g_open);
+      end = run_dialog(kHitTestTemplateId, parentWindow, hit_test_dialog_proc, &st);
+    }
+    if (end != kEndOk) return result_of_end_code(end);
 
-  if (hitTestOptions) std::memcpy(hitTestOptions, &st.options, sizeof(HitTestOptions));
-  if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
-  return vk_set_hit_test_options(drawing, &st.options);
+    if (hitTestOptions) std::memcpy(hitTestOptions, &st.options, sizeof(HitTestOptions));
+    if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
+    return vk_set_hit_test_options(drawing, &st.options);
+  });
 }

@@ -32,6 +32,7 @@
 #include <cstdint>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "kernel/working_copy.h"
 #include "resources/templates.h"
 #include "view/preview_dialog_frame.h"
@@ -109,10 +110,8 @@ struct OptionDialog {
   // Runs template `id` over `st` and answers its end code; the state open before
   // (if any) is the open one again afterwards.
   intptr_t run(uint32_t id, ZorWnd owner, ui::DlgProc proc, State& st) {
-    State* outer = open;
-    const intptr_t end = run_dialog(id, owner, proc, &st);
-    open = outer;
-    return end;
+    const RestoreOnExit<State*> restore(open);
+    return run_dialog(id, owner, proc, &st);
   }
 };
 

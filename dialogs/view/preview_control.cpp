@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "frame/frame.h"
+
 namespace vecdlg {
 namespace {
 
@@ -19,21 +21,41 @@ bool bitmap_has_image(const BitmapHandle* bitmap) {
   return bitmap && (bitmap->flags & IK_BITMAP_HAS_IMAGE) != 0;
 }
 
-// The palette to show the record's source with, and whether this caller owns it
-// (and deletes it with ik_delete_palette). `for_dc` picks the display library's
-// palette for that device (painting), null the image's own (palette messages).
-struct ChosenPalette {
-  ZorPalette palette = nullptr;
-  bool owned = false;
+// The palette to show the record's source with; one made for the occasion is
+// deleted (ik_delete_palette) when the scope ends.
+class ChosenPalette {
+ public:
+  ChosenPalette(ZorPalette palette, bool owned) : palette(palette), owned_(owned) {}
+  ~ChosenPalette() {
+    if (owned_) ik_delete_palette(palette);
+  }
+  ChosenPalette(const ChosenPalette&) = delete;
+  ChosenPalette& operator=(const ChosenPalette&) = delete;
+  const ZorPalette palette;
+
+ private:
+  bool owned_;
 };
+// `for_dc` picks the display library's palette for that device (painting), null
+// the image's own (palette messages).
 ChosenPalette choose_palette(const PreviewRecord& rec, ZorDC for_dc) {
-  if (rec.drawing) return {vk_get_palette(rec.drawing), false};
+  if (rec.drawing) return ChosenPalette(vk_get_palette(rec.drawing), false);
   if (bitmap_has_image(rec.bitmap)) {
     ZorPalette p = for_dc ? dl_create_palette(for_dc, rec.bitmap) : ik_create_palette(rec.bitmap);
-    return {p, p != nullptr};
+    return ChosenPalette(p, p != nullptr);
   }
-  return {};
+  return ChosenPalette(nullptr, false);
 }
+
+// A paint of the window, ended (ui::end_paint) when the scope ends.
+struct Painting {
+  ZorWnd w;
+  ui::PaintInfo info;
+  explicit Painting(ZorWnd window) : w(window), info(ui::begin_paint(window)) {}
+  ~Painting() { ui::end_paint(w, info); }
+  Painting(const Painting&) = delete;
+  Painting& operator=(const Painting&) = delete;
+};
 
 // A one-pixel solid pen of a system colour along a path of points.
 void draw_path(ZorDC dc, int sys_colour, std::span<const ZorPoint> points) {
@@ -73,11 +95,9 @@ void paint_bitmap_source(ZorDC dc, const BitmapHandle* bitmap, int cw, int ch) {
 }
 
 ui::LResult on_paint(ZorWnd w, PreviewRecord* rec) {
-  ui::PaintInfo pi = ui::begin_paint(w);
-  if (!pi.dc || !rec || !ui::is_visible(w)) {
-    ui::end_paint(w, pi);
-    return 1;
-  }
+  const Painting painting(w);
+  const ui::PaintInfo& pi = painting.info;
+  if (!pi.dc || !rec || !ui::is_visible(w)) return 1;
   const ChosenPalette chosen = choose_palette(*rec, pi.dc);
   ZorPalette previous = nullptr;
   if (chosen.palette) {
@@ -92,11 +112,7 @@ ui::LResult on_paint(ZorWnd w, PreviewRecord* rec) {
     const ZorRect client = ui::get_client_rect(w);
     paint_bitmap_source(pi.dc, rec->bitmap, client.right - client.left, client.bottom - client.top);
   }
-  if (chosen.palette) {
-    gfx::select_palette(pi.dc, previous, true);
-    if (chosen.owned) ik_delete_palette(chosen.palette);
-  }
-  ui::end_paint(w, pi);
+  if (chosen.palette) gfx::select_palette(pi.dc, previous, true);
   return 1;
 }
 
@@ -107,14 +123,12 @@ int realise_on_control(ZorWnd w, const PreviewRecord& rec, bool foreground, bool
   const ChosenPalette chosen = choose_palette(rec, nullptr);
   if (!chosen.palette) return 0;
   int changed = 0;
-  if (ZorDC dc = ui::get_dc(w)) {
-    ZorPalette previous = gfx::select_palette(dc, chosen.palette, !foreground);
-    changed = gfx::realize_palette(dc);
+  if (const WindowDC dc(w); dc) {
+    ZorPalette previous = gfx::select_palette(dc.get(), chosen.palette, !foreground);
+    changed = gfx::realize_palette(dc.get());
     if (changed > 0 || always_redraw) ui::invalidate(w, nullptr, false);
-    gfx::select_palette(dc, previous, true);
-    ui::release_dc(w, dc);
+    gfx::select_palette(dc.get(), previous, true);
   }
-  if (chosen.owned) ik_delete_palette(chosen.palette);
   return changed;
 }
 
@@ -163,12 +177,22 @@ ui::LResult preview_window_proc(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LPara
     case ui::kMsgDestroy: {
       // The control gets its own procedure back, so that the rest of its
       // destruction (its own state is released at the last message) reaches it.
-      if (rec) {
-        if (rec->previous_proc) ui::set_window_proc(w, rec->previous_proc);
+      // When that is refused, the record stays until the last message, which is
+      // passed on to the control's own procedure first.
+      if (rec && (!rec->previous_proc || ui::set_window_proc(w, rec->previous_proc))) {
         ui::set_user_data(w, 0);
         ik_free(rec);
       }
       return 1;
+    }
+    case ui::kMsgNcDestroy: {
+      ui::LResult r = 0;
+      if (rec) {
+        if (rec->previous_proc) r = ui::call_window_proc(rec->previous_proc, w, msg, wp, lp);
+        ui::set_user_data(w, 0);
+        ik_free(rec);
+      }
+      return r;
     }
     default:
       if (!rec || !rec->previous_proc) return 0;

@@ -8,6 +8,7 @@
 #include <zor/vk.h>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "kernel/working_copy.h"
 #include "resources/templates.h"
 #include "resources/view_option_templates.h"
@@ -129,34 +130,36 @@ using namespace vecdlg;
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgRender(
     ZorWnd parentWindow, DrawingHandle* drawing, int32_t* useLights, ZorColour* ambientColour,
     int32_t* polygonMode, uint32_t flags, HelpCallback helpCallback, void* userData) {
-  if (!drawing) return RC_INVALID_PARAMETER;
-  RenderDialogState st;
-  st.flags = flags;
-  st.help = HelpContext{DLG_HELP_RENDER_OPTIONS, flags, helpCallback, userData, kIdRenderHelp};
-  st.use_lights = useLights ? *useLights : vk_get_use_lights(drawing);
-  st.ambient = ambientColour ? *ambientColour : vk_get_ambient_colour(drawing);
-  st.polygon_mode = polygonMode ? *polygonMode : vk_get_polygon_mode(drawing);
-  st.attach_mode = vk_get_attach_mode(drawing);
-  const ViewState view = read_view_state(drawing);
+  return guard_export([&] {
+    if (!drawing) return RC_INVALID_PARAMETER;
+    RenderDialogState st;
+    st.flags = flags;
+    st.help = HelpContext{DLG_HELP_RENDER_OPTIONS, flags, helpCallback, userData, kIdRenderHelp};
+    st.use_lights = useLights ? *useLights : vk_get_use_lights(drawing);
+    st.ambient = ambientColour ? *ambientColour : vk_get_ambient_colour(drawing);
+    st.polygon_mode = polygonMode ? *polygonMode : vk_get_polygon_mode(drawing);
+    st.attach_mode = vk_get_attach_mode(drawing);
+    const ViewState view = read_view_state(drawing);
 
-  return run_with_working_copy(
-      drawing, &st.working,
-      [&] {
-        vk_set_origin(&st.working, view.origin_x, view.origin_y);
-        vk_set_use_lights(&st.working, st.use_lights);
-        vk_set_ambient_colour(&st.working, st.ambient);
-        vk_set_polygon_mode(&st.working, st.polygon_mode);
-      },
-      [&] { return g_dialog.run(kRenderTemplateId, parentWindow, render_dialog_proc, st); },
-      [&] {
-        const int32_t rc = (flags & DLGF_APPLY)
-                               ? commit_with_notices(drawing, &st.working, view,
-                                                     CHANGE_RENDER_OPTIONS, kRenderNoticeDetail)
-                               : RC_SUCCESS;
-        // The settings reach the caller on every OK, a vetoed commit included.
-        if (useLights) *useLights = st.use_lights;
-        if (ambientColour) *ambientColour = st.ambient;
-        if (polygonMode) *polygonMode = st.polygon_mode;
-        return rc;
-      });
+    return run_with_working_copy(
+        drawing, &st.working,
+        [&] {
+          vk_set_origin(&st.working, view.origin_x, view.origin_y);
+          vk_set_use_lights(&st.working, st.use_lights);
+          vk_set_ambient_colour(&st.working, st.ambient);
+          vk_set_polygon_mode(&st.working, st.polygon_mode);
+        },
+        [&] { return g_dialog.run(kRenderTemplateId, parentWindow, render_dialog_proc, st); },
+        [&] {
+          const int32_t rc = (flags & DLGF_APPLY)
+                                 ? commit_with_notices(drawing, &st.working, view,
+                                                       CHANGE_RENDER_OPTIONS, kRenderNoticeDetail)
+                                 : RC_SUCCESS;
+          // The settings reach the caller on every OK, a vetoed commit included.
+          if (useLights) *useLights = st.use_lights;
+          if (ambientColour) *ambientColour = st.ambient;
+          if (polygonMode) *polygonMode = st.polygon_mode;
+          return rc;
+        });
+  });
 }

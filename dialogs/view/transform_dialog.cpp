@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "kernel/working_copy.h"
 #include "resources/templates.h"
 #include "resources/transform_template.h"
@@ -515,8 +516,10 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgRotate(ZorWnd parentWindow,
                                                           const Point3* reference, uint32_t flags,
                                                           HelpCallback helpCallback,
                                                           void* userData) {
-  return run_transform(kRotate, parentWindow, drawing, amount, reference, flags, helpCallback,
-                       userData);
+  return guard_export([&] {
+    return run_transform(kRotate, parentWindow, drawing, amount, reference, flags, helpCallback,
+                         userData);
+  });
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgScale(ZorWnd parentWindow,
@@ -524,8 +527,10 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgScale(ZorWnd parentWindow,
                                                          const Point3* reference, uint32_t flags,
                                                          HelpCallback helpCallback,
                                                          void* userData) {
-  return run_transform(kScale, parentWindow, drawing, amount, reference, flags, helpCallback,
-                       userData);
+  return guard_export([&] {
+    return run_transform(kScale, parentWindow, drawing, amount, reference, flags, helpCallback,
+                         userData);
+  });
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgTranslate(ZorWnd parentWindow,
@@ -533,8 +538,10 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgTranslate(ZorWnd parentWindow
                                                              uint32_t flags,
                                                              HelpCallback helpCallback,
                                                              void* userData) {
-  return run_transform(kTranslate, parentWindow, drawing, amount, nullptr, flags, helpCallback,
-                       userData);
+  return guard_export([&] {
+    return run_transform(kTranslate, parentWindow, drawing, amount, nullptr, flags, helpCallback,
+                         userData);
+  });
 }
 
 ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgCamera(ZorWnd parentWindow,
@@ -542,25 +549,27 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgCamera(ZorWnd parentWindow,
                                                           CameraInfo* camera, uint32_t flags,
                                                           HelpCallback helpCallback,
                                                           void* userData) {
-  if (!drawing) return RC_INVALID_PARAMETER;
-  TransformDialogState st;
-  prepare(st, kCamera, drawing, flags, helpCallback, userData);
-  if (camera)
-    std::memcpy(&st.camera, camera, sizeof(CameraInfo));
-  else
-    vk_get_camera(drawing, &st.camera);
-  const ViewState view = read_view_state(drawing);
-  return run_with_working_copy(
-      drawing, &st.working,
-      [&] {
-        vk_set_origin(&st.working, view.origin_x, view.origin_y);
-        vk_set_camera(&st.working, &st.camera);
-      },
-      [&] { return run_dialog(kTransformTemplateId, parentWindow, transform_dialog_proc, &st); },
-      [&] {
-        // The caller's drawing only takes the camera: never the working copy.
-        const int32_t rc = (flags & DLGF_APPLY) ? vk_set_camera(drawing, &st.camera) : RC_SUCCESS;
-        if (camera) std::memcpy(camera, &st.camera, sizeof(CameraInfo));
-        return rc;
-      });
+  return guard_export([&] {
+    if (!drawing) return RC_INVALID_PARAMETER;
+    TransformDialogState st;
+    prepare(st, kCamera, drawing, flags, helpCallback, userData);
+    if (camera)
+      std::memcpy(&st.camera, camera, sizeof(CameraInfo));
+    else
+      vk_get_camera(drawing, &st.camera);
+    const ViewState view = read_view_state(drawing);
+    return run_with_working_copy(
+        drawing, &st.working,
+        [&] {
+          vk_set_origin(&st.working, view.origin_x, view.origin_y);
+          vk_set_camera(&st.working, &st.camera);
+        },
+        [&] { return run_dialog(kTransformTemplateId, parentWindow, transform_dialog_proc, &st); },
+        [&] {
+          // The caller's drawing only takes the camera: never the working copy.
+          const int32_t rc = (flags & DLGF_APPLY) ? vk_set_camera(drawing, &st.camera) : RC_SUCCESS;
+          if (camera) std::memcpy(camera, &st.camera, sizeof(CameraInfo));
+          return rc;
+        });
+  });
 }

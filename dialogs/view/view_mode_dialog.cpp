@@ -6,6 +6,7 @@
 #include <zor/vk.h>
 
 #include "frame/frame.h"
+#include "frame/guard.h"
 #include "kernel/working_copy.h"
 #include "resources/templates.h"
 #include "resources/view_option_templates.h"
@@ -75,27 +76,29 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgViewMode(ZorWnd parentWindow,
                                                             int32_t* viewMode, uint32_t flags,
                                                             HelpCallback helpCallback,
                                                             void* userData) {
-  if (!drawing) return RC_INVALID_PARAMETER;
-  ViewModeDialogState st;
-  st.flags = flags;
-  st.help = HelpContext{DLG_HELP_VIEW_MODE, flags, helpCallback, userData, kIdViewModeHelp};
-  st.attach_mode = vk_get_attach_mode(drawing);
-  const ViewState view = read_view_state(drawing);
+  return guard_export([&] {
+    if (!drawing) return RC_INVALID_PARAMETER;
+    ViewModeDialogState st;
+    st.flags = flags;
+    st.help = HelpContext{DLG_HELP_VIEW_MODE, flags, helpCallback, userData, kIdViewModeHelp};
+    st.attach_mode = vk_get_attach_mode(drawing);
+    const ViewState view = read_view_state(drawing);
 
-  return run_with_working_copy(
-      drawing, &st.working,
-      [&] {
-        vk_set_origin(&st.working, view.origin_x, view.origin_y);
-        if (viewMode) vk_set_view_mode(&st.working, *viewMode);
-      },
-      [&] { return g_dialog.run(kViewModeTemplateId, parentWindow, view_mode_dialog_proc, st); },
-      [&] {
-        // The notice's detail word is zero.
-        const int32_t rc = (flags & DLGF_APPLY) ? commit_with_notices(drawing, &st.working, view,
-                                                                      CHANGE_VIEW_MODE, 0)
-                                                : RC_SUCCESS;
-        // The mode reaches the caller on every OK, a vetoed commit included.
-        if (viewMode) *viewMode = vk_get_view_mode(&st.working);
-        return rc;
-      });
+    return run_with_working_copy(
+        drawing, &st.working,
+        [&] {
+          vk_set_origin(&st.working, view.origin_x, view.origin_y);
+          if (viewMode) vk_set_view_mode(&st.working, *viewMode);
+        },
+        [&] { return g_dialog.run(kViewModeTemplateId, parentWindow, view_mode_dialog_proc, st); },
+        [&] {
+          // The notice's detail word is zero.
+          const int32_t rc = (flags & DLGF_APPLY) ? commit_with_notices(drawing, &st.working, view,
+                                                                        CHANGE_VIEW_MODE, 0)
+                                                  : RC_SUCCESS;
+          // The mode reaches the caller on every OK, a vetoed commit included.
+          if (viewMode) *viewMode = vk_get_view_mode(&st.working);
+          return rc;
+        });
+  });
 }

@@ -8,6 +8,15 @@
 // given 0 or the id of a destroyed window does nothing and answers 0 / false / an
 // empty value; no call ever touches freed memory because of a stale id.
 //
+// Lifetime: destroy_window sends kMsgDestroy (parent first) and the id stops
+// answering when it returns. A window whose procedure is running at that moment (the
+// destroy came from inside it, or from a handler of a notification it sent) keeps its
+// record and class state until the outermost call into its procedure returns; then
+// it gets kMsgNcDestroy (children first as far as no call holds them) and is freed.
+// So a procedure that goes on after sending a notification may use the state it
+// already holds without fetching it again; what it does through the id afterwards
+// (notifying, invalidating, taking the focus) does nothing once the window is dead.
+//
 // A window has a class (which supplies its window procedure and background), style
 // bits, an extended style, a control id, a text, a rectangle (relative to the
 // parent's client area for a child, to the screen for a top-level window), a
@@ -456,7 +465,8 @@ struct ClassRegistrar {
 ZorWnd create_window(const char* class_name, std::u16string_view text, uint32_t style,
                      uint32_t ex_style, int x, int y, int width, int height, ZorWnd parent,
                      uint32_t id, LParam param = 0);
-bool destroy_window(ZorWnd w);  // children and owned windows too
+// Children and owned windows too; the record lives on while a call runs in it.
+bool destroy_window(ZorWnd w);
 bool is_window(ZorWnd w);
 
 LResult send(ZorWnd w, uint32_t msg, WParam wp = 0, LParam lp = 0);
@@ -471,7 +481,8 @@ LResult call_window_proc(WndProc proc, ZorWnd w, uint32_t msg, WParam wp, LParam
 // The application's user-data slot; set answers the previous value.
 uintptr_t get_user_data(ZorWnd w);
 uintptr_t set_user_data(ZorWnd w, uintptr_t value);
-// The class implementation's private state slot (free it at kMsgNcDestroy).
+// The class implementation's private state slot (free it at kMsgNcDestroy, which
+// comes once no call is running in the window).
 void* get_class_state(ZorWnd w);
 void set_class_state(ZorWnd w, void* state);
 
@@ -574,6 +585,20 @@ const gfx::Surface* window_surface(ZorWnd top_level);
 // Paints everything pending, then renders `w` (top-level or child) into a surface
 // of its window size.
 gfx::Surface snapshot(ZorWnd w);
+
+// ---- Icons ----------------------------------------------------------------------
+
+// Icons belong to the window layer: an icon is made from its pictures, a window
+// shows it after kMsgSetIcon, and every backend reads its pictures from here.
+// Makes an icon from its small (16 x 16) and large (32 x 32) pictures, copied;
+// null when it cannot be made. It lives until destroy_icon.
+ZorIcon create_icon(const gfx::Surface& small, const gfx::Surface& large);
+// Destroys an icon made by create_icon (any other value, null included, is
+// ignored). Windows that still show it show none.
+void destroy_icon(ZorIcon icon);
+// The small or large picture of an icon made by create_icon; null for any other
+// icon. The picture lives as long as the icon.
+const gfx::Surface* icon_picture(ZorIcon icon, bool small);
 
 // ---- Messages and the loop ------------------------------------------------------
 
@@ -1024,7 +1049,8 @@ inline constexpr uint32_t kMessageBoxTemplateId = 0xFFFF0001u;
 // The id of the message text control of a message box (robot::text reads it).
 inline constexpr uint32_t kMessageBoxTextId = 0xFFFF;
 // Shows a modal message box (a dialog on the dialog manager: wrapped text, icon,
-// buttons); answers the button chosen, 0 when it cannot be shown.
+// buttons); answers the button chosen, 0 when it cannot be shown (its window, its
+// text or one of its buttons could not be made: nothing is shown then).
 int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view caption,
                 uint32_t style);
 

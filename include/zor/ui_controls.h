@@ -15,6 +15,11 @@
 // notification through its message-result slot (set_msg_result), which send()
 // returns to the control.
 //
+// A handler may destroy the control (or its whole dialog) from inside any of these
+// notifications, owner-drawing requests included: the control finishes what it was
+// doing on its own state, which lives until its procedure returns (see Lifetime in
+// ui.h), and sends nothing more.
+//
 // Property sheets send their page notifications (kPsn*) the same way, to the page's
 // dialog procedure, and read the answer from the page's message-result slot.
 #pragma once
@@ -35,9 +40,9 @@ inline constexpr const char* kClassListBox = "listbox";
 inline constexpr const char* kClassListView = "listview";
 inline constexpr const char* kClassUpDown = "updown";
 inline constexpr const char* kClassTab = "tabcontrol";
-// The drop-down list of a combo box: a top-level pop-up owned by the combo box's
-// top-level window, shown while the list is open (combo_list_window).
-inline constexpr const char* kClassComboList = "#combolist";
+// The drop-down of a combo box is a list box (kClassListBox): a top-level pop-up
+// owned by the combo box's top-level window, shown while the list is open
+// (combo_list_window).
 
 // Notification codes shared by the kMsgNotify controls.
 enum : int32_t {

@@ -9,8 +9,8 @@
 // coordinates, the window layer's keys and modifiers); the clock is the monotonic
 // one; a window closed by the desktop gets kMsgClose.
 //
-// Available only in builds with SDL2 (zorui then defines ZOR_HAVE_SDL for everyone
-// that links it).
+// Available only in builds with SDL2 (zorui's target property ZOR_HAS_SDL is then
+// on; a program that calls it checks that property and defines what it needs).
 //
 //   std::string error;
 //   auto backend = ui::make_sdl_backend(&error);
@@ -51,10 +51,10 @@ bool sdl_read_back(ZorWnd top_level, gfx::Surface* out);
 // The same as a PNG file.
 bool sdl_screenshot(ZorWnd top_level, const std::string& png_path);
 
-// Pictures of icons. ZorIcon is opaque to the window layer, so the code that makes
-// an icon says how to draw it: the backend asks each function registered here, in
-// order, for the small (16 x 16) or large picture of a window's icon (kMsgGetIcon)
-// and gives the first one to the SDL window. A function answers null for icons it
+// Pictures of icons the window layer did not make (ui::create_icon makes the ones
+// it shows by itself): the backend asks each function registered here, in order,
+// for the small (16 x 16) or large picture of a window's icon (kMsgGetIcon) and
+// gives the first one to the SDL window. A function answers null for icons it
 // does not know. Registering the same function twice keeps one.
 using IconPictureFn = const gfx::Surface* (*)(ZorIcon icon, bool small);
 void sdl_add_icon_pictures(IconPictureFn fn);

@@ -142,7 +142,8 @@ ZOR_EXPORT int32_t ZOR_CALL DllMain(ZorModule module, uint32_t reason, void* res
  * CHANGE_LAYER_ADDED before-notice (any answer but RC_SUCCESS is returned and
  * nothing is added), vk_add_layer into `newLayerHandle` (may be null), the layer
  * made active when the box was checked, and the after-notice, sent whatever the
- * add gave. */
+ * add gave. When the layer cannot be made active it is deleted again before the
+ * failure is returned, so a failure leaves the drawing as it was. */
 ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewLayer(ZorWnd parentWindow, DrawingHandle* drawing,
                                                LayerInfo* layer, LayerHandle* newLayerHandle,
                                                int32_t* active, uint32_t flags,
@@ -152,7 +153,9 @@ ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgNewLayer(ZorWnd parentWindow, DrawingHandl
  * DLGF_APPLY the box starts checked when the layer is the active one. With
  * DLGF_APPLY: a CHANGE_LAYER_CHANGED before-notice, a check that the layer still
  * exists, vk_set_layer_info, vk_set_active_layer when the box is checked
- * (unchecking never deactivates a layer), then the after-notice. `layerHandle` is
+ * (unchecking never deactivates a layer; when that fails the layer gets its old
+ * descriptor back before the failure is returned, so a failure leaves the drawing
+ * as it was), then the after-notice. `layerHandle` is
  * required when `layer` is null or DLGF_APPLY is set (else RC_INVALID_PARAMETER). */
 ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditLayer(ZorWnd parentWindow, DrawingHandle* drawing,
                                                 LayerHandle* layerHandle, LayerInfo* layer,

@@ -276,21 +276,22 @@ ZorFont create_font(const ZorLogFont& lf) {
     path = known->second.first;
     index = known->second.second;
   } else {
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pat, FC_SLANT, lf.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(L.config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    // Both patterns are owned, so a failed allocation on the way releases them.
+    using Pattern = std::unique_ptr<FcPattern, void (*)(FcPattern*)>;
+    const Pattern pat(FcPatternCreate(), FcPatternDestroy);
+    if (!pat) return nullptr;
+    FcPatternAddString(pat.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pat.get(), FC_SLANT, lf.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(L.config, pat.get(), FcMatchPattern);
+    FcDefaultSubstitute(pat.get());
     FcResult res;
-    FcPattern* match = FcFontMatch(L.config, pat, &res);
-    FcPatternDestroy(pat);
+    const Pattern match(FcFontMatch(L.config, pat.get(), &res), FcPatternDestroy);
     if (!match) return nullptr;
     FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch && file)
       path = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternDestroy(match);
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
     if (L.matches.size() < 4096) L.matches.emplace(key, std::make_pair(path, index));
   }
   if (path.empty()) return nullptr;

@@ -233,6 +233,17 @@ static ZorFont make_template_font(const DialogTemplate& tpl) {
   return gfx::create_font(lf);
 }
 
+// Destroys a dialog that is being made unless it was kept (w set to 0): every
+// path out of its making, a failed allocation's unwinding included.
+namespace {
+struct DestroyUnlessKept {
+  ZorWnd w;
+  ~DestroyUnlessKept() {
+    if (w) destroy_window(w);
+  }
+};
+}  // namespace
+
 namespace detail {
 
 ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc proc, LParam init,
@@ -240,7 +251,11 @@ ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc pr
   if (parent && !get(parent)) return 0;
   bool child = (tpl.style & kWsChild) != 0;
   if (child && !parent) return 0;
-  ZorFont font = make_template_font(tpl);
+  // The template's font belongs to the dialog once it has one; until then to this
+  // call, on every path out of it.
+  std::unique_ptr<ZorFontObj, void (*)(ZorFont)> font_owner(make_template_font(tpl),
+                                                            [](ZorFont f) { gfx::delete_font(f); });
+  ZorFont font = font_owner.get();
   ZorSize base = dialog_base_units(font);
   uint32_t style = tpl.style & ~kWsVisible;
   uint32_t ex = tpl.ex_style;
@@ -272,13 +287,12 @@ ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc pr
     if (y < wa.top) y = wa.top;
   }
   ZorWnd dlg = create_window(kClassDialog, tpl.caption, style, ex, x, y, ww, wh, parent, 0, init);
-  if (!dlg) {
-    if (font) gfx::delete_font(font);
-    return 0;
-  }
+  if (!dlg) return 0;
+  // A dialog left half made by a failed allocation goes again.
+  DestroyUnlessKept half_made{dlg};
   Window* w = get(dlg);
   w->dlg = std::make_unique<DialogData>();
-  w->dlg->font = font;
+  w->dlg->font = font_owner.release();
   w->dlg->base = base;
   w->dlg->modal = modal;
   w->dlg->template_id = tpl.id;
@@ -313,7 +327,42 @@ ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc pr
   }
   ZorWnd first = first_tab_stop(dlg);
   if (focus_first) *focus_first = first;
+  half_made.w = 0;
   return dlg;
+}
+
+ModalRun::ModalRun(ZorWnd dlg, ZorWnd owner_top) : dlg_(dlg), owner_top_(owner_top) {
+  // The owner is disabled while the dialog runs.
+  if (owner_top_ && is_enabled(owner_top_)) {
+    enable_window(owner_top_, false);
+    disabled_owner_ = true;
+  }
+  prev_focus_ = get_focus();
+}
+
+ModalRun::~ModalRun() {
+  try {
+    finish();
+  } catch (...) {
+    // Unwinding already: what could not be put back stays as it is.
+  }
+}
+
+void ModalRun::finish() {
+  if (finished_) return;
+  // Each step is marked done once it is, so that a step that fails (destroying
+  // allocates) is tried again by the destructor while the others are not repeated.
+  if (disabled_owner_ && get(owner_top_)) enable_window(owner_top_, true);
+  disabled_owner_ = false;
+  if (get(dlg_)) {
+    if (get_active_window() == dlg_ && owner_top_ && get(owner_top_) && is_visible(owner_top_))
+      set_active_window(owner_top_);
+    destroy_window(dlg_);
+  }
+  finished_ = true;
+  if (prev_focus_ && is_window(prev_focus_) && owner_top_ &&
+      get_top_level(prev_focus_) == owner_top_ && get_focus() != prev_focus_)
+    set_focus(prev_focus_);
 }
 
 }  // namespace detail
@@ -343,13 +392,7 @@ intptr_t dialog_box(const DialogTemplate& tpl, ZorWnd owner, DlgProc proc, LPara
   ZorWnd dlg = create_dialog_window(tpl, owner_top, proc, init, true, nullptr);
   if (!dlg) return -1;
   get(dlg)->dlg->proc = proc;
-  // The owner is disabled while the dialog runs.
-  bool disabled_owner = false;
-  if (owner_top && is_enabled(owner_top)) {
-    enable_window(owner_top, false);
-    disabled_owner = true;
-  }
-  ZorWnd prev_focus = get_focus();
+  ModalRun modal(dlg, owner_top);
   intptr_t code = -1;
   if (init_dialog(dlg, init, true)) {  // a modal dialog is shown whatever its style says
     Window* w = get(dlg);
@@ -359,23 +402,18 @@ intptr_t dialog_box(const DialogTemplate& tpl, ZorWnd owner, DlgProc proc, LPara
   }
   Window* w = get(dlg);
   if (w && w->dlg && w->dlg->ended) code = w->dlg->end_code;
-  if (disabled_owner && get(owner_top)) enable_window(owner_top, true);
-  if (get(dlg)) {
-    if (get_active_window() == dlg && owner_top && get(owner_top) && is_visible(owner_top))
-      set_active_window(owner_top);
-    destroy_window(dlg);
-  }
-  if (prev_focus && is_window(prev_focus) && owner_top && get_top_level(prev_focus) == owner_top &&
-      get_focus() != prev_focus)
-    set_focus(prev_focus);
+  modal.finish();
   return code;
 }
 
 ZorWnd create_dialog(const DialogTemplate& tpl, ZorWnd parent, DlgProc proc, LParam init) {
   ZorWnd dlg = create_dialog_window(tpl, parent, proc, init, false, nullptr);
   if (!dlg) return 0;
+  // Until it is handed back, a failed initialisation takes the dialog with it.
+  DestroyUnlessKept half_made{dlg};
   get(dlg)->dlg->proc = proc;
   if (!init_dialog(dlg, init, (tpl.style & kWsVisible) != 0)) return 0;
+  half_made.w = 0;
   return dlg;
 }
 

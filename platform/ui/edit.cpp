@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace ui {
 namespace {
@@ -539,12 +540,13 @@ LResult edit_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
   EditState* s = state(w);
   switch (msg) {
     case kMsgCreate: {
-      auto* ns = new EditState();
+      // Owned until the window holds it: copying the text may fail.
+      auto ns = std::make_unique<EditState>();
       const CreateInfo* ci = reinterpret_cast<const CreateInfo*>(lp);
       if (ci && ci->text) ns->text = ci->text;
       if (ci && (ci->style & kEsPassword)) ns->password = u'*';
       if (ci && (ci->style & kEsMultiLine)) ns->limit = kMaxLimit;
-      set_class_state(w, ns);
+      set_class_state(w, ns.release());
       return 0;
     }
     case kMsgNcDestroy:

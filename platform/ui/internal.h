@@ -57,6 +57,14 @@ struct Window {
   bool nc_dirty = true;
   bool redraw_off = false;
   bool destroying = false;
+  // Lifetime: calls running in the window's procedure (and guards held on it). A
+  // window destroyed while one runs is `dead`: its id answers nothing, and the record
+  // with its class state lives on until the count falls to 0, when kMsgNcDestroy is
+  // sent (`finishing`: the id answers the procedures for that one message) and the
+  // record is freed.
+  int calls = 0;
+  bool dead = false;
+  bool finishing = false;
   bool active_frame = false;  // the caption shows the active colours
   // Top-level windows.
   std::unique_ptr<gfx::Surface> surface;
@@ -118,6 +126,21 @@ struct Core {
 };
 
 Core& core();
+
+// Keeps a window's record and class state alive while it is held, as a running call
+// into its procedure does: code that works on another window's state (a hook on a
+// control's buddy, a pop-up serving its owner) holds one across the notifications it
+// sends. Holding a stale id holds nothing.
+class WindowGuard {
+ public:
+  explicit WindowGuard(ZorWnd w);
+  ~WindowGuard();
+  WindowGuard(const WindowGuard&) = delete;
+  WindowGuard& operator=(const WindowGuard&) = delete;
+
+ private:
+  struct Window* w_;
+};
 // True when an injected failure of `point` is due (consumes it).
 bool injected_failure(FailPoint point);
 Window* get(ZorWnd id);
@@ -165,6 +188,24 @@ void send_help(ZorWnd target, ZorPoint mouse);
 intptr_t run_modal(ZorWnd dlg, ZorWnd owner);
 ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc proc, LParam init,
                             bool modal, ZorWnd* focus_first);
+// The frame of a modal run (dialog_box, message_box): made once the dialog exists,
+// it disables the owner (when enabled) and remembers the focus; finish(), or the
+// destructor on any other path out (an exception's unwinding included), enables
+// the owner again, gives the activation back to it, destroys the dialog and puts
+// the focus back where it was.
+class ModalRun {
+ public:
+  ModalRun(ZorWnd dlg, ZorWnd owner_top);
+  ~ModalRun();
+  ModalRun(const ModalRun&) = delete;
+  ModalRun& operator=(const ModalRun&) = delete;
+  void finish();
+
+ private:
+  ZorWnd dlg_, owner_top_, prev_focus_ = 0;
+  bool disabled_owner_ = false;
+  bool finished_ = false;
+};
 // The nearest dialog ancestor (or the window) that is top-level.
 ZorWnd top_dialog_of(ZorWnd w);
 void dialog_focus_changed(ZorWnd old_focus, ZorWnd new_focus);

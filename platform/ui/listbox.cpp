@@ -1,7 +1,8 @@
 // List boxes: a bordered list of items with texts and data, one of them selected,
 // optionally sorted (ignoring case) and owner-drawn, with a scroll bar when the
 // items do not fit, the mouse and the keyboard as users know them, and
-// notifications (kLbsNotify) of selection changes and double clicks.
+// notifications (kLbsNotify) of selection changes and double clicks. A list box is
+// also the drop-down of a combo box (listbox_common.h), which keeps its items in it.
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
 
@@ -29,10 +30,24 @@ struct ListBoxState {
   bool thumb_drag = false;
   int thumb_grab = 0;
   bool measure_pending = false;  // created before the parent's dialog procedure was in place
+  VScroll::Part pressed = VScroll::kNone;  // an arrow of the scroll bar held down
+  ZorWnd combo = 0;                        // the combo box whose drop-down this is
 };
 
-ListBoxState* state_of(ZorWnd w) {
-  return is_class(w, kClassListBox) ? static_cast<ListBoxState*>(get_class_state(w)) : nullptr;
+// Whom the list asks to measure, draw, compare and delete owner-drawn items, and
+// as which control: its parent as itself, or a combo box's parent as the combo box.
+struct Owner {
+  ZorWnd to = 0;
+  uint32_t ctl_type = kOdtListBox;
+  uint32_t ctl_id = 0;
+  ZorWnd wnd = 0;
+};
+Owner owner_of(ZorWnd w, const ListBoxState* s) {
+  if (s->combo) return {get_parent(s->combo), kOdtComboBox, get_id(s->combo), s->combo};
+  return {get_parent(w), kOdtListBox, get_id(w), w};
+}
+ZorFont font_of(ZorWnd w, const ListBoxState* s) {
+  return effective_font(s->combo ? s->combo : w);
 }
 
 void notify(ZorWnd w, const ListBoxState* s, uint32_t code) {
@@ -89,18 +104,20 @@ int item_at(ZorWnd w, const ListBoxState* s, ZorPoint p, bool* outside = nullptr
   return std::clamp(i, 0, std::max(0, n - 1));
 }
 
-void measure(ZorWnd w, ListBoxState* s) {
-  s->item_h = lists::font_height(w);
+// The item height: the font's (`font_h`), or what the owner answers for owner-drawn
+// items (as wide as the list, or as the combo box it serves).
+void measure(ZorWnd w, ListBoxState* s, int font_h) {
+  s->item_h = font_h;
   if (!s->owner_draw) return;
-  ZorWnd parent = get_parent(w);
-  if (!parent) return;
+  Owner o = owner_of(w, s);
+  if (!o.to) return;
   MeasureItem mi{};
-  mi.ctl_type = kOdtListBox;
-  mi.ctl_id = get_id(w);
+  mi.ctl_type = o.ctl_type;
+  mi.ctl_id = o.ctl_id;
   mi.item_id = 0;
-  mi.item_width = static_cast<uint32_t>(lists::width_of(get_client_rect(w)));
+  mi.item_width = static_cast<uint32_t>(std::max(0, lists::width_of(get_client_rect(o.wnd))));
   mi.item_height = static_cast<uint32_t>(s->item_h);
-  send(parent, kMsgMeasureItem, get_id(w), reinterpret_cast<LParam>(&mi));
+  send(o.to, kMsgMeasureItem, o.ctl_id, reinterpret_cast<LParam>(&mi));
   s->item_h = static_cast<int>(std::clamp<uint32_t>(mi.item_height, 1, 255));
 }
 
@@ -127,11 +144,10 @@ int sorted_position(ZorWnd w, const ListBoxState* s, const Item& item) {
     while (i < n && lists::compare_nocase(s->items[i].text, item.text) <= 0) ++i;
     return i;
   }
-  ZorWnd parent = get_parent(w);
+  Owner o = owner_of(w, s);
   while (i < n) {
-    CompareItem ci{kOdtListBox, get_id(w), w, i, s->items[i].data, -1, item.data};
-    LResult r =
-        parent ? send(parent, kMsgCompareItem, get_id(w), reinterpret_cast<LParam>(&ci)) : 0;
+    CompareItem ci{o.ctl_type, o.ctl_id, o.wnd, i, s->items[i].data, -1, item.data};
+    LResult r = o.to ? send(o.to, kMsgCompareItem, o.ctl_id, reinterpret_cast<LParam>(&ci)) : 0;
     if (r > 0) break;
     ++i;
   }
@@ -168,28 +184,31 @@ void paint(ZorWnd w, ListBoxState* s) {
   bool enabled = is_enabled(w);
   ZorRect c = get_client_rect(w);
   fill_sys(dc, c, kColourWindow);
-  gfx::select_font(dc, effective_font(w));
+  gfx::select_font(dc, font_of(w, s));
   int n = static_cast<int>(s->items.size());
   int rows = page_rows(w, s) + 1;
-  ZorWnd parent = get_parent(w);
+  Owner o = owner_of(w, s);
   for (int i = s->top; i < n && i < s->top + rows; ++i) {
     ZorRect r = item_rect(w, s, i);
+    if (r.top >= c.bottom) break;  // wholly out of sight
     bool sel = (i == s->sel);
     if (s->owner_draw) {
       DrawItem di{};
-      di.ctl_type = kOdtListBox;
-      di.ctl_id = get_id(w);
+      di.ctl_type = o.ctl_type;
+      di.ctl_id = o.ctl_id;
       di.item_id = i;
       di.item_action = kOdaDrawEntire;
-      di.item_state = (sel ? kOdsSelected : 0u) | (s->focused && i == s->caret ? kOdsFocus : 0u) |
+      // A drop-down's pointed row is drawn as the selected, focused one.
+      bool focus = s->combo ? sel : s->focused && i == s->caret;
+      di.item_state = (sel ? kOdsSelected : 0u) | (focus ? kOdsFocus : 0u) |
                       (enabled ? 0u : uint32_t(kOdsDisabled));
-      di.item_wnd = w;
+      di.item_wnd = o.wnd;
       di.dc = dc;
       di.item_rect = r;
       di.item_data = s->items[i].data;
       int saved = gfx::save_dc(dc);
       gfx::intersect_clip(dc, r);
-      if (parent) send(parent, kMsgDrawItem, get_id(w), reinterpret_cast<LParam>(&di));
+      if (o.to) send(o.to, kMsgDrawItem, o.ctl_id, reinterpret_cast<LParam>(&di));
       gfx::restore_dc(dc, saved);
     } else {
       lists::draw_row_text(dc, r, s->items[i].text, sel, enabled, 2);
@@ -197,23 +216,100 @@ void paint(ZorWnd w, ListBoxState* s) {
     if (s->focused && i == s->caret && enabled) draw_focus(dc, r);
   }
   if (n == 0 && s->focused && enabled) draw_focus(dc, item_rect(w, s, 0));
-  scroll_of(w, s).draw(dc, enabled);
+  scroll_of(w, s).draw(dc, enabled, s->pressed);
   end_paint(w, pi);
+}
+
+// ---- As a combo box's drop-down ----------------------------------------------------
+// It has the mouse while it is open: the row under the pointer is selected as the
+// pointer moves, a release on a row takes it, a press outside closes the list, and
+// the scroll bar works as a list box's. The keys stay with the combo box.
+
+bool drop_mouse(ZorWnd w, ListBoxState* s, uint32_t msg, LParam lp) {
+  ZorPoint p = lists::point_of(lp);
+  ZorRect c = get_client_rect(w);
+  auto row_at = [&](int* row) {
+    bool outside = false;
+    *row = item_at(w, s, p, &outside);
+    return !outside && p.x >= 0 && p.x < c.right && !s->items.empty() &&
+           scroll_of(w, s).hit(p) == VScroll::kNone;
+  };
+  auto point_at = [&](int row) {
+    if (row == s->sel) return;
+    s->sel = s->caret = row;
+    invalidate(w, nullptr, false);
+  };
+  int row = -1;
+  switch (msg) {
+    case kMsgMouseMove:
+      if (s->thumb_drag) {
+        set_top(w, s, scroll_of(w, s).top_for_thumb(p.y - s->thumb_grab));
+      } else if (s->pressed == VScroll::kNone && row_at(&row)) {
+        point_at(row);
+      }
+      return true;
+    case kMsgLButtonDown:
+    case kMsgLButtonDblClk: {
+      if (!lists::rect_has(c, p)) {
+        send(s->combo, lists::kMsgDropListClose, 0);
+        return true;
+      }
+      VScroll v = scroll_of(w, s);
+      VScroll::Part part = v.hit(p);
+      if (part == VScroll::kThumb) {
+        s->thumb_drag = true;
+        s->thumb_grab = p.y - v.thumb().top;
+      } else if (part != VScroll::kNone) {
+        if (part == VScroll::kUp || part == VScroll::kDown) s->pressed = part;
+        set_top(w, s, VScroll::scrolled(part, s->top, 1, std::max(1, page_rows(w, s) - 1)));
+        invalidate(w, nullptr, false);
+      } else if (row_at(&row)) {
+        point_at(row);
+      }
+      return true;
+    }
+    case kMsgLButtonUp:
+      if (s->thumb_drag || s->pressed != VScroll::kNone) {
+        s->thumb_drag = false;
+        s->pressed = VScroll::kNone;
+        invalidate(w, nullptr, false);
+      } else if (row_at(&row)) {
+        point_at(row);
+        send(s->combo, lists::kMsgDropListClose, 1);
+      } else {
+        send(s->combo, lists::kMsgDropListReleased);
+      }
+      return true;
+    case kMsgCaptureChanged:
+      s->thumb_drag = false;
+      s->pressed = VScroll::kNone;
+      // Someone else took the mouse: the list closes without a choice.
+      if (static_cast<ZorWnd>(lp) != w) send(s->combo, lists::kMsgDropListClose, 0);
+      return true;
+    default:
+      return false;
+  }
 }
 
 LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
   ListBoxState* s = static_cast<ListBoxState*>(get_class_state(w));
   if (msg == kMsgCreate) {
     auto* st = new ListBoxState;
-    st->style = reinterpret_cast<const CreateInfo*>(lp)->style;
+    const auto* ci = reinterpret_cast<const CreateInfo*>(lp);
+    st->style = ci->style;
     st->owner_draw = (st->style & kLbsOwnerDrawFixed) != 0;
     st->has_strings = !st->owner_draw || (st->style & kLbsHasStrings);
     set_class_state(w, st);
+    ZorWnd served = static_cast<ZorWnd>(ci->param);
+    if ((st->style & kWsPopup) && is_class(served, kClassComboBox)) {
+      st->combo = served;  // the combo box measures once it has its own heights
+      return 0;
+    }
     // The owner answers measure requests through its dialog procedure; a dialog
     // being built from its template has none yet, so they wait until it has.
     ZorWnd parent = get_parent(w);
     st->measure_pending = st->owner_draw && is_dialog(parent) && !get_dialog_proc(parent);
-    measure(w, st);
+    measure(w, st, lists::font_height(w));
     return 0;
   }
   if (msg == kMsgNcDestroy) {
@@ -224,9 +320,9 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
   if (!s) return default_window_proc(w, msg, wp, lp);
   if (s->measure_pending && get_dialog_proc(get_parent(w))) {
     s->measure_pending = false;
-    measure(w, s);
-    if (!(s = state_of(w))) return 0;
+    measure(w, s, lists::font_height(w));
   }
+  if (s->combo && drop_mouse(w, s, msg, lp)) return 0;
   int n = static_cast<int>(s->items.size());
   int idx = static_cast<int>(static_cast<intptr_t>(wp));
   bool valid = idx >= 0 && idx < n;
@@ -241,7 +337,7 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return 0;
     case kMsgSetFont:
       default_window_proc(w, msg, wp, lp);
-      if ((s = state_of(w)) && !s->owner_draw) s->item_h = lists::font_height(w);
+      if (!s->owner_draw) s->item_h = lists::font_height(w);
       invalidate(w, nullptr, false);
       return 0;
     case kMsgGetDlgCode:
@@ -263,7 +359,6 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     case kMsgLButtonDblClk: {
       ZorPoint p = lists::point_of(lp);
       if (get_focus() != w) set_focus(w);
-      if (!(s = state_of(w))) return 0;
       VScroll v = scroll_of(w, s);
       VScroll::Part part = v.hit(p);
       if (part != VScroll::kNone) {
@@ -283,7 +378,7 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       s->tracking = true;
       set_capture(w);
       select(w, s, i);
-      if (msg == kMsgLButtonDblClk && (s = state_of(w))) notify(w, s, kLbnDblClk);
+      if (msg == kMsgLButtonDblClk) notify(w, s, kLbnDblClk);
       return 0;
     }
     case kMsgMouseMove: {
@@ -342,6 +437,13 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return 0;
     }
 
+    case lists::kMsgDropListMeasure:
+      if (!s->combo) return 0;
+      measure(w, s, static_cast<int>(wp));
+      set_top(w, s, s->top);
+      invalidate(w, nullptr, false);
+      return s->item_h;
+
     case kMsgListBoxAddString:
       return insert(w, s, -1, lp, (s->style & kLbsSort) != 0);
     case kMsgListBoxInsertString:
@@ -349,10 +451,10 @@ LResult listbox_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     case kMsgListBoxDeleteString: {
       if (!valid) return kLbErr;
       if (s->owner_draw) {
-        DeleteItem di{kOdtListBox, get_id(w), idx, w, s->items[idx].data};
-        if (ZorWnd p = get_parent(w))
-          send(p, kMsgDeleteItem, get_id(w), reinterpret_cast<LParam>(&di));
-        if (!(s = state_of(w)) || idx >= static_cast<int>(s->items.size())) return kLbErr;
+        Owner o = owner_of(w, s);
+        DeleteItem di{o.ctl_type, o.ctl_id, idx, o.wnd, s->items[idx].data};
+        if (o.to) send(o.to, kMsgDeleteItem, o.ctl_id, reinterpret_cast<LParam>(&di));
+        if (idx >= static_cast<int>(s->items.size())) return kLbErr;  // the handler took it
       }
       s->items.erase(s->items.begin() + idx);
       if (s->sel == idx)

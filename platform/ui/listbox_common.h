@@ -61,6 +61,21 @@ int find_from(const std::vector<Item>& items, int start_after, Match match) {
 
 inline constexpr int kScrollWidth = 16;
 
+// A combo box's drop-down is a list box: a pop-up made with the combo box as its
+// creation parameter. It holds the combo box's items; its selection is the row the
+// pointer or the keys point at while it is open; it asks and tells the combo box's
+// parent (as the combo box) for measuring, drawing, comparing and deleting items;
+// and it talks to the combo box with these messages.
+enum DropListMessage : uint32_t {
+  // Combo box to list: measure the items (wp = the height the font gives); answers
+  // the item height.
+  kMsgDropListMeasure = kMsgListBoxFirst + 0xF0,
+  // List to combo box: close the list, taking the row pointed at (wp 1) or not (wp 0).
+  kMsgDropListClose = kMsgComboFirst + 0xF0,
+  // List to combo box: the button went up elsewhere than on a row.
+  kMsgDropListReleased = kMsgComboFirst + 0xF1,
+};
+
 inline bool rect_has(const ZorRect& r, ZorPoint p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }

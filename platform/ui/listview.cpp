@@ -5,6 +5,7 @@
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
 
+#include "internal.h"
 #include "listbox_common.h"
 
 #include <algorithm>
@@ -242,16 +243,14 @@ LResult notify_item(ZorWnd w, int32_t code, int item, int sub, ZorPoint pt = {0,
 
 // Changes a row's state bits with the changing / changed notifications; false when
 // the parent refused or nothing changed.
-bool change_state(ZorWnd w, int row, uint32_t state, uint32_t mask) {
-  ListViewState* s = state_of(w);
-  if (!s || !valid_row(s, row)) return false;
+bool change_state(ZorWnd w, ListViewState* s, int row, uint32_t state, uint32_t mask) {
+  if (!valid_row(s, row)) return false;
   uint32_t old = s->rows[row].state;
   uint32_t now = (old & ~mask) | (state & mask);
   if (now == old) return false;
   LParam param = s->rows[row].param;
   if (notify_item(w, kLvnItemChanging, row, 0, {0, 0}, now, old, kLvifState, param)) return false;
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return false;
+  if (!valid_row(s, row)) return false;  // the handler deleted it
   s->rows[row].state = now;
   if (now & kLvisFocused) {
     if (s->caret >= 0 && s->caret != row && valid_row(s, s->caret))
@@ -266,15 +265,10 @@ bool change_state(ZorWnd w, int row, uint32_t state, uint32_t mask) {
 }
 
 // Selects one row (and gives it the caret), clearing the others; -1 clears.
-void select_only(ZorWnd w, int row) {
-  ListViewState* s = state_of(w);
-  if (!s) return;
-  for (int i = 0; i < static_cast<int>(s->rows.size()); ++i) {
-    s = state_of(w);
-    if (!s || i >= static_cast<int>(s->rows.size())) return;
-    if (i != row && (s->rows[i].state & kLvisSelected)) change_state(w, i, 0, kLvisSelected);
-  }
-  if (row >= 0) change_state(w, row, kLvisSelected | kLvisFocused, kLvisSelected | kLvisFocused);
+void select_only(ZorWnd w, ListViewState* s, int row) {
+  for (int i = 0; i < static_cast<int>(s->rows.size()); ++i)
+    if (i != row && (s->rows[i].state & kLvisSelected)) change_state(w, s, i, 0, kLvisSelected);
+  if (row >= 0) change_state(w, s, row, kLvisSelected | kLvisFocused, kLvisSelected | kLvisFocused);
 }
 
 void ensure_visible(ZorWnd w, ListViewState* s, int row) {
@@ -288,7 +282,7 @@ void ensure_visible(ZorWnd w, ListViewState* s, int row) {
 
 // ---- Label editing -------------------------------------------------------------------
 
-void end_edit(ZorWnd w, bool accept, bool focus_leaving = false);
+void end_edit(ZorWnd w, ListViewState* s, bool accept, bool focus_leaving = false);
 
 LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
   auto it = edit_hooks().find(e);
@@ -296,17 +290,20 @@ LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
   EditHook h = it->second;
   ListViewState* s = state_of(h.list);
   bool live = s && s->edit == e && s->edit_row >= 0;
+  // The editor ends the list view's edit: the list view's state outlives what its
+  // parent does on the end-label-edit notification.
+  detail::WindowGuard keep(live ? h.list : 0);
   switch (msg) {
     case kMsgGetDlgCode:
       return call_window_proc(h.previous, e, msg, wp, lp) | kDlgcWantAllKeys | kDlgcWantArrows |
              kDlgcWantChars;
     case kMsgKeyDown:
       if (live && wp == kKeyEnter) {
-        end_edit(h.list, true);
+        end_edit(h.list, s, true);
         return 0;
       }
       if (live && wp == kKeyEscape) {
-        end_edit(h.list, false);
+        end_edit(h.list, s, false);
         return 0;
       }
       break;
@@ -315,7 +312,7 @@ LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
       break;
     case kMsgKillFocus: {
       LResult r = call_window_proc(h.previous, e, msg, wp, lp);
-      if (live) end_edit(h.list, true, true);
+      if (live) end_edit(h.list, s, true, true);
       return r;
     }
     case kMsgNcDestroy: {
@@ -329,12 +326,10 @@ LResult edit_proc(ZorWnd e, uint32_t msg, WParam wp, LParam lp) {
   return call_window_proc(h.previous, e, msg, wp, lp);
 }
 
-ZorWnd begin_edit(ZorWnd w, int row) {
-  ListViewState* s = state_of(w);
-  if (!s || !valid_row(s, row) || s->cols.empty()) return 0;
-  if (s->edit_row >= 0) end_edit(w, true);
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return 0;
+ZorWnd begin_edit(ZorWnd w, ListViewState* s, int row) {
+  if (!valid_row(s, row) || s->cols.empty()) return 0;
+  if (s->edit_row >= 0) end_edit(w, s, true);
+  if (!valid_row(s, row)) return 0;
   s->pending_edit = -1;
   kill_timer(w, kEditTimer);
   ensure_visible(w, s, row);
@@ -349,8 +344,7 @@ ZorWnd begin_edit(ZorWnd w, int row) {
   di.item.param = s->rows[row].param;
   di.item.state = s->rows[row].state;
   if (notify(w, &di)) return 0;
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return 0;
+  if (!valid_row(s, row)) return 0;  // the handler deleted it
   ZorRect r = cell_rect(w, s, row, 0);
   int tw = gfx::measure_text(effective_font(w), label).cx + 16;
   int right = std::min(view_right(w, s), r.left + std::max(s->cols[0].width, tw));
@@ -358,8 +352,7 @@ ZorWnd begin_edit(ZorWnd w, int row) {
   int x = r.left + 3;
   ZorWnd e = create_window(kClassEdit, label, kWsChild | kWsBorder | kEsAutoHScroll, 0, x,
                            r.top - 1, std::max(8, right - x), row_h(w) + 2, w, 1);
-  s = state_of(w);
-  if (!e || !s) return 0;
+  if (!e) return 0;
   set_font(e, get_font(w), false);
   WndProc prev = set_window_proc(e, edit_proc);
   edit_hooks()[e] = {w, prev};
@@ -371,9 +364,8 @@ ZorWnd begin_edit(ZorWnd w, int row) {
   return e;
 }
 
-void end_edit(ZorWnd w, bool accept, bool focus_leaving) {
-  ListViewState* s = state_of(w);
-  if (!s || s->edit_row < 0) return;
+void end_edit(ZorWnd w, ListViewState* s, bool accept, bool focus_leaving) {
+  if (s->edit_row < 0) return;
   int row = s->edit_row;
   ZorWnd e = s->edit;
   s->edit_row = -1;
@@ -388,8 +380,6 @@ void end_edit(ZorWnd w, bool accept, bool focus_leaving) {
   // The list takes the focus back unless the editor is losing it to another window.
   bool had_focus = !focus_leaving && get_focus() == e;
   LResult ok = notify(w, &di);
-  s = state_of(w);
-  if (!s) return;
   if (accept && ok && valid_row(s, row)) {
     if (s->rows[row].cells.empty()) s->rows[row].cells.resize(1);
     s->rows[row].cells[0] = text;
@@ -524,10 +514,8 @@ int divider_at(ZorWnd w, const ListViewState* s, ZorPoint p) {
 
 void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
   bool had_focus = s->focused;
-  if (s->edit_row >= 0) end_edit(w, true);
+  if (s->edit_row >= 0) end_edit(w, s, true);
   if (get_focus() != w) set_focus(w);
-  s = state_of(w);
-  if (!s) return;
   s->pending_edit = -1;
   kill_timer(w, kEditTimer);
   VScroll hb = hscroll_of(w, s);
@@ -583,9 +571,7 @@ void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
   bool on_item = row >= 0 && ((s->ex_style & kLvxFullRowSelect) || h.sub_item == 0);
   if (!on_item) row = -1;
   bool was_selected = row >= 0 && (s->rows[row].state & kLvisSelected);
-  select_only(w, row);
-  s = state_of(w);
-  if (!s) return;
+  select_only(w, s, row);
   if (!dbl && row >= 0 && was_selected && had_focus && (s->style & kLvsEditLabels) &&
       h.sub_item == 0) {
     s->pending_edit = row;
@@ -597,8 +583,6 @@ void mouse_down(ZorWnd w, ListViewState* s, ZorPoint p, bool dbl) {
 void key_down(ZorWnd w, ListViewState* s, uint32_t key, uint32_t mods) {
   ListViewKeyDown kd{{w, get_id(w), kLvnKeyDown}, key, mods};
   notify(w, &kd);
-  s = state_of(w);
-  if (!s) return;
   int n = static_cast<int>(s->rows.size());
   if (n == 0) return;
   int cur = s->caret;
@@ -627,14 +611,14 @@ void key_down(ZorWnd w, ListViewState* s, uint32_t key, uint32_t mods) {
       target = cur < 0 ? 0 : cur;
       break;
     case kKeyF2:
-      if ((s->style & kLvsEditLabels) && valid_row(s, cur)) begin_edit(w, cur);
+      if ((s->style & kLvsEditLabels) && valid_row(s, cur)) begin_edit(w, s, cur);
       return;
     default:
       return;
   }
   target = std::clamp(target, 0, n - 1);
-  select_only(w, target);
-  if ((s = state_of(w))) ensure_visible(w, s, target);
+  select_only(w, s, target);
+  ensure_visible(w, s, target);
 }
 
 // ---- Items and columns ---------------------------------------------------------------
@@ -686,12 +670,10 @@ LResult insert_item(ZorWnd w, ListViewState* s, const ListViewItem* it) {
 
 LResult delete_item(ZorWnd w, ListViewState* s, int row) {
   if (!valid_row(s, row)) return 0;
-  if (s->edit_row == row) end_edit(w, false);
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return 0;
+  if (s->edit_row == row) end_edit(w, s, false);
+  if (!valid_row(s, row)) return 0;
   notify_item(w, kLvnDeleteItem, row, 0, {0, 0}, 0, 0, 0, s->rows[row].param);
-  s = state_of(w);
-  if (!s || !valid_row(s, row)) return 0;
+  if (!valid_row(s, row)) return 0;  // the handler deleted rows
   s->rows.erase(s->rows.begin() + row);
   if (s->caret == row)
     s->caret = -1;
@@ -703,6 +685,247 @@ LResult delete_item(ZorWnd w, ListViewState* s, int row) {
   invalidate(w, nullptr, false);
   return 1;
 }
+
+// ---- Mouse tracking, the edit timer and the ended editor ----------------------------
+
+void mouse_move(ZorWnd w, ListViewState* s, ZorPoint p) {
+  if (s->col_drag && s->drag_col >= 0 && s->drag_col < static_cast<int>(s->cols.size())) {
+    s->cols[s->drag_col].width = std::max(0, s->drag_w + p.x - s->drag_x);
+    set_left(w, s, s->left);
+    invalidate(w, nullptr, false);
+  } else if (s->thumb_drag) {
+    set_top(w, s, scroll_of(w, s).top_for_thumb(p.y - s->thumb_grab));
+  } else if (s->hthumb_drag) {
+    set_left(w, s, hscroll_of(w, s).top_for_thumb(p.x - s->thumb_grab));
+  }
+}
+
+// The button went up or the mouse went elsewhere: any drag ends.
+void end_drags(ZorWnd w, ListViewState* s, bool button_up) {
+  if (!(s->col_drag || s->thumb_drag || s->hthumb_drag)) return;
+  s->col_drag = s->thumb_drag = s->hthumb_drag = false;
+  if (button_up && get_capture() == w) release_capture();
+}
+
+// The double-click time passed after a click on the selected label: edit it.
+void edit_timer(ZorWnd w, ListViewState* s) {
+  kill_timer(w, kEditTimer);
+  int r = s->pending_edit;
+  s->pending_edit = -1;
+  if (valid_row(s, r) && s->focused && (s->rows[r].state & kLvisSelected)) begin_edit(w, s, r);
+}
+
+void drop_editor(ListViewState* s, ZorWnd e) {
+  if (!is_window(e)) return;
+  if (e != s->edit) {
+    destroy_window(e);
+  } else if (s->edit_row < 0) {
+    s->edit = 0;
+    destroy_window(e);
+  }
+}
+
+// ---- Rows and cells ------------------------------------------------------------------
+
+// The text of cell (row, sub) or an empty view.
+std::u16string_view cell_of(const Row& r, int sub) {
+  return static_cast<size_t>(sub) < r.cells.size() ? std::u16string_view(r.cells[sub])
+                                                   : std::u16string_view();
+}
+
+void store_cell(Row& r, int sub, const char16_t* text) {
+  if (static_cast<size_t>(sub) >= r.cells.size()) r.cells.resize(sub + 1);
+  r.cells[sub] = text ? text : u"";
+}
+
+LResult set_item(ZorWnd w, ListViewState* s, const ListViewItem* it) {
+  if (!it || !valid_row(s, it->item) || it->sub_item < 0) return 0;
+  Row& r = s->rows[it->item];
+  if (it->mask & kLvifText) store_cell(r, it->sub_item, it->text);
+  if ((it->mask & kLvifParam) && it->sub_item == 0) r.param = it->param;
+  invalidate(w, nullptr, false);
+  if ((it->mask & kLvifState) && it->sub_item == 0)
+    change_state(w, s, it->item, it->state, it->state_mask);
+  return 1;
+}
+
+LResult get_item(const ListViewState* s, ListViewItem* it) {
+  if (!it || !valid_row(s, it->item) || it->sub_item < 0) return 0;
+  const Row& r = s->rows[it->item];
+  if (it->mask & kLvifText) copy_out(cell_of(r, it->sub_item), it->text, it->text_max);
+  if (it->mask & kLvifParam) it->param = r.param;
+  if (it->mask & kLvifState) it->state = r.state & it->state_mask;
+  return 1;
+}
+
+LResult set_item_text(ZorWnd w, ListViewState* s, int row, const ListViewItem* it) {
+  if (!it || !valid_row(s, row) || it->sub_item < 0) return 0;
+  store_cell(s->rows[row], it->sub_item, it->text);
+  invalidate(w, nullptr, false);
+  return 1;
+}
+
+LResult get_item_text(const ListViewState* s, int row, ListViewItem* it) {
+  if (!it || !valid_row(s, row) || it->sub_item < 0) return 0;
+  LResult len = 0;
+  copy_out(cell_of(s->rows[row], it->sub_item), it->text, it->text_max, &len);
+  return len;
+}
+
+LResult delete_all(ZorWnd w, ListViewState* s) {
+  if (s->edit_row >= 0) end_edit(w, s, false);
+  notify_item(w, kLvnDeleteAllItems, -1, 0);
+  s->rows.clear();
+  s->caret = -1;
+  s->top = 0;
+  s->pending_edit = -1;
+  invalidate(w, nullptr, false);
+  return 1;
+}
+
+// The state of one row, or of every row for -1.
+LResult set_item_state(ZorWnd w, ListViewState* s, int row, const ListViewItem* it) {
+  if (!it) return 0;
+  if (row == -1) {
+    for (int i = 0; i < static_cast<int>(s->rows.size()); ++i)
+      change_state(w, s, i, it->state, it->state_mask);
+    return 1;
+  }
+  if (!valid_row(s, row)) return 0;
+  change_state(w, s, row, it->state, it->state_mask);
+  return 1;
+}
+
+// The next row after `row` (from the top for -1; upwards with kLvniAbove) that has
+// the states `flags` asks for.
+LResult next_item(const ListViewState* s, int row, uint32_t flags) {
+  int n = static_cast<int>(s->rows.size());
+  uint32_t want = flags & (kLvniSelected | kLvniFocused);
+  bool up = (flags & kLvniAbove) != 0;
+  int i = row < 0 ? (up ? n - 1 : 0) : (up ? row - 1 : row + 1);
+  for (; i >= 0 && i < n; i += up ? -1 : 1) {
+    uint32_t st = s->rows[i].state;
+    bool ok = (!(want & kLvniSelected) || (st & kLvisSelected)) &&
+              (!(want & kLvniFocused) || (st & kLvisFocused));
+    if (ok) return i;
+  }
+  return -1;
+}
+
+// ---- Columns -------------------------------------------------------------------------
+
+bool valid_column(const ListViewState* s, int col) {
+  return col >= 0 && col < static_cast<int>(s->cols.size());
+}
+
+LResult insert_column(ZorWnd w, ListViewState* s, int col, const ListViewColumn* c) {
+  if (!c) return -1;
+  Column column;
+  if ((c->mask & kLvcfText) && c->text) column.text = c->text;
+  if (c->mask & kLvcfWidth) column.width = std::max(0, c->width);
+  if (c->mask & kLvcfFormat) column.fmt = c->fmt;
+  int n = static_cast<int>(s->cols.size());
+  int at = (col < 0 || col > n) ? n : col;
+  bool first = s->cols.empty();
+  s->cols.insert(s->cols.begin() + at, std::move(column));
+  for (Row& r : s->rows) {
+    if (first) {
+      fit_cells(s, r);
+    } else if (static_cast<size_t>(at) <= r.cells.size()) {
+      r.cells.insert(r.cells.begin() + at, std::u16string());
+    }
+    fit_cells(s, r);
+  }
+  invalidate(w, nullptr, false);
+  return at;
+}
+
+LResult set_column(ZorWnd w, ListViewState* s, int col, const ListViewColumn* c) {
+  if (!c || !valid_column(s, col)) return 0;
+  if (c->mask & kLvcfText) s->cols[col].text = c->text ? c->text : u"";
+  if (c->mask & kLvcfWidth) s->cols[col].width = std::max(0, c->width);
+  if (c->mask & kLvcfFormat) s->cols[col].fmt = c->fmt;
+  invalidate(w, nullptr, false);
+  return 1;
+}
+
+LResult get_column(const ListViewState* s, int col, ListViewColumn* c) {
+  if (!c || !valid_column(s, col)) return 0;
+  if (c->mask & kLvcfText) copy_out(s->cols[col].text, c->text, c->text_max);
+  if (c->mask & kLvcfWidth) c->width = s->cols[col].width;
+  if (c->mask & kLvcfFormat) c->fmt = s->cols[col].fmt;
+  if (c->mask & kLvcfSubItem) c->sub_item = col;
+  return 1;
+}
+
+LResult delete_column(ZorWnd w, ListViewState* s, int col) {
+  if (!valid_column(s, col)) return 0;
+  s->cols.erase(s->cols.begin() + col);
+  for (Row& r : s->rows)
+    if (static_cast<size_t>(col) < r.cells.size() && r.cells.size() > 1)
+      r.cells.erase(r.cells.begin() + col);
+  invalidate(w, nullptr, false);
+  return 1;
+}
+
+LResult set_column_width(ZorWnd w, ListViewState* s, int col, int width) {
+  if (!valid_column(s, col)) return 0;
+  s->cols[col].width = std::max(0, width);
+  set_left(w, s, s->left);
+  invalidate(w, nullptr, false);
+  return 1;
+}
+
+// ---- Geometry queries ----------------------------------------------------------------
+
+// The hit test of the messages: the plain one finds rows only on their label (unless
+// the whole row selects) and answers sub-item 0.
+LResult hit_test_message(ZorWnd w, const ListViewState* s, ListViewHitTest* h, bool sub_items) {
+  if (!h) return -1;
+  ListViewHitTest r = hit_test(w, s, h->point);
+  if (!sub_items && r.item >= 0 && !(s->ex_style & kLvxFullRowSelect) && r.sub_item != 0) {
+    r.item = -1;
+    r.flags = kLvhtNowhere;
+  }
+  h->flags = r.flags;
+  h->item = r.item;
+  h->sub_item = sub_items ? r.sub_item : 0;
+  return r.item;
+}
+
+// A row's whole width, from the label's left.
+ZorRect row_bounds(ZorWnd w, const ListViewState* s, int row) {
+  ZorRect a = cell_rect(w, s, row, 0);
+  a.right = a.left + total_width(s);
+  return a;
+}
+
+// r->left names the part (kLvir*) on the way in.
+LResult item_rect(ZorWnd w, const ListViewState* s, int row, ZorRect* r) {
+  if (!r || !valid_row(s, row)) return 0;
+  *r = r->left == kLvirLabel ? cell_rect(w, s, row, 0) : row_bounds(w, s, row);
+  return 1;
+}
+
+// r->top names the column and r->left the part (kLvir*) on the way in.
+LResult sub_item_rect(ZorWnd w, const ListViewState* s, int row, ZorRect* r) {
+  if (!r || !valid_row(s, row)) return 0;
+  int col = r->top;
+  int part = r->left;
+  if (col < 0 || col >= std::max(1, static_cast<int>(s->cols.size()))) return 0;
+  *r = (col == 0 && part == kLvirBounds) ? row_bounds(w, s, row) : cell_rect(w, s, row, col);
+  return 1;
+}
+
+LResult set_extended_style(ZorWnd w, ListViewState* s, uint32_t mask, uint32_t styles) {
+  uint32_t old = s->ex_style;
+  if (!mask) mask = 0xFFFFFFFFu;
+  s->ex_style = (old & ~mask) | (styles & mask);
+  invalidate(w, nullptr, false);
+  return old;
+}
+
+// ---- The procedure -------------------------------------------------------------------
 
 LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
   ListViewState* s = static_cast<ListViewState*>(get_class_state(w));
@@ -718,7 +941,12 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
     return default_window_proc(w, msg, wp, lp);
   }
   if (!s) return default_window_proc(w, msg, wp, lp);
+  // The row or the column a message names.
   int row = static_cast<int>(static_cast<intptr_t>(wp));
+  int col = row;
+  auto* item = reinterpret_cast<ListViewItem*>(lp);
+  auto* column = reinterpret_cast<ListViewColumn*>(lp);
+  auto* rect = reinterpret_cast<ZorRect*>(lp);
   switch (msg) {
     case kMsgPaint:
       paint(w, s);
@@ -755,30 +983,15 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       invalidate(w, nullptr, false);
       return 0;
     case kMsgLButtonDown:
-      mouse_down(w, s, lists::point_of(lp), false);
-      return 0;
     case kMsgLButtonDblClk:
-      mouse_down(w, s, lists::point_of(lp), true);
+      mouse_down(w, s, lists::point_of(lp), msg == kMsgLButtonDblClk);
       return 0;
-    case kMsgMouseMove: {
-      ZorPoint p = lists::point_of(lp);
-      if (s->col_drag && s->drag_col >= 0 && s->drag_col < static_cast<int>(s->cols.size())) {
-        s->cols[s->drag_col].width = std::max(0, s->drag_w + p.x - s->drag_x);
-        set_left(w, s, s->left);
-        invalidate(w, nullptr, false);
-      } else if (s->thumb_drag) {
-        set_top(w, s, scroll_of(w, s).top_for_thumb(p.y - s->thumb_grab));
-      } else if (s->hthumb_drag) {
-        set_left(w, s, hscroll_of(w, s).top_for_thumb(p.x - s->thumb_grab));
-      }
+    case kMsgMouseMove:
+      mouse_move(w, s, lists::point_of(lp));
       return 0;
-    }
     case kMsgLButtonUp:
     case kMsgCaptureChanged:
-      if (s->col_drag || s->thumb_drag || s->hthumb_drag) {
-        s->col_drag = s->thumb_drag = s->hthumb_drag = false;
-        if (msg == kMsgLButtonUp && get_capture() == w) release_capture();
-      }
+      end_drags(w, s, msg == kMsgLButtonUp);
       return 0;
     case kMsgRButtonDown: {
       ListViewHitTest h = hit_test(w, s, lists::point_of(lp));
@@ -789,228 +1002,63 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       set_top(w, s, s->top - hi_int16(wp) / 40);
       return 0;
     case kMsgTimer:
-      if (wp == kEditTimer) {
-        kill_timer(w, kEditTimer);
-        int r = s->pending_edit;
-        s->pending_edit = -1;
-        if (valid_row(s, r) && s->focused && (s->rows[r].state & kLvisSelected)) begin_edit(w, r);
-      }
+      if (wp == kEditTimer) edit_timer(w, s);
       return 0;
     case kMsgKeyDown:
       key_down(w, s, static_cast<uint32_t>(wp), static_cast<uint32_t>(lp));
       return 0;
-    case kMsgDropEditor: {
-      ZorWnd e = static_cast<ZorWnd>(wp);
-      if (is_window(e) && e != s->edit)
-        destroy_window(e);
-      else if (is_window(e) && s->edit_row < 0) {
-        s->edit = 0;
-        destroy_window(e);
-      }
+    case kMsgDropEditor:
+      drop_editor(s, static_cast<ZorWnd>(wp));
       return 0;
-    }
 
     case kMsgListViewGetItemCount:
       return static_cast<LResult>(s->rows.size());
     case kMsgListViewInsertItem:
-      return insert_item(w, s, reinterpret_cast<const ListViewItem*>(lp));
-    case kMsgListViewSetItem: {
-      const auto* it = reinterpret_cast<const ListViewItem*>(lp);
-      if (!it || !valid_row(s, it->item) || it->sub_item < 0) return 0;
-      Row& r = s->rows[it->item];
-      if (it->mask & kLvifText) {
-        if (static_cast<size_t>(it->sub_item) >= r.cells.size()) r.cells.resize(it->sub_item + 1);
-        r.cells[it->sub_item] = it->text ? it->text : u"";
-      }
-      if ((it->mask & kLvifParam) && it->sub_item == 0) r.param = it->param;
-      invalidate(w, nullptr, false);
-      if ((it->mask & kLvifState) && it->sub_item == 0)
-        change_state(w, it->item, it->state, it->state_mask);
-      return 1;
-    }
-    case kMsgListViewGetItem: {
-      auto* it = reinterpret_cast<ListViewItem*>(lp);
-      if (!it || !valid_row(s, it->item) || it->sub_item < 0) return 0;
-      const Row& r = s->rows[it->item];
-      if (it->mask & kLvifText) {
-        std::u16string_view t = static_cast<size_t>(it->sub_item) < r.cells.size()
-                                    ? std::u16string_view(r.cells[it->sub_item])
-                                    : std::u16string_view();
-        copy_out(t, it->text, it->text_max);
-      }
-      if (it->mask & kLvifParam) it->param = r.param;
-      if (it->mask & kLvifState) it->state = r.state & it->state_mask;
-      return 1;
-    }
-    case kMsgListViewSetItemText: {
-      const auto* it = reinterpret_cast<const ListViewItem*>(lp);
-      if (!it || !valid_row(s, row) || it->sub_item < 0) return 0;
-      Row& r = s->rows[row];
-      if (static_cast<size_t>(it->sub_item) >= r.cells.size()) r.cells.resize(it->sub_item + 1);
-      r.cells[it->sub_item] = it->text ? it->text : u"";
-      invalidate(w, nullptr, false);
-      return 1;
-    }
-    case kMsgListViewGetItemText: {
-      auto* it = reinterpret_cast<ListViewItem*>(lp);
-      if (!it || !valid_row(s, row) || it->sub_item < 0) return 0;
-      const Row& r = s->rows[row];
-      std::u16string_view t = static_cast<size_t>(it->sub_item) < r.cells.size()
-                                  ? std::u16string_view(r.cells[it->sub_item])
-                                  : std::u16string_view();
-      LResult len = 0;
-      copy_out(t, it->text, it->text_max, &len);
-      return len;
-    }
+      return insert_item(w, s, item);
+    case kMsgListViewSetItem:
+      return set_item(w, s, item);
+    case kMsgListViewGetItem:
+      return get_item(s, item);
+    case kMsgListViewSetItemText:
+      return set_item_text(w, s, row, item);
+    case kMsgListViewGetItemText:
+      return get_item_text(s, row, item);
     case kMsgListViewDeleteItem:
       return delete_item(w, s, row);
-    case kMsgListViewDeleteAllItems: {
-      if (s->edit_row >= 0) end_edit(w, false);
-      s = state_of(w);
-      if (!s) return 0;
-      notify_item(w, kLvnDeleteAllItems, -1, 0);
-      s = state_of(w);
-      if (!s) return 0;
-      s->rows.clear();
-      s->caret = -1;
-      s->top = 0;
-      s->pending_edit = -1;
-      invalidate(w, nullptr, false);
-      return 1;
-    }
-    case kMsgListViewSetItemState: {
-      const auto* it = reinterpret_cast<const ListViewItem*>(lp);
-      if (!it) return 0;
-      if (row == -1) {
-        for (int i = 0; i < static_cast<int>(s->rows.size()); ++i) {
-          change_state(w, i, it->state, it->state_mask);
-          if (!(s = state_of(w))) return 0;
-        }
-        return 1;
-      }
-      if (!valid_row(s, row)) return 0;
-      change_state(w, row, it->state, it->state_mask);
-      return 1;
-    }
+    case kMsgListViewDeleteAllItems:
+      return delete_all(w, s);
+    case kMsgListViewSetItemState:
+      return set_item_state(w, s, row, item);
     case kMsgListViewGetItemState:
       return valid_row(s, row)
                  ? static_cast<LResult>(s->rows[row].state & static_cast<uint32_t>(lp))
                  : 0;
-    case kMsgListViewGetNextItem: {
-      uint32_t flags = static_cast<uint32_t>(lp);
-      int n = static_cast<int>(s->rows.size());
-      uint32_t want = flags & (kLvniSelected | kLvniFocused);
-      bool up = (flags & kLvniAbove) != 0;
-      int i = row < 0 ? (up ? n - 1 : 0) : (up ? row - 1 : row + 1);
-      for (; i >= 0 && i < n; i += up ? -1 : 1) {
-        uint32_t st = s->rows[i].state;
-        bool ok = (!(want & kLvniSelected) || (st & kLvisSelected)) &&
-                  (!(want & kLvniFocused) || (st & kLvisFocused));
-        if (ok) return i;
-      }
-      return -1;
-    }
-    case kMsgListViewInsertColumn: {
-      const auto* c = reinterpret_cast<const ListViewColumn*>(lp);
-      if (!c) return -1;
-      Column col;
-      if ((c->mask & kLvcfText) && c->text) col.text = c->text;
-      if (c->mask & kLvcfWidth) col.width = std::max(0, c->width);
-      if (c->mask & kLvcfFormat) col.fmt = c->fmt;
-      int n = static_cast<int>(s->cols.size());
-      int at = (row < 0 || row > n) ? n : row;
-      bool first = s->cols.empty();
-      s->cols.insert(s->cols.begin() + at, std::move(col));
-      for (Row& r : s->rows) {
-        if (first) {
-          fit_cells(s, r);
-        } else if (static_cast<size_t>(at) <= r.cells.size()) {
-          r.cells.insert(r.cells.begin() + at, std::u16string());
-        }
-        fit_cells(s, r);
-      }
-      invalidate(w, nullptr, false);
-      return at;
-    }
-    case kMsgListViewSetColumn: {
-      const auto* c = reinterpret_cast<const ListViewColumn*>(lp);
-      if (!c || row < 0 || row >= static_cast<int>(s->cols.size())) return 0;
-      if (c->mask & kLvcfText) s->cols[row].text = c->text ? c->text : u"";
-      if (c->mask & kLvcfWidth) s->cols[row].width = std::max(0, c->width);
-      if (c->mask & kLvcfFormat) s->cols[row].fmt = c->fmt;
-      invalidate(w, nullptr, false);
-      return 1;
-    }
-    case kMsgListViewGetColumn: {
-      auto* c = reinterpret_cast<ListViewColumn*>(lp);
-      if (!c || row < 0 || row >= static_cast<int>(s->cols.size())) return 0;
-      if (c->mask & kLvcfText) copy_out(s->cols[row].text, c->text, c->text_max);
-      if (c->mask & kLvcfWidth) c->width = s->cols[row].width;
-      if (c->mask & kLvcfFormat) c->fmt = s->cols[row].fmt;
-      if (c->mask & kLvcfSubItem) c->sub_item = row;
-      return 1;
-    }
+    case kMsgListViewGetNextItem:
+      return next_item(s, row, static_cast<uint32_t>(lp));
+
+    case kMsgListViewInsertColumn:
+      return insert_column(w, s, col, column);
+    case kMsgListViewSetColumn:
+      return set_column(w, s, col, column);
+    case kMsgListViewGetColumn:
+      return get_column(s, col, column);
     case kMsgListViewDeleteColumn:
-      if (row < 0 || row >= static_cast<int>(s->cols.size())) return 0;
-      s->cols.erase(s->cols.begin() + row);
-      for (Row& r : s->rows)
-        if (static_cast<size_t>(row) < r.cells.size() && r.cells.size() > 1)
-          r.cells.erase(r.cells.begin() + row);
-      invalidate(w, nullptr, false);
-      return 1;
+      return delete_column(w, s, col);
     case kMsgListViewGetColumnWidth:
-      return (row >= 0 && row < static_cast<int>(s->cols.size())) ? s->cols[row].width : 0;
+      return valid_column(s, col) ? s->cols[col].width : 0;
     case kMsgListViewSetColumnWidth:
-      if (row < 0 || row >= static_cast<int>(s->cols.size())) return 0;
-      s->cols[row].width = std::max(0, static_cast<int>(lp));
-      set_left(w, s, s->left);
-      invalidate(w, nullptr, false);
-      return 1;
+      return set_column_width(w, s, col, static_cast<int>(lp));
     case kMsgListViewGetColumnCount:
       return static_cast<LResult>(s->cols.size());
+
     case kMsgListViewHitTest:
-    case kMsgListViewSubItemHitTest: {
-      auto* h = reinterpret_cast<ListViewHitTest*>(lp);
-      if (!h) return -1;
-      ListViewHitTest r = hit_test(w, s, h->point);
-      if (msg == kMsgListViewHitTest && r.item >= 0 && !(s->ex_style & kLvxFullRowSelect) &&
-          r.sub_item != 0) {
-        r.item = -1;
-        r.flags = kLvhtNowhere;
-      }
-      h->flags = r.flags;
-      h->item = r.item;
-      h->sub_item = msg == kMsgListViewHitTest ? 0 : r.sub_item;
-      return r.item;
-    }
-    case kMsgListViewGetItemRect: {
-      auto* r = reinterpret_cast<ZorRect*>(lp);
-      if (!r || !valid_row(s, row)) return 0;
-      int part = r->left;
-      if (part == kLvirLabel) {
-        *r = cell_rect(w, s, row, 0);
-      } else {
-        ZorRect a = cell_rect(w, s, row, 0);
-        a.right = a.left + total_width(s);
-        *r = a;
-      }
-      return 1;
-    }
-    case kMsgListViewGetSubItemRect: {
-      auto* r = reinterpret_cast<ZorRect*>(lp);
-      if (!r || !valid_row(s, row)) return 0;
-      int col = r->top;
-      int part = r->left;
-      if (col < 0 || col >= std::max(1, static_cast<int>(s->cols.size()))) return 0;
-      if (col == 0 && part == kLvirBounds) {
-        ZorRect a = cell_rect(w, s, row, 0);
-        a.right = a.left + total_width(s);
-        *r = a;
-      } else {
-        *r = cell_rect(w, s, row, col);
-      }
-      return 1;
-    }
+    case kMsgListViewSubItemHitTest:
+      return hit_test_message(w, s, reinterpret_cast<ListViewHitTest*>(lp),
+                              msg == kMsgListViewSubItemHitTest);
+    case kMsgListViewGetItemRect:
+      return item_rect(w, s, row, rect);
+    case kMsgListViewGetSubItemRect:
+      return sub_item_rect(w, s, row, rect);
     case kMsgListViewEnsureVisible:
       ensure_visible(w, s, row);
       return valid_row(s, row) ? 1 : 0;
@@ -1018,34 +1066,30 @@ LResult listview_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return s->top;
     case kMsgListViewGetCountPerPage:
       return page_rows(w, s);
-    case kMsgListViewEditLabel:
-      if (row < 0) {
-        end_edit(w, false);
-        return 0;
-      }
-      return static_cast<LResult>(begin_edit(w, row));
-    case kMsgListViewGetEditControl:
-      return s->edit_row >= 0 ? static_cast<LResult>(s->edit) : 0;
-    case kMsgListViewCancelEditLabel:
-      end_edit(w, false);
-      return 0;
-    case kMsgListViewSetExtendedStyle: {
-      uint32_t old = s->ex_style;
-      uint32_t mask = wp ? static_cast<uint32_t>(wp) : 0xFFFFFFFFu;
-      s->ex_style = (old & ~mask) | (static_cast<uint32_t>(lp) & mask);
-      invalidate(w, nullptr, false);
-      return old;
-    }
-    case kMsgListViewGetExtendedStyle:
-      return s->ex_style;
-    case kMsgListViewGetStringWidth:
-      return gfx::measure_text(effective_font(w), lists::cstr_view(lp)).cx;
     case kMsgListViewScroll:
       set_left(w, s, s->left + static_cast<int>(static_cast<intptr_t>(wp)));
       set_top(w, s, s->top + static_cast<int>(lp));
       return 1;
     case kMsgListViewGetHeaderHeight:
       return header_h(w, s);
+
+    case kMsgListViewEditLabel:
+      if (row < 0) {
+        end_edit(w, s, false);
+        return 0;
+      }
+      return static_cast<LResult>(begin_edit(w, s, row));
+    case kMsgListViewGetEditControl:
+      return s->edit_row >= 0 ? static_cast<LResult>(s->edit) : 0;
+    case kMsgListViewCancelEditLabel:
+      end_edit(w, s, false);
+      return 0;
+    case kMsgListViewSetExtendedStyle:
+      return set_extended_style(w, s, static_cast<uint32_t>(wp), static_cast<uint32_t>(lp));
+    case kMsgListViewGetExtendedStyle:
+      return s->ex_style;
+    case kMsgListViewGetStringWidth:
+      return gfx::measure_text(effective_font(w), lists::cstr_view(lp)).cx;
     default:
       return default_window_proc(w, msg, wp, lp);
   }

@@ -146,8 +146,15 @@ intptr_t run_modal(ZorWnd dlg, ZorWnd owner) {
   (void)owner;
   Core& c = core();
   c.modal.push_back(dlg);
+  // The dialog leaves the modal stack on every path out of its loop.
+  struct LeaveModal {
+    Core& c;
+    ZorWnd dlg;
+    ~LeaveModal() {
+      c.modal.erase(std::remove(c.modal.begin(), c.modal.end(), dlg), c.modal.end());
+    }
+  } leave{c, dlg};
   run(dlg);
-  c.modal.erase(std::remove(c.modal.begin(), c.modal.end(), dlg), c.modal.end());
   Window* w = get(dlg);
   if (w && w->dlg && w->dlg->ended) return w->dlg->end_code;
   return w && w->dlg ? w->dlg->end_code : -1;

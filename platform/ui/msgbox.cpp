@@ -71,6 +71,7 @@ int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view capt
   tpl.style = kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame;
   ZorWnd dlg = create_dialog_window(tpl, owner_top, box_proc, 0, true, nullptr);
   if (!dlg) return 0;
+  ModalRun modal(dlg, owner_top);
   Window* w = get(dlg);
   w->dlg->proc = box_proc;
   w->dlg->is_message_box = true;
@@ -128,6 +129,9 @@ int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view capt
   int ty = gap + (content_h - text_h) / 2;
   ZorWnd st = create_window(kClassStatic, body, kWsChild | kWsVisible | kSsLeft | kSsNoPrefix, 0,
                             cx, ty, text_w + 2, text_h, dlg, kMessageBoxTextId, 0);
+  // A box without its text or one of its buttons is not shown: it could be answered
+  // blindly, or (Yes/No has no Cancel) never.
+  bool complete = st != 0;
   if (font) send(st, kMsgSetFont, reinterpret_cast<WParam>(font), 0);
   int bx = (client_w - buttons_w) / 2, by = gap + content_h + gap;
   int def_index = (style & kMbDefButton3) ? 2 : (style & kMbDefButton2) ? 1 : 0;
@@ -139,33 +143,24 @@ int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view capt
     ZorWnd b = create_window(kClassButton, buttons[static_cast<size_t>(i)].caption, bs, 0,
                              bx + i * (bw + bgap), by, bw, bh, dlg,
                              static_cast<uint32_t>(buttons[static_cast<size_t>(i)].id), 0);
+    if (!b) complete = false;
     if (font) send(b, kMsgSetFont, reinterpret_cast<WParam>(font), 0);
     if (i == def_index) def_button = b;
   }
   if (!get(dlg)) return 0;
+  if (!complete) {
+    destroy_window(dlg);
+    return 0;
+  }
   get(dlg)->dlg->default_id = static_cast<uint32_t>(buttons[static_cast<size_t>(def_index)].id);
 
-  bool disabled_owner = false;
-  if (owner_top && is_enabled(owner_top)) {
-    enable_window(owner_top, false);
-    disabled_owner = true;
-  }
-  ZorWnd prev_focus = get_focus();
   send(dlg, kMsgInitDialog, def_button, 0);
   show_window(dlg, true);
   set_active_window(dlg);
   if (def_button && get(def_button)) set_focus(def_button);
   intptr_t code = run_modal(dlg, owner_top);
   if (Window* dw = get(dlg); dw && dw->dlg && dw->dlg->ended) code = dw->dlg->end_code;
-  if (disabled_owner && get(owner_top)) enable_window(owner_top, true);
-  if (get(dlg)) {
-    if (get_active_window() == dlg && owner_top && is_visible(owner_top))
-      set_active_window(owner_top);
-    destroy_window(dlg);
-  }
-  if (prev_focus && is_window(prev_focus) && get_focus() != prev_focus &&
-      get_top_level(prev_focus) == owner_top && owner_top)
-    set_focus(prev_focus);
+  modal.finish();
   return static_cast<int>(code);
 }
 

@@ -24,10 +24,6 @@ struct TabState {
   uint32_t style = 0;
 };
 
-TabState* state_of(ZorWnd w) {
-  return is_class(w, kClassTab) ? static_cast<TabState*>(get_class_state(w)) : nullptr;
-}
-
 int tab_height(ZorWnd w) {
   return lists::font_height(w) + 6;
 }
@@ -66,14 +62,12 @@ void notify(ZorWnd w, int32_t code, LResult* answer = nullptr) {
 }
 
 // Moves the selection as the user does: asks, moves, tells.
-void choose(ZorWnd w, int index) {
-  TabState* s = state_of(w);
-  if (!s || index < 0 || index >= static_cast<int>(s->tabs.size()) || index == s->sel) return;
+void choose(ZorWnd w, TabState* s, int index) {
+  if (index < 0 || index >= static_cast<int>(s->tabs.size()) || index == s->sel) return;
   LResult refuse = 0;
   notify(w, kTcnSelChanging, &refuse);
-  s = state_of(w);
-  if (!s || refuse) return;
-  if (index >= static_cast<int>(s->tabs.size())) return;
+  if (refuse) return;
+  if (index >= static_cast<int>(s->tabs.size())) return;  // the handler removed it
   s->sel = index;
   invalidate(w, nullptr, true);
   notify(w, kTcnSelChange);
@@ -203,22 +197,21 @@ LResult tab_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
           {w, get_id(w), kTcnKeyDown}, static_cast<uint32_t>(wp), static_cast<uint32_t>(lp)};
       if (ZorWnd parent = get_parent(w))
         send(parent, kMsgNotify, get_id(w), reinterpret_cast<LParam>(&kd));
-      if (!(s = state_of(w))) return 0;
       n = static_cast<int>(s->tabs.size());
       if (wp == kKeyLeft || wp == kKeyUp) {
-        choose(w, std::max(0, s->sel - 1));
+        choose(w, s, std::max(0, s->sel - 1));
         return 0;
       }
       if (wp == kKeyRight || wp == kKeyDown) {
-        choose(w, std::min(n - 1, s->sel + 1));
+        choose(w, s, std::min(n - 1, s->sel + 1));
         return 0;
       }
       if (wp == kKeyHome) {
-        choose(w, 0);
+        choose(w, s, 0);
         return 0;
       }
       if (wp == kKeyEnd) {
-        choose(w, n - 1);
+        choose(w, s, n - 1);
         return 0;
       }
       return default_window_proc(w, msg, wp, lp);
@@ -237,7 +230,7 @@ LResult tab_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       if (hit < 0) return 0;
       if ((s->style & kTcsFocusOnButtonDown) && !(s->style & kTcsFocusNever) && get_focus() != w)
         set_focus(w);
-      choose(w, hit);
+      choose(w, s, hit);
       return 0;
     }
 
@@ -296,7 +289,7 @@ LResult tab_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       return old;
     }
     case kMsgTabSetCurFocus:
-      choose(w, idx);
+      choose(w, s, idx);
       return 0;
     case kMsgTabGetItemRect: {
       auto* r = reinterpret_cast<ZorRect*>(lp);

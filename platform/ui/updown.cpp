@@ -5,6 +5,7 @@
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
 
+#include "internal.h"
 #include "listbox_common.h"
 
 #include <algorithm>
@@ -123,9 +124,8 @@ LResult notify(ZorWnd w, int32_t code, UpDownNotify* n) {
 }
 
 // One step of the up arrow (dir +1) or the down arrow (dir -1).
-void step(ZorWnd w, int dir) {
-  UpDownState* s = state_of(w);
-  if (!s || !is_enabled(w)) return;
+void step(ZorWnd w, UpDownState* s, int dir) {
+  if (!is_enabled(w)) return;
   read_buddy(s);
   int32_t lo = low_limit(s), hi = high_limit(s);
   int32_t pos = std::clamp(s->pos, lo, hi);
@@ -133,9 +133,7 @@ void step(ZorWnd w, int dir) {
   UpDownNotify n{};
   n.pos = pos;
   n.delta = delta;
-  LResult refused = notify(w, kUdnDeltaPos, &n);
-  s = state_of(w);
-  if (!s || refused) return;
+  if (notify(w, kUdnDeltaPos, &n)) return;  // refused
   int64_t next = static_cast<int64_t>(pos) + n.delta;
   if (next < lo || next > hi) {
     if (s->style & kUdsWrap)
@@ -145,8 +143,6 @@ void step(ZorWnd w, int dir) {
   }
   s->pos = static_cast<int32_t>(next);
   write_buddy(s);
-  s = state_of(w);
-  if (!s) return;
   UpDownNotify after{};
   after.pos = s->pos;
   after.delta = n.delta;
@@ -163,12 +159,15 @@ LResult buddy_proc(ZorWnd b, uint32_t msg, WParam wp, LParam lp) {
     UpDownState* s = state_of(h.updown);
     bool horz = s && (s->style & kUdsHorz);
     if (s && (s->style & kUdsArrowKeys) && msg == kMsgKeyDown) {
+      // The step runs in the buddy's call: the up-down's state outlives what its
+      // parent does on the notifications of the step.
+      detail::WindowGuard keep(h.updown);
       if (wp == (horz ? kKeyRight : kKeyUp)) {
-        step(h.updown, +1);
+        step(h.updown, s, +1);
         return 0;
       }
       if (wp == (horz ? kKeyLeft : kKeyDown)) {
-        step(h.updown, -1);
+        step(h.updown, s, -1);
         return 0;
       }
     }
@@ -183,11 +182,13 @@ LResult buddy_proc(ZorWnd b, uint32_t msg, WParam wp, LParam lp) {
 void unhook(ZorWnd buddy) {
   auto it = hooks().find(buddy);
   if (it == hooks().end()) return;
-  if (get_window_proc(buddy) == buddy_proc) {
-    set_window_proc(buddy, it->second.previous);
+  if (get_window_proc(buddy) == buddy_proc && set_window_proc(buddy, it->second.previous)) {
     hooks().erase(it);
   } else {
-    it->second.updown = 0;  // someone replaced the procedure after us: pass through
+    // Someone replaced the procedure after us, or ours could not be taken back: the
+    // hook stays and passes everything on, so the field keeps working and its own
+    // procedure still frees it at its last message.
+    it->second.updown = 0;
   }
 }
 
@@ -214,8 +215,14 @@ ZorWnd set_buddy(ZorWnd w, UpDownState* s, ZorWnd buddy) {
   if (old) unhook(old);
   s->buddy = is_window(buddy) ? buddy : 0;
   if (s->buddy && !hooks().count(s->buddy)) {
+    // The hook is recorded before the procedure is replaced: recording may fail,
+    // and a replaced procedure without its hook would never reach the buddy's own.
+    auto hook = hooks().emplace(s->buddy, BuddyHook{w, nullptr}).first;
     WndProc prev = set_window_proc(s->buddy, buddy_proc);
-    if (prev) hooks()[s->buddy] = {w, prev};
+    if (prev)
+      hook->second.previous = prev;
+    else
+      hooks().erase(hook);
   } else if (s->buddy) {
     hooks()[s->buddy].updown = w;
   }
@@ -310,15 +317,13 @@ LResult updown_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       if (s->buddy && is_window(s->buddy) && get_focus() != s->buddy && is_enabled(s->buddy) &&
           is_visible(s->buddy))
         set_focus(s->buddy);
-      s = state_of(w);
-      if (!s) return 0;
       s->pressed = which;
       s->inside = true;
       s->repeating = false;
       set_capture(w);
       invalidate(w, nullptr, false);
-      step(w, which);
-      if (state_of(w) && state_of(w)->pressed) set_timer(w, kRepeatTimer, kFirstDelayMs);
+      step(w, s, which);
+      if (s->pressed) set_timer(w, kRepeatTimer, kFirstDelayMs);
       return 0;
     }
     case kMsgMouseMove:
@@ -349,7 +354,7 @@ LResult updown_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
           s->repeating = true;
           set_timer(w, kRepeatTimer, kRepeatMs);
         }
-        if (s->inside) step(w, s->pressed);
+        if (s->inside) step(w, s, s->pressed);
       }
       return 0;
 

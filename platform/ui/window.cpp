@@ -3,6 +3,7 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstring>
 
 namespace ui {
@@ -40,7 +41,49 @@ Window* get(ZorWnd id) {
   if (index - 1 >= c.slots.size()) return nullptr;
   Window* w = c.slots[index - 1].get();
   if (!w || w->id != id) return nullptr;
+  if (w->dead && !w->finishing) return nullptr;
   return w;
+}
+
+// The last step of destruction: kMsgNcDestroy through the procedure (its class
+// state goes there), then the record is freed. It may run as the outermost call
+// into the window unwinds (a failed allocation's exception), so nothing leaves
+// it: the record is freed whatever the procedure's last message throws.
+static void finish(Window* w) noexcept {
+  w->finishing = true;
+  ZorWnd id = w->id;
+  if (w->proc) {
+    ++w->calls;
+    try {
+      w->proc(id, kMsgNcDestroy, 0, 0);
+    } catch (...) {
+      // The procedure could not finish its own release; the record goes all the same.
+    }
+    --w->calls;
+  }
+  remove_timers(id);
+  remove_posted(id);
+  if (w->dlg && w->dlg->font) gfx::delete_font(w->dlg->font);
+  Core& c = core();
+  uint32_t index = (id & 0xFFFFu) - 1;
+  std::unique_ptr<Window> gone = std::move(c.slots[index]);
+  try {
+    c.free_slots.push_back(index);
+  } catch (...) {
+    // The slot is not reused; the window itself is freed all the same.
+  }
+}
+
+// Leaving the outermost call into a window destroyed meanwhile frees it.
+static void release_call(Window* w) {
+  if (--w->calls == 0 && w->dead && !w->finishing) finish(w);
+}
+
+WindowGuard::WindowGuard(ZorWnd w) : w_(get(w)) {
+  if (w_) ++w_->calls;
+}
+WindowGuard::~WindowGuard() {
+  if (w_) release_call(w_);
 }
 
 static std::vector<ClassRec*>& class_list() {
@@ -152,8 +195,14 @@ static ZorWnd allocate(std::unique_ptr<Window> w) {
     c.free_slots.pop_front();
   } else if (c.slots.size() < 0xFFFF) {
     index = static_cast<uint32_t>(c.slots.size());
-    c.slots.emplace_back();
+    // Both tables grow together or not at all.
     c.generations.push_back(0);
+    try {
+      c.slots.emplace_back();
+    } catch (...) {
+      c.generations.pop_back();
+      throw;
+    }
   } else {
     return 0;
   }
@@ -193,11 +242,16 @@ ZorWnd create_window(const char* class_name, std::u16string_view text, uint32_t 
   if (!h) return 0;
   Core& c = core();
   Window* nw = get(h);
-  if (style & kWsChild) {
-    get(parent)->kids.push_back(h);
-  } else {
-    c.top_levels.push_back(h);
-    ensure_surface(nw);
+  try {
+    if (style & kWsChild) {
+      get(parent)->kids.push_back(h);
+    } else {
+      c.top_levels.push_back(h);
+      ensure_surface(nw);
+    }
+  } catch (...) {
+    destroy_window(h);  // not linked in yet: it would never be freed
+    throw;
   }
   CreateInfo ci{param, class_name, nw->text.c_str(), style, ex_style, nw->rect, parent, id};
   LResult r = send(h, kMsgCreate, 0, reinterpret_cast<LParam>(&ci));
@@ -254,6 +308,17 @@ bool destroy_window(ZorWnd w) {
     Window* xw = get(x);
     if (xw) xw->destroying = true;
   }
+  // From here on the teardown runs to its end whatever a procedure's notification
+  // throws (a failed allocation in a handler): a half-destroyed window could never
+  // be freed. The first exception is passed on once every window is gone.
+  std::exception_ptr failure;
+  auto notify = [&failure](ZorWnd x, uint32_t msg) {
+    try {
+      send(x, msg, 0, 0);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
   // Focus, capture and activation leave the dying windows.
   bool had_focus = false;
   for (ZorWnd x : all) {
@@ -265,17 +330,19 @@ bool destroy_window(ZorWnd w) {
   if (had_focus) {
     ZorWnd old = c.focus;
     c.focus = 0;
-    send(old, kMsgKillFocus, 0, 0);
+    notify(old, kMsgKillFocus);
   }
   // kMsgDestroy parent first, kMsgNcDestroy children first.
-  for (ZorWnd x : all) send(x, kMsgDestroy, 0, 0);
+  for (ZorWnd x : all) notify(x, kMsgDestroy);
+  // Then each leaves the tree, children first; one whose procedure is still running
+  // (the destroy came from inside it, or from a handler of its notification) stays
+  // as a dead record until that call returns.
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     ZorWnd x = *it;
-    send(x, kMsgNcDestroy, 0, 0);
-    remove_timers(x);
-    remove_posted(x);
     Window* xw = get(x);
     if (!xw) continue;
+    remove_timers(x);
+    remove_posted(x);
     if (xw->style & kWsChild) {
       Window* par = get(xw->parent);
       if (par) {
@@ -285,12 +352,16 @@ bool destroy_window(ZorWnd w) {
     } else {
       auto& t = c.top_levels;
       t.erase(std::remove(t.begin(), t.end(), x), t.end());
-      if (c.backend) c.backend->window_destroyed(x);
+      if (c.backend) {
+        try {
+          c.backend->window_destroyed(x);
+        } catch (...) {
+          if (!failure) failure = std::current_exception();
+        }
+      }
     }
-    if (xw->dlg && xw->dlg->font) gfx::delete_font(xw->dlg->font);
-    uint32_t index = (x & 0xFFFFu) - 1;
-    std::unique_ptr<Window> dead = std::move(c.slots[index]);
-    c.free_slots.push_back(index);
+    xw->dead = true;
+    if (xw->calls == 0) finish(xw);
   }
   if (c.active == w || !get(c.active)) {
     c.active = 0;
@@ -303,15 +374,27 @@ bool destroy_window(ZorWnd w) {
       }
     }
   }
+  if (failure) std::rethrow_exception(failure);
   return true;
 }
 
 // ---- Messages ---------------------------------------------------------------------
 
+// A call into a window's procedure, counted so the window outlives it.
+static LResult protected_call(Window* p, WndProc proc, ZorWnd w, uint32_t msg, WParam wp,
+                              LParam lp) {
+  struct Count {
+    Window* p;
+    ~Count() { release_call(p); }
+  } count{p};
+  ++p->calls;
+  return proc(w, msg, wp, lp);
+}
+
 LResult send(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
   Window* p = get(w);
   if (!p || !p->proc) return 0;
-  return p->proc(w, msg, wp, lp);
+  return protected_call(p, p->proc, w, msg, wp, lp);
 }
 
 bool post(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
@@ -335,8 +418,9 @@ WndProc get_window_proc(ZorWnd w) {
 }
 
 LResult call_window_proc(WndProc proc, ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
-  if (!proc || !get(w)) return 0;
-  return proc(w, msg, wp, lp);
+  Window* p = get(w);
+  if (!proc || !p) return 0;
+  return protected_call(p, proc, w, msg, wp, lp);
 }
 
 // ---- Attributes ------------------------------------------------------------------

@@ -56,6 +56,8 @@ TEST_F(FrameStartup, LoadingTheLibraryStartedIt) {
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(small->width(), 16);
   EXPECT_EQ(vecdlg::dialog_icon_picture(vecdlg::dialog_icon(), false)->width(), 32);
+  // The icon is the window layer's, so every backend shows it.
+  EXPECT_EQ(ui::icon_picture(vecdlg::dialog_icon(), true), small);
 }
 
 TEST_F(FrameStartup, SecondAttachDoesNotReloadTheTexts) {

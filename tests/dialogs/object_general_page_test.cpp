@@ -1,6 +1,7 @@
 // The General page of the object sheet, as a person sees and uses it: the sixteen
 // raster operations, the stored one selected, OK refused until one is chosen, the
 // flags rebuilt from the boxes, the clip region box for poly draw only, help.
+#include <cstdlib>
 #include <cstring>
 
 #include "object_fixture.h"
@@ -161,6 +162,24 @@ TEST_F(ObjectSheetTest, GeneralPageAnswersHelpWithItsIdentifier) {
     cancel(sheet);
   });
   EXPECT_TRUE(help_calls().empty());
+}
+
+TEST_F(ObjectSheetTest, GeneralPageCentresTheSheetOnItsOwner) {
+  ui::register_class({"object_test_owner", ui::default_window_proc, 0, ui::kColourBtnFace + 1});
+  const ZorWnd owner = ui::create_window("object_test_owner", u"", ui::kWsPopup | ui::kWsVisible, 0,
+                                         20, 30, 700, 500, 0, 0);
+  ASSERT_NE(owner, ZorWnd(0));
+  ZorRect sheet_rect{};
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [&](ZorWnd sheet) {
+    sheet_rect = ui::get_window_rect(sheet);
+    cancel(sheet);
+  });
+  EXPECT_EQ(Zor_VecDlgNewObject(owner, &d, 0, OBJECT_LINE, nullptr, nullptr, 0, nullptr, nullptr),
+            RC_USER_ABORT);
+  const ZorRect o = ui::get_window_rect(owner);
+  ui::destroy_window(owner);
+  EXPECT_LE(std::abs((sheet_rect.left + sheet_rect.right) - (o.left + o.right)), 1);
+  EXPECT_LE(std::abs((sheet_rect.top + sheet_rect.bottom) - (o.top + o.bottom)), 1);
 }
 
 TEST_F(ObjectSheetTest, GeneralPageLooksAsItShould) {

@@ -21,15 +21,24 @@ constexpr ObjectKind kAllKinds[] = {
 // The tabs each kind shows now, in order. A page that is switched on adds its tab
 // here (General, the shape page under the kind's name, Pen, Brush).
 const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
-    {OBJECT_VERTEX, {u"General"}},      {OBJECT_LINE, {u"General"}},
-    {OBJECT_RECTANGLE, {u"General"}},   {OBJECT_POLYLINE, {u"General"}},
-    {OBJECT_POLYBEZIER, {u"General"}},  {OBJECT_POLYGON, {u"General"}},
-    {OBJECT_ELLIPSE, {u"General"}},     {OBJECT_CIRCLE, {u"General"}},
-    {OBJECT_ARC, {u"General"}},         {OBJECT_ELLIPTICAL_ARC, {u"General"}},
-    {OBJECT_PIE, {u"General"}},         {OBJECT_CHORD, {u"General"}},
-    {OBJECT_POLYDRAW, {u"General"}},    {OBJECT_TEXT, {u"General"}},
-    {OBJECT_RASTER, {u"General"}},      {OBJECT_CLONE, {u"General"}},
-    {OBJECT_HPOLYBEZIER, {u"General"}}, {OBJECT_SPLINE, {u"General"}},
+    {OBJECT_VERTEX, {u"General", u"Vertex"}},
+    {OBJECT_LINE, {u"General", u"Line"}},
+    {OBJECT_RECTANGLE, {u"General", u"Rectangle"}},
+    {OBJECT_POLYLINE, {u"General", u"Poly Line"}},
+    {OBJECT_POLYBEZIER, {u"General", u"Poly Bezier"}},
+    {OBJECT_POLYGON, {u"General", u"Polygon"}},
+    {OBJECT_ELLIPSE, {u"General", u"Ellipse"}},
+    {OBJECT_CIRCLE, {u"General", u"Circle"}},
+    {OBJECT_ARC, {u"General", u"Arc"}},
+    {OBJECT_ELLIPTICAL_ARC, {u"General", u"Elliptical Arc"}},
+    {OBJECT_PIE, {u"General", u"Pie"}},
+    {OBJECT_CHORD, {u"General", u"Chord"}},
+    {OBJECT_POLYDRAW, {u"General", u"Poly Draw"}},
+    {OBJECT_TEXT, {u"General"}},
+    {OBJECT_RASTER, {u"General"}},
+    {OBJECT_CLONE, {u"General"}},
+    {OBJECT_HPOLYBEZIER, {u"General"}},
+    {OBJECT_SPLINE, {u"General", u"Spline"}},
 };
 
 // The kind's name, the sheet's title before " Properties".
@@ -105,7 +114,8 @@ TEST_F(ObjectSheetTest, TitleAndTabTitleComeFromTheirSlotsAndHelpFromTheFlag) {
   Zor_VecDlgSetString(65, old_general);
   EXPECT_EQ(r, RC_USER_ABORT);
   EXPECT_EQ(title, u"Round Properties");
-  EXPECT_EQ(seen, std::vector<std::u16string>{u""}) << "an empty slot gives an empty tab title";
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"", u"Round"}))
+      << "an empty slot gives an empty tab title; the shape tab takes the kind's name";
   EXPECT_TRUE(help_enabled);
   ASSERT_EQ(help_calls().size(), 1u);
   EXPECT_EQ(help_calls()[0].help_id, uint32_t(DLG_HELP_GENERAL_PAGE));
@@ -314,6 +324,23 @@ TEST_F(ObjectSheetTest, ACallersRecordIsShownAsItIsAndOnlyAnOldPenIsConverted) {
   EXPECT_EQ(+pen.widthY, 0u);
   EXPECT_EQ(+pen.color, 0x123456u);
   for (uint8_t b : pen.reserved) EXPECT_EQ(b, 0);
+}
+
+TEST_F(ObjectSheetTest, CancelPutsACallersOldFormPenBack) {
+  ObjectRecord record = record_of(OBJECT_ARC);
+  std::memset(&record.arc.pen, 0x33, sizeof(PenInfo));
+  record.arc.pen.extended = 0;
+  ObjectRecord before;
+  std::memcpy(&before, &record, sizeof record);
+  for (bool is_new : {true, false}) {
+    SCOPED_TRACE(is_new);
+    const ObjectRef ref{1, OBJECT_ARC};
+    const auto leave = [](ZorWnd sheet) { cancel(sheet); };
+    const int32_t r = is_new ? new_object(OBJECT_ARC, &record, DLGF_APPLY, leave)
+                             : edit_object(&ref, OBJECT_ARC, &record, DLGF_APPLY, leave);
+    EXPECT_EQ(r, RC_USER_ABORT);
+    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+  }
 }
 
 TEST_F(ObjectSheetTest, NormalisePenLeavesAnExtendedPenAlone) {

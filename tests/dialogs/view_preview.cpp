@@ -208,5 +208,27 @@ TEST_F(ViewPreview, DestroyReleasesTheRecordAndPassesTheRestOn) {
   ui::destroy_window(c);  // the static control's own state goes too (leak check)
 }
 
+// Under the preview: the static control's procedure, noting its last message.
+ui::WndProc g_static_proc = nullptr;
+int g_static_last_messages = 0;
+ui::LResult noting_static(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::kMsgNcDestroy) ++g_static_last_messages;
+  return ui::call_window_proc(g_static_proc, w, msg, wp, lp);
+}
+
+TEST_F(ViewPreview, RefusedRestoreAtDestroyStillReleasesTheRecordAndTheStaticsState) {
+  const ZorWnd c = make_control(100, 80);
+  g_static_last_messages = 0;
+  g_static_proc = ui::set_window_proc(c, noting_static);
+  ASSERT_TRUE(vecdlg::attach_preview(c, &d, nullptr));
+  // Giving the static its procedure back is refused: the preview keeps passing the
+  // rest of the destruction on and frees its record at the last message.
+  ui::inject_failure(ui::FailPoint::kSetWindowProc);
+  ui::destroy_window(c);
+  ui::clear_injected_failures();
+  EXPECT_EQ(g_static_last_messages, 1) << "the static's own procedure saw its last message";
+  EXPECT_EQ(ik_debug_blocks(), blocks_at_start);
+}
+
 }  // namespace
 }  // namespace view_test

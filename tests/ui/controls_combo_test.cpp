@@ -120,13 +120,15 @@ TEST_F(ControlsTest, ComboClickOutsideItsOpenListClosesItWithoutAChoice) {
     robot::click(dlg, kCombo);
     ASSERT_TRUE(ui::combo_is_dropped(c));
     ZorWnd list = ui::combo_list_window(c);
+    EXPECT_TRUE(ui::is_class(list, ui::kClassListBox)) << "the drop-down is a list box";
     ZorRect lr = ui::get_window_rect(list);
     ZorRect cr = ui::get_window_rect(c);
     EXPECT_EQ(lr.top, cr.bottom);  // below the field, as wide as the combo box
     EXPECT_EQ(lr.right - lr.left, cr.right - cr.left);
     robot::click_screen({cr.right + 40, cr.top});
     EXPECT_FALSE(ui::combo_is_dropped(c));
-    EXPECT_FALSE(ui::is_window(list));
+    EXPECT_FALSE(ui::is_visible(list));
+    EXPECT_EQ(ui::combo_list_window(c), 0u);
     EXPECT_EQ(robot::selected_index(dlg, kCombo), 0);
     robot::click(dlg, ui::kIdCancel);
   });

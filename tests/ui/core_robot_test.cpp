@@ -146,6 +146,24 @@ TEST_F(RobotTest, YesNoBoxIgnoresEscapeAndTheCloseBox) {
             ui::kIdNo);
 }
 
+TEST_F(RobotTest, MessageBoxMissingItsTextOrAButtonIsNotShown) {
+  // The windows a Yes/No box makes: the box, its text, Yes, No.
+  for (int skip : {1, 2, 3}) {
+    SCOPED_TRACE("window " + std::to_string(skip + 1) + " refused");
+    ZorWnd owner = ui::create_window(ui::kClassDialog, u"Owner",
+                                     ui::kWsPopup | ui::kWsVisible | ui::kWsCaption, 0, 10, 10, 200,
+                                     100, 0, 0);
+    ui::inject_failure(ui::FailPoint::kCreateWindow, 1, skip);
+    // No handler: a box left waiting would be a robot failure.
+    EXPECT_EQ(ui::message_box(owner, u"Delete it?", u"Ask", ui::kMbYesNo), 0);
+    ui::clear_injected_failures();
+    EXPECT_TRUE(robot::open_dialogs().empty());
+    EXPECT_EQ(ui::top_level_windows(), std::vector<ZorWnd>{owner});
+    EXPECT_TRUE(ui::is_enabled(owner));
+    ui::destroy_window(owner);
+  }
+}
+
 // A dialog whose button shows a message box, and gives the focus back afterwards.
 intptr_t asking_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam) {
   if (msg == ui::kMsgInitDialog) return 1;

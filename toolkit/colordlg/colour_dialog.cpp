@@ -1,6 +1,7 @@
 // The colour picker: 48 basic colours, red, green, blue and hex fields, a swatch of
 // the current choice, OK and Cancel. Every way of choosing updates the others; OK
 // accepts only fields that hold a colour.
+#include <zor/edge.h>
 #include <zor/cd.h>
 #include <zor/ui.h>
 
@@ -274,13 +275,15 @@ ui::DialogTemplate colour_template() {
 }  // namespace
 
 extern "C" ZOR_EXPORT int32_t ZOR_CALL cd_pick_colour(ZorWnd owner, ColourRecord* record) {
-  if (!record || record->size != sizeof(ColourRecord)) return CD_INVALID_PARAMETER;
-  State s;
-  s.record = record;
-  s.colour = record->colour & 0x00FFFFFFu;
-  s.channels = (record->options & CD_SHOW_CHANNELS) != 0;
-  ui::DialogTemplate t = colour_template();
-  intptr_t end = ui::dialog_box(t, owner, colour_proc, reinterpret_cast<ui::LParam>(&s));
-  if (end == -1) return CD_NO_WINDOW;
-  return end == ui::kIdOk ? CD_CHOSEN : CD_CANCELLED;
+  return zor::call_at_edge<int32_t>(CD_NO_WINDOW, [&] {
+    if (!record || record->size != sizeof(ColourRecord)) return CD_INVALID_PARAMETER;
+    State s;
+    s.record = record;
+    s.colour = record->colour & 0x00FFFFFFu;
+    s.channels = (record->options & CD_SHOW_CHANNELS) != 0;
+    ui::DialogTemplate t = colour_template();
+    intptr_t end = ui::dialog_box(t, owner, colour_proc, reinterpret_cast<ui::LParam>(&s));
+    if (end == -1) return CD_NO_WINDOW;
+    return end == ui::kIdOk ? CD_CHOSEN : CD_CANCELLED;
+  });
 }

@@ -3,6 +3,7 @@
 // dimensions before it allocates anything, and on any error releases all it made.
 #include "decode.h"
 
+#include <zor/edge.h>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -69,11 +70,20 @@ void png_fail(png_structp png, png_const_charp) {
 }
 void png_warn(png_structp, png_const_charp) {}
 
+// The reader's structures and the row table, released on every path out of the
+// decoder (a failed allocation of ours in the middle of a read included).
 struct PngState {
   png_structp png = nullptr;
   png_infop info = nullptr;
   png_bytep* rows = nullptr;
   int result = FD_ERR_FORMAT;
+  PngState() = default;
+  PngState(const PngState&) = delete;
+  PngState& operator=(const PngState&) = delete;
+  ~PngState() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    ik_free(rows);
+  }
 };
 
 // Kept apart from its caller so that the state the error path needs lives in the
@@ -161,14 +171,9 @@ int decode_png(const uint8_t* data, size_t size, Decoded* d) {
   st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_warn);
   if (!st.png) return FD_ERR_NO_MEMORY;
   st.info = png_create_info_struct(st.png);
-  if (!st.info) {
-    png_destroy_read_struct(&st.png, nullptr, nullptr);
-    return FD_ERR_NO_MEMORY;
-  }
+  if (!st.info) return FD_ERR_NO_MEMORY;
   PngSource src{data, size, 0};
   png_run(&st, &src, d);
-  png_destroy_read_struct(&st.png, &st.info, nullptr);
-  ik_free(st.rows);
   if (st.result != FD_LOADED) return st.result;
   d->format = FD_FORMAT_PNG;
   return split_alpha(d);
@@ -234,6 +239,7 @@ int exif_orientation(const uint8_t* p, size_t n) {
   return 1;
 }
 
+// The decompressor and its scan line, released on every path out of the decoder.
 struct JpegState {
   jpeg_decompress_struct cinfo;
   JpegError err;
@@ -241,6 +247,14 @@ struct JpegState {
   uint8_t* row = nullptr;  // CMYK scan line
   int result = FD_ERR_FORMAT;
   int orientation = 1;
+  bool created = false;
+  JpegState() = default;
+  JpegState(const JpegState&) = delete;
+  JpegState& operator=(const JpegState&) = delete;
+  ~JpegState() {
+    if (created) jpeg_destroy_decompress(&cinfo);
+    ik_free(row);
+  }
 };
 
 void jpeg_run(JpegState* st, const uint8_t* data, size_t size, Decoded* d) {
@@ -366,11 +380,10 @@ int decode_jpeg(const uint8_t* data, size_t size, Decoded* d) {
   st.err.mgr.error_exit = jpeg_fail;
   st.err.mgr.emit_message = jpeg_message;
   jpeg_create_decompress(&st.cinfo);
+  st.created = true;
   st.progress.progress_monitor = jpeg_progress;
   st.cinfo.progress = &st.progress;
   jpeg_run(&st, data, size, d);
-  jpeg_destroy_decompress(&st.cinfo);
-  ik_free(st.row);
   if (st.result != FD_LOADED) return st.result;
   d->format = FD_FORMAT_JPEG;
   return make_upright(d, st.orientation);
@@ -650,24 +663,28 @@ extern "C" {
 
 ZOR_EXPORT int32_t ZOR_CALL fd_decode_image(const void* data, uint32_t bytes, BitmapHandle* bitmap,
                                             uint32_t recordSize, BitmapHandle* alpha) {
-  if (!bitmap || recordSize != sizeof(BitmapHandle) || (!data && bytes))
-    return FD_ERR_INVALID_PARAMETER;
-  fd::Decoded d;
-  d.want_alpha = alpha != nullptr;
-  int rc = fd::decode(static_cast<const uint8_t*>(data), bytes, &d);
-  return finish(d, rc, bitmap, alpha);
+  return zor::call_at_edge<int32_t>(FD_ERR_NO_MEMORY, [&] {
+    if (!bitmap || recordSize != sizeof(BitmapHandle) || (!data && bytes))
+      return FD_ERR_INVALID_PARAMETER;
+    fd::Decoded d;
+    d.want_alpha = alpha != nullptr;
+    int rc = fd::decode(static_cast<const uint8_t*>(data), bytes, &d);
+    return finish(d, rc, bitmap, alpha);
+  });
 }
 
 ZOR_EXPORT int32_t ZOR_CALL fd_load_image(const char* path, BitmapHandle* bitmap,
                                           uint32_t recordSize, BitmapHandle* alpha) {
-  if (!path || !bitmap || recordSize != sizeof(BitmapHandle)) return FD_ERR_INVALID_PARAMETER;
-  std::vector<uint8_t> file;
-  int rc = fd::read_file(path, &file);
-  if (rc != FD_LOADED) return rc;
-  fd::Decoded d;
-  d.want_alpha = alpha != nullptr;
-  rc = fd::decode(file.data(), file.size(), &d);
-  return finish(d, rc, bitmap, alpha);
+  return zor::call_at_edge<int32_t>(FD_ERR_NO_MEMORY, [&] {
+    if (!path || !bitmap || recordSize != sizeof(BitmapHandle)) return FD_ERR_INVALID_PARAMETER;
+    std::vector<uint8_t> file;
+    int rc = fd::read_file(path, &file);
+    if (rc != FD_LOADED) return rc;
+    fd::Decoded d;
+    d.want_alpha = alpha != nullptr;
+    rc = fd::decode(file.data(), file.size(), &d);
+    return finish(d, rc, bitmap, alpha);
+  });
 }
 
 }  // extern "C"

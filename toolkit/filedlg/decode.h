@@ -28,6 +28,12 @@ struct Decoded {
   int width = 0, height = 0;
   std::string description;  // ASCII
   std::string comment;      // as the file holds it (Latin-1 / UTF-8 bytes)
+  // The images are the record's until handed on (each then cleared), so that every
+  // path out, an exception's unwinding included, releases what was decoded.
+  Decoded() = default;
+  Decoded(const Decoded&) = delete;
+  Decoded& operator=(const Decoded&) = delete;
+  ~Decoded() { release(); }
   void release();
 };
 

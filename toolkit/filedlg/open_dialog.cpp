@@ -7,6 +7,8 @@
 // name without one), a file that exists replaced only once the person said Yes.
 // The records carry the chosen path and type back, so the next call opens where
 // the user left.
+#include <dirent.h>
+#include <zor/edge.h>
 #include <zor/dl.h>
 #include <zor/fd.h>
 #include <zor/ui.h>
@@ -17,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <type_traits>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -94,6 +98,11 @@ struct State {
   Decoded result;
   fs::path chosen;
   uint32_t file_bytes = 0;
+  // The preview's image is released on every path out of the dialog.
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() { ik_free_bitmap(&preview); }
 };
 
 fs::path g_last_folder;          // the folder of the last image opened
@@ -241,17 +250,21 @@ bool shown(const State& s, const fs::path& name) {
 void fill_list(ZorWnd dlg, State& s) {
   s.entries.clear();
   std::vector<Entry> folders, files;
-  std::error_code ec;
-  for (fs::directory_iterator it(s.folder, fs::directory_options::skip_permission_denied, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    fs::path name = it->path().filename();
-    std::string n = name.string();
-    if (n.empty() || n[0] == '.') continue;  // hidden
-    std::error_code e2;
-    if (it->is_directory(e2))
-      folders.push_back({true, name});
-    else if (it->is_regular_file(e2) && shown(s, name))
-      files.push_back({false, name});
+  // The folder is read with the system's own calls: the standard directory
+  // iterator ends the program when it runs out of memory while opening a folder.
+  // A folder that cannot be read lists nothing.
+  if (DIR* dir = opendir(s.folder.c_str())) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> open_dir(dir, closedir);
+    while (const dirent* e = readdir(dir)) {
+      const fs::path name = e->d_name;
+      if (e->d_name[0] == '\0' || e->d_name[0] == '.') continue;  // hidden
+      std::error_code e2;
+      const fs::path full = s.folder / name;
+      if (fs::is_directory(full, e2))
+        folders.push_back({true, name});
+      else if (fs::is_regular_file(full, e2) && shown(s, name))
+        files.push_back({false, name});
+    }
   }
   auto by_name = [](const Entry& a, const Entry& b) {
     int c = natural_compare(lower(u16(a.name)), lower(u16(b.name)));
@@ -282,18 +295,28 @@ void fill_list(ZorWnd dlg, State& s) {
 // loaded.
 gfx::Surface drawing_thumbnail(const fs::path& file, int width, int height) {
   gfx::Surface out;
-  DrawingHandle d{};
-  if (width <= 0 || height <= 0 || vk_init_drawing(&d) != RC_SUCCESS) return out;
+  // The drawing and the DC are released however this ends.
+  struct Drawing {
+    DrawingHandle d{};
+    bool made = vk_init_drawing(&d) == RC_SUCCESS;
+    ~Drawing() {
+      if (made) vk_free_drawing(&d);
+    }
+  } drawing;
+  DrawingHandle& d = drawing.d;
+  if (width <= 0 || height <= 0 || !drawing.made) return out;
   if (vk_load_drawing(&d, file.string().c_str()) == RC_SUCCESS) {
     int32_t l = 0, t = 0, r = 0, b = 0;
     vk_get_viewport(&d, &l, &t, &r, &b);
     int vw = r - l, vh = b - t;
     if (vw <= 0 || vh <= 0 || vw > 4096 || vh > 4096) vw = 400, vh = 300;
     gfx::Surface full(vw, vh);
-    ZorDC dc = gfx::create_dc(&full);
-    vk_set_viewport(&d, 0, 0, vw, vh);
-    vk_paint(dc, &d, 1);
-    gfx::delete_dc(dc);
+    {
+      const std::unique_ptr<std::remove_pointer_t<ZorDC>, void (*)(ZorDC)> dc(gfx::create_dc(&full),
+                                                                              gfx::delete_dc);
+      vk_set_viewport(&d, 0, 0, vw, vh);
+      vk_paint(dc.get(), &d, 1);
+    }
     const double k = std::min({double(width) / vw, double(height) / vh, 1.0});
     const int tw = std::max(1, int(vw * k)), th = std::max(1, int(vh * k));
     out = gfx::Surface(tw, th);
@@ -312,7 +335,6 @@ gfx::Surface drawing_thumbnail(const fs::path& file, int width, int height) {
             uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
       }
   }
-  vk_free_drawing(&d);
   return out;
 }
 
@@ -769,49 +791,58 @@ std::u16string latin1(const std::string& s) {
   return out;
 }
 
+// Blocks of the caller's record (malloc'd: fd_release_images frees them), owned
+// here until the record takes them.
+struct FreeBlock {
+  void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Block = std::unique_ptr<T, FreeBlock>;
+template <typename T>
+Block<T> zeroed_block() {
+  return Block<T>(static_cast<T*>(std::calloc(1, sizeof(T))));
+}
+
 // Moves the decoded image into malloc'd entry blocks. On failure releases what it
 // made (and the decoded image) and answers FD_ERR_NO_MEMORY.
 int32_t hand_back(State& s) {
   LoadedImagesRecord& out = *s.loaded;
-  auto* e = static_cast<LoadedImageEntry*>(std::calloc(1, sizeof(LoadedImageEntry)));
-  auto* img = static_cast<BitmapHandle*>(std::calloc(1, sizeof(BitmapHandle)));
-  BitmapHandle* alpha = nullptr;
-  char16_t* desc = malloc_text(ui::to_u16(s.result.description));
-  char16_t* comment = nullptr;
+  // What may throw comes first; the blocks are owned until the record takes them.
+  const std::u16string path = u16(s.chosen);
+  Block<LoadedImageEntry> e = zeroed_block<LoadedImageEntry>();
+  Block<BitmapHandle> img = zeroed_block<BitmapHandle>();
+  Block<BitmapHandle> alpha;
+  Block<char16_t> desc(malloc_text(ui::to_u16(s.result.description)));
+  Block<char16_t> comment;
   bool ok = e && img && desc;
   if (ok && s.result.has_alpha && (s.result.alpha.flags & IK_BITMAP_HAS_IMAGE))
-    ok = (alpha = static_cast<BitmapHandle*>(std::calloc(1, sizeof(BitmapHandle)))) != nullptr;
-  if (ok && !s.result.comment.empty()) ok = (comment = malloc_text(latin1(s.result.comment)));
+    ok = (alpha = zeroed_block<BitmapHandle>()) != nullptr;
+  if (ok && !s.result.comment.empty())
+    ok = (comment = Block<char16_t>(malloc_text(latin1(s.result.comment)))) != nullptr;
   if (!ok) {
-    std::free(e);
-    std::free(img);
-    std::free(alpha);
-    std::free(desc);
-    std::free(comment);
     s.result.release();
     return FD_ERR_NO_MEMORY;
   }
   e->size = sizeof(LoadedImageEntry);
-  std::u16string path = u16(s.chosen);
   size_t n = std::min<size_t>(path.size(), FD_PATH_CAPACITY - 1);
   std::memcpy(e->path, path.data(), n * sizeof(char16_t));
   e->format = s.result.format;
   e->fileBitsPerPixel = s.result.file_bpp;
   *img = s.result.image;
   s.result.image = BitmapHandle{};
-  e->image = img;
+  e->width = img->width;
+  e->height = img->height;
+  e->image = img.release();
   if (alpha) {
     *alpha = s.result.alpha;
     s.result.alpha = BitmapHandle{};
-    e->alpha = alpha;
+    e->alpha = alpha.release();
   }
   s.result.release();
-  e->description = desc;
-  e->comment = comment;
-  e->width = img->width;
-  e->height = img->height;
+  e->description = desc.release();
+  e->comment = comment.release();
   e->fileBytes = s.file_bytes;
-  out.entries = e;
+  out.entries = e.release();
   out.count = 1;
   return FD_LOADED;
 }
@@ -874,43 +905,51 @@ extern "C" {
 
 ZOR_EXPORT int32_t ZOR_CALL fd_open_image(ZorWnd owner, OpenImageRecord* open,
                                           LoadedImagesRecord* loaded) {
-  using namespace fd;
-  if (!open || !loaded || open->size != sizeof(OpenImageRecord) ||
-      loaded->size != sizeof(LoadedImagesRecord))
-    return FD_ERR_INVALID_PARAMETER;
-  if (open->fileName && open->fileNameCapacity == 0) return FD_ERR_INVALID_PARAMETER;
-  State s;
-  s.open = open;
-  s.loaded = loaded;
-  if (open->title) {
-    for (size_t i = 0; i < 256 && open->title[i]; ++i) s.title.push_back(open->title[i]);
-  } else {
-    s.title = u"Open a File";
-  }
-  s.filters = parse_filters(open->filter, Mode::OpenImage);
-  s.filter = open->filterIndex >= 1 && open->filterIndex <= s.filters.size()
-                 ? int(open->filterIndex - 1)
-                 : 0;
-  s.preview_on = loaded->showPreview != 0;
+  return zor::call_at_edge<int32_t>(FD_ERR_NO_MEMORY, [&] {
+    using namespace fd;
+    if (!open || !loaded || open->size != sizeof(OpenImageRecord) ||
+        loaded->size != sizeof(LoadedImagesRecord))
+      return FD_ERR_INVALID_PARAMETER;
+    if (open->fileName && open->fileNameCapacity == 0) return FD_ERR_INVALID_PARAMETER;
+    State s;
+    s.open = open;
+    s.loaded = loaded;
+    if (open->title) {
+      for (size_t i = 0; i < 256 && open->title[i]; ++i) s.title.push_back(open->title[i]);
+    } else {
+      s.title = u"Open a File";
+    }
+    s.filters = parse_filters(open->filter, Mode::OpenImage);
+    s.filter = open->filterIndex >= 1 && open->filterIndex <= s.filters.size()
+                   ? int(open->filterIndex - 1)
+                   : 0;
+    s.preview_on = loaded->showPreview != 0;
 
-  ui::DialogTemplate t = open_template(s.title, Mode::OpenImage);
-  intptr_t end =
-      ui::dialog_box(t, owner ? owner : open->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
-  ik_free_bitmap(&s.preview);
-  if (end == -1) {
-    s.result.release();
-    return FD_ERR_NO_MEMORY;
-  }
-  if (end != ui::kIdOk || s.code == FD_CANCELLED) {
-    s.result.release();
-    return FD_CANCELLED;
-  }
-  if (s.code != FD_LOADED) return s.code;  // the decoder released what it made
-  int32_t rc = hand_back(s);
-  if (rc != FD_LOADED) return rc;
-  write_open_record(s);
-  g_last_folder = s.chosen.parent_path();
-  return FD_LOADED;
+    ui::DialogTemplate t = open_template(s.title, Mode::OpenImage);
+    intptr_t end =
+        ui::dialog_box(t, owner ? owner : open->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
+    ik_free_bitmap(&s.preview);
+    if (end == -1) {
+      s.result.release();
+      return FD_ERR_NO_MEMORY;
+    }
+    if (end != ui::kIdOk || s.code == FD_CANCELLED) {
+      s.result.release();
+      return FD_CANCELLED;
+    }
+    if (s.code != FD_LOADED) return s.code;  // the decoder released what it made
+    int32_t rc = hand_back(s);
+    if (rc != FD_LOADED) return rc;
+    // The images belong to the caller only once the call succeeds.
+    try {
+      write_open_record(s);
+    } catch (...) {
+      fd_release_images(s.loaded);
+      throw;
+    }
+    g_last_folder = s.chosen.parent_path();
+    return FD_LOADED;
+  });
 }
 
 ZOR_EXPORT void ZOR_CALL fd_release_images(LoadedImagesRecord* loaded) {
@@ -932,15 +971,13 @@ ZOR_EXPORT void ZOR_CALL fd_release_images(LoadedImagesRecord* loaded) {
 
 ZOR_EXPORT int32_t ZOR_CALL fd_choose_drawing(ZorWnd owner, OpenImageRecord* record,
                                               uint32_t mode) {
-  if (!record || record->size != sizeof(OpenImageRecord) || !record->fileName ||
-      record->fileNameCapacity == 0 || (mode != FD_MODE_OPEN && mode != FD_MODE_SAVE))
-    return FD_ERR_INVALID_PARAMETER;
-  try {
+  return zor::call_at_edge<int32_t>(FD_ERR_NO_MEMORY, [&] {
+    if (!record || record->size != sizeof(OpenImageRecord) || !record->fileName ||
+        record->fileNameCapacity == 0 || (mode != FD_MODE_OPEN && mode != FD_MODE_SAVE))
+      return FD_ERR_INVALID_PARAMETER;
     return fd::choose_drawing(owner, record,
                               mode == FD_MODE_SAVE ? fd::Mode::SaveDrawing : fd::Mode::OpenDrawing);
-  } catch (...) {  // memory ran out somewhere in the dialog
-    return FD_ERR_NO_MEMORY;
-  }
+  });
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // Bitmap records: creating, copying and releasing images, pixel access and device
 // contexts over the stored raster.
+#include <zor/edge.h>
 #include <zor/gfx.h>
 
 #include <cstring>
@@ -186,17 +187,24 @@ ZOR_EXPORT int32_t ZOR_CALL ik_free_bitmap(BitmapHandle* bitmap) {
 
 ZOR_EXPORT ZorDC ZOR_CALL ik_get_bitmap_dc(BitmapHandle* bitmap) {
   if (!bitmap || !ik::image_valid(*bitmap)) return nullptr;
-  auto entry = std::make_unique<BitmapDC>();
-  entry->pixels = bitmap->pixels;
-  entry->surface = gfx::Surface::wrap(bitmap->pixels, ik::stored_width(*bitmap),
-                                      ik::stored_height(*bitmap), bitmap->stride);
-  entry->dc = gfx::create_dc(&entry->surface);
-  if (!entry->dc) return nullptr;
-  ZorDC dc = entry->dc;
-  DCTable& t = dcs();
-  std::lock_guard lock(t.mutex);
-  t.open.emplace(dc, std::move(entry));
-  return dc;
+  return zor::call_at_edge<ZorDC>(nullptr, [&]() -> ZorDC {
+    auto entry = std::make_unique<BitmapDC>();
+    entry->pixels = bitmap->pixels;
+    entry->surface = gfx::Surface::wrap(bitmap->pixels, ik::stored_width(*bitmap),
+                                        ik::stored_height(*bitmap), bitmap->stride);
+    entry->dc = gfx::create_dc(&entry->surface);
+    if (!entry->dc) return nullptr;
+    ZorDC dc = entry->dc;
+    DCTable& t = dcs();
+    std::lock_guard lock(t.mutex);
+    try {
+      t.open.emplace(dc, std::move(entry));
+    } catch (...) {
+      gfx::delete_dc(dc);  // not recorded: nobody could release it
+      throw;
+    }
+    return dc;
+  });
 }
 
 ZOR_EXPORT int32_t ZOR_CALL ik_release_bitmap_dc(ZorDC dc) {

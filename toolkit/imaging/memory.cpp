@@ -42,7 +42,14 @@ ZOR_EXPORT void* ZOR_CALL ik_alloc(uint32_t bytes) {
   size_t n = bytes ? bytes : 1;
   void* p = std::malloc(n);
   if (!p) return nullptr;
-  h.live.emplace(p, bytes);
+  // Recording the block may itself run out of memory: the block goes again and
+  // the caller sees a plain failure, never an exception.
+  try {
+    h.live.emplace(p, bytes);
+  } catch (...) {
+    std::free(p);
+    return nullptr;
+  }
   h.bytes += bytes;
   return p;
 }
@@ -65,9 +72,16 @@ ZOR_EXPORT void* ZOR_CALL ik_realloc(void* block, uint32_t bytes) {
   if (!p) return nullptr;
   size_t old = it->second;
   std::memcpy(p, block, old < bytes ? old : bytes);
+  // The new block is recorded before the old one goes, so a failure to record it
+  // leaves the old block as it was (recording may rehash: `it` is not used again).
+  try {
+    h.live.emplace(p, bytes);
+  } catch (...) {
+    std::free(p);
+    return nullptr;
+  }
+  h.live.erase(block);
   std::free(block);
-  h.live.erase(it);
-  h.live.emplace(p, bytes);
   h.bytes = h.bytes - old + bytes;
   return p;
 }

@@ -41,7 +41,13 @@ ZOR_EXPORT ZorPalette ZOR_CALL ik_create_palette(const BitmapHandle* bitmap) {
   std::memcpy(p->entries, bitmap->colours, p->count * sizeof(ZorColour));
   PaletteTable& t = palettes();
   std::lock_guard lock(t.mutex);
-  t.live.insert(p);
+  // A palette that cannot be recorded could never be deleted: it goes at once.
+  try {
+    t.live.insert(p);
+  } catch (...) {
+    ik_free(p);
+    return nullptr;
+  }
   return p;
 }
 

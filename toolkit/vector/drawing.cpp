@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <unordered_set>
 
 #include "geometry.h"
@@ -250,13 +251,16 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_init_drawing(DrawingHandle* d) {
   VK_FAULT("vk_init_drawing");
   if (!d) return RC_INVALID_PARAMETER;
   return guarded([&] {
-    State* s = new State;
+    // Owned until the registry holds it: the insert may fail.
+    auto owned = std::make_unique<State>();
+    State* s = owned.get();
     s->c.s.camera = default_camera();
     s->serial = ++g_serial;
     {
       std::lock_guard<std::mutex> lock(registry_mutex());
       registry().insert(s);
     }
+    owned.release();
     std::memset(d, 0, sizeof *d);
     d->magic = VK_DRAWING_MAGIC;
     d->serial = s->serial;

@@ -457,9 +457,12 @@ class SdlBackend final : public Backend {
     win.icon = icon;
     win.icon_size = {0, 0};
     if (!icon) return;
-    const gfx::Surface* picture = nullptr;
-    for (IconPictureFn fn : icon_sources())
-      if ((picture = fn(icon, small)) != nullptr) break;
+    // The window layer's own icons, else one of the registered makers'.
+    const gfx::Surface* picture = icon_picture(icon, small);
+    for (IconPictureFn fn : icon_sources()) {
+      if (picture) break;
+      picture = fn(icon, small);
+    }
     if (!picture || picture->width() <= 0 || picture->height() <= 0) {
       win.icon = nullptr;  // look again next time: its maker may register later
       return;
