@@ -19,6 +19,8 @@
 #include <set>
 #include <string>
 
+#include "list_rows.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,14 +48,6 @@ size_t picture_colours(ZorWnd dlg) {
   for (int y = 0; y < p.height(); ++y)
     for (int x = 0; x < p.width(); ++x) colours.insert(p.row(y)[x] & 0xFFFFFF);
   return colours.size();
-}
-
-// A double click on a row of the dialog's list.
-void double_click_row(ZorWnd dlg, int row) {
-  ZorWnd list = robot::control(dlg, FD_ID_LIST);
-  ZorRect r{};
-  ASSERT_TRUE(ui::send(list, ui::kMsgListBoxGetItemRect, ui::WParam(row), ui::LParam(&r)));
-  robot::double_click_at(list, ZorPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 class FdDrawingDialog : public ::testing::Test {
