@@ -627,12 +627,16 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "help_box", "render_ambient_colour", "layers_delete", "groups_delete",
       "open_drawing", "save_drawing", "save_replace",
       "object_kinds", "object_new_rectangle", "object_help",
-      "object_vertex_general", "object_line_general", "object_rectangle_general",
-      "object_polyline_general", "object_polybezier_general", "object_polygon_general",
-      "object_ellipse_general", "object_circle_general", "object_arc_general",
-      "object_elliptical_arc_general", "object_pie_general", "object_chord_general",
-      "object_polydraw_general", "object_text_general", "object_raster_general",
-      "object_clone_general", "object_hpolybezier_general", "object_spline_general",
+      "object_vertex_general", "object_vertex_shape", "object_line_general", "object_line_shape",
+      "object_rectangle_general", "object_rectangle_shape", "object_polyline_general",
+      "object_polyline_shape", "object_polybezier_general", "object_polybezier_shape",
+      "object_polygon_general", "object_polygon_shape", "object_ellipse_general",
+      "object_ellipse_shape", "object_circle_general", "object_circle_shape", "object_arc_general",
+      "object_arc_shape", "object_elliptical_arc_general", "object_elliptical_arc_shape",
+      "object_pie_general", "object_pie_shape", "object_chord_general", "object_chord_shape",
+      "object_polydraw_general", "object_polydraw_shape", "object_text_general",
+      "object_raster_general", "object_clone_general", "object_hpolybezier_general",
+      "object_spline_general", "object_spline_shape",
       "main_window_selected", "main_window_lines"};
   // clang-format on
   const std::string dir = ZOR_GALLERY_OUT;
@@ -699,7 +703,7 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
   EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
-  EXPECT_THAT(r.out, HasSubstr("Rendered 54 of 54 pictures into " + dir));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 68 of 68 pictures into " + dir));
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;
