@@ -24,9 +24,9 @@ struct Caption {
   uint32_t id;
   uint32_t slot;
 };
-constexpr Caption kCaptions[] = {{kIdClonePointBox, 250},     {kIdCloneScaleBox, 251},
-                                 {kIdCloneRotationBox, 252},  {kIdCloneAttributesBox, 253},
-                                 {kIdCloneUsePen, 254},       {kIdCloneUseBrush, 255},
+constexpr Caption kCaptions[] = {{kIdClonePointBox, 250},         {kIdCloneScaleBox, 251},
+                                 {kIdCloneRotationBox, 252},      {kIdCloneAttributesBox, 253},
+                                 {kIdCloneUsePen, 254},           {kIdCloneUseBrush, 255},
                                  {kIdCloneUsePointAsOrigin, 256}, {kIdCloneGroupBox, 257}};
 
 // The nine number fields in reading order: unbounded, strict.

@@ -31,9 +31,9 @@ struct Caption {
   uint32_t slot;
 };
 constexpr Caption kCaptions[] = {
-    {kIdTextPointBox, 214},      {kIdTextHorizontalBox, 215}, {kIdTextVerticalBox, 216},
-    {kIdTextHitWholeRect, 217},  {kIdTextTextBox, 218},       {kIdTextFontBox, 219},
-    {kIdTextFont, 220},          {kIdTextCharWidthLabel, 221}, {kIdTextCharHeightLabel, 222}};
+    {kIdTextPointBox, 214},     {kIdTextHorizontalBox, 215},  {kIdTextVerticalBox, 216},
+    {kIdTextHitWholeRect, 217}, {kIdTextTextBox, 218},        {kIdTextFontBox, 219},
+    {kIdTextFont, 220},         {kIdTextCharWidthLabel, 221}, {kIdTextCharHeightLabel, 222}};
 
 // The alignment lists' items in order: the flag value and the slot of its name.
 struct Alignment {
@@ -41,13 +41,12 @@ struct Alignment {
   uint32_t slot;
 };
 constexpr Alignment kHorizontal[] = {{0, 223}, {TEXT_ALIGN_RIGHT, 224}, {TEXT_ALIGN_CENTER, 225}};
-constexpr Alignment kVertical[] = {
-    {0, 226}, {TEXT_VALIGN_BOTTOM, 227}, {TEXT_VALIGN_CENTER, 228}};
+constexpr Alignment kVertical[] = {{0, 226}, {TEXT_VALIGN_BOTTOM, 227}, {TEXT_VALIGN_CENTER, 228}};
 
 // The chooser's options: screen fonts, start from the description, effects,
 // outline fonts only.
-constexpr uint32_t kFontChooserFlags = ui::kFontScreenFonts | ui::kFontInitFromDescription |
-                                       ui::kFontEffects | ui::kFontOutlineOnly;
+constexpr uint32_t kFontChooserFlags =
+    ui::kFontScreenFonts | ui::kFontInitFromDescription | ui::kFontEffects | ui::kFontOutlineOnly;
 
 // Module-level state: the page exists at most once at a time.
 struct TextPageState {
@@ -74,9 +73,8 @@ void fill_alignment(ZorWnd page, uint32_t id, const Alignment (&items)[3], uint3
   const ZorWnd combo = ui::get_dlg_item(page, id);
   int match = -1;
   for (const Alignment& a : items) {
-    const int k =
-        ui::combo_add_item(combo, format_text(u"%d - %s", {int(a.value), dialog_string(a.slot)}),
-                           a.value);
+    const int k = ui::combo_add_item(
+        combo, format_text(u"%d - %s", {int(a.value), dialog_string(a.slot)}), a.value);
     // The last item whose bits are all set; the first (0) always qualifies.
     if (k >= 0 && (flags & a.value) == a.value) match = k;
   }

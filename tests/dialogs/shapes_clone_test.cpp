@@ -116,10 +116,14 @@ TEST_F(ClonePage, ShowsTheRecordAndItsCaptions) {
                       EXPECT_TRUE(robot::checked(p, kUseBrush));
                       EXPECT_FALSE(robot::checked(p, kPointIsOrigin));
                       const std::pair<uint32_t, const char16_t*> captions[] = {
-                          {28233, u"Point"},     {28237, u"Scale"},
-                          {28241, u"Rotation"},  {28245, u"Attributes"},
-                          {kUsePen, u"Use Pen"}, {kUseBrush, u"Use Brush"},
-                          {kPointIsOrigin, u"Use Point as Origin"}, {28249, u"Group"}};
+                          {28233, u"Point"},
+                          {28237, u"Scale"},
+                          {28241, u"Rotation"},
+                          {28245, u"Attributes"},
+                          {kUsePen, u"Use Pen"},
+                          {kUseBrush, u"Use Brush"},
+                          {kPointIsOrigin, u"Use Point as Origin"},
+                          {28249, u"Group"}};
                       for (const auto& [control, text] : captions)
                         EXPECT_EQ(robot::text(p, control), text) << "control " << control;
                       EXPECT_EQ(robot::selected_text(p, kGroupList), u"Group");
@@ -136,19 +140,19 @@ TEST_F(ClonePage, TheSortedListCarriesEachGroupsIdentifier) {
   const uint32_t a = group(u"A");
   ASSERT_NE(a, b);
   ObjectRecord r = caller_record(b, 0);
-  EXPECT_EQ(on_page(&r, 0,
-                    [&](ZorWnd sheet, ZorWnd p) {
-                      EXPECT_EQ(robot::items(p, kGroupList),
-                                (std::vector<std::u16string>{u"A", u"B"}));
-                      const ZorWnd list = ui::get_dlg_item(p, kGroupList);
-                      EXPECT_EQ(ui::listbox_get_item_data(list, 0), a);
-                      EXPECT_EQ(ui::listbox_get_item_data(list, 1), b);
-                      EXPECT_EQ(robot::selected_text(p, kGroupList), u"B")
-                          << "the record's group is selected";
-                      robot::choose_item(p, kGroupList, u"A");
-                      ok(sheet);
-                    }),
-            RC_SUCCESS);
+  EXPECT_EQ(
+      on_page(&r, 0,
+              [&](ZorWnd sheet, ZorWnd p) {
+                EXPECT_EQ(robot::items(p, kGroupList), (std::vector<std::u16string>{u"A", u"B"}));
+                const ZorWnd list = ui::get_dlg_item(p, kGroupList);
+                EXPECT_EQ(ui::listbox_get_item_data(list, 0), a);
+                EXPECT_EQ(ui::listbox_get_item_data(list, 1), b);
+                EXPECT_EQ(robot::selected_text(p, kGroupList), u"B")
+                    << "the record's group is selected";
+                robot::choose_item(p, kGroupList, u"A");
+                ok(sheet);
+              }),
+      RC_SUCCESS);
   EXPECT_EQ(group_of(r).size, 8u) << "the first field is 8 whatever it held";
   EXPECT_EQ(group_of(r).id, a);
 }
@@ -190,7 +194,9 @@ TEST_F(ClonePage, TheOptionsAreRebuiltFromTheBoxes) {
   } cases[] = {
       {8, {}, 0},
       {8 | CLONE_USE_PEN, {}, CLONE_USE_PEN},
-      {CLONE_USE_PEN, {kUsePen, kUseBrush, kPointIsOrigin}, CLONE_USE_BRUSH | CLONE_POINT_IS_ORIGIN},
+      {CLONE_USE_PEN,
+       {kUsePen, kUseBrush, kPointIsOrigin},
+       CLONE_USE_BRUSH | CLONE_POINT_IS_ORIGIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("options " + std::to_string(c.options));
@@ -285,8 +291,8 @@ TEST_F(ClonePage, ANewCloneIsPaintedWhereItWasPlaced) {
   ASSERT_EQ(on_page(
                 nullptr, DLGF_APPLY,
                 [&](ZorWnd sheet, ZorWnd p) {
-                  const char16_t* typed[] = {u"30", u"5", u"0", u"2", u"2", u"1",
-                                             u"0",  u"0", u"90"};
+                  const char16_t* typed[] = {u"30", u"5", u"0", u"2", u"2",
+                                             u"1",  u"0", u"0", u"90"};
                   const uint32_t* ids[] = {kPoint, kScale, kRotation};
                   for (int i = 0; i < 9; ++i) robot::set_edit_text(p, ids[i / 3][i % 3], typed[i]);
                   robot::click(p, kPointIsOrigin);

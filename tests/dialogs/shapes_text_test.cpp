@@ -111,32 +111,31 @@ class TextPage : public object_test::ObjectSheetTest {
 
 TEST_F(TextPage, ShowsTheRecordWithItsCaptionsAndLists) {
   make_caller(0, u"first\r\nsecond");
-  EXPECT_EQ(on_page(0,
-                    [&](ZorWnd sheet, ZorWnd p) {
-                      EXPECT_EQ(tabs(sheet)[1], u"Text");
-                      EXPECT_EQ(robot::text(p, kX), u"1.250000");
-                      EXPECT_EQ(robot::text(p, kY), u"-2.500000");
-                      EXPECT_EQ(robot::text(p, kZ), u"0.123457");
-                      EXPECT_EQ(robot::text(p, kHeight), u"3.500000");
-                      EXPECT_EQ(robot::text(p, kWidth), u"0.000000");
-                      EXPECT_EQ(robot::text(p, kEdit), u"first\r\nsecond");
-                      EXPECT_EQ(robot::items(p, kHorizontal),
-                                (std::vector<std::u16string>{u"0 - Left", u"1 - Right",
-                                                             u"2 - Center"}));
-                      EXPECT_EQ(robot::items(p, kVertical),
-                                (std::vector<std::u16string>{u"0 - Top", u"4 - Bottom",
-                                                             u"8 - Center"}));
-                      const std::pair<uint32_t, const char16_t*> captions[] = {
-                          {28176, u"Point"},       {28180, u"Horizontal"},
-                          {28181, u"Vertical"},    {kHitRect, u"Hit Test Rectangle"},
-                          {28185, u"Text"},        {28187, u"Font"},
-                          {kFontButton, u"Font..."}, {28191, u"Char Width"},
-                          {28192, u"Char Height"}, {kForceCurves, u"Force line/curve rendering"}};
-                      for (const auto& [id, text] : captions)
-                        EXPECT_EQ(robot::text(p, id), text) << "control " << id;
-                      cancel(sheet);
-                    }),
-            RC_USER_ABORT);
+  EXPECT_EQ(
+      on_page(0,
+              [&](ZorWnd sheet, ZorWnd p) {
+                EXPECT_EQ(tabs(sheet)[1], u"Text");
+                EXPECT_EQ(robot::text(p, kX), u"1.250000");
+                EXPECT_EQ(robot::text(p, kY), u"-2.500000");
+                EXPECT_EQ(robot::text(p, kZ), u"0.123457");
+                EXPECT_EQ(robot::text(p, kHeight), u"3.500000");
+                EXPECT_EQ(robot::text(p, kWidth), u"0.000000");
+                EXPECT_EQ(robot::text(p, kEdit), u"first\r\nsecond");
+                EXPECT_EQ(robot::items(p, kHorizontal),
+                          (std::vector<std::u16string>{u"0 - Left", u"1 - Right", u"2 - Center"}));
+                EXPECT_EQ(robot::items(p, kVertical),
+                          (std::vector<std::u16string>{u"0 - Top", u"4 - Bottom", u"8 - Center"}));
+                const std::pair<uint32_t, const char16_t*> captions[] = {
+                    {28176, u"Point"},         {28180, u"Horizontal"},
+                    {28181, u"Vertical"},      {kHitRect, u"Hit Test Rectangle"},
+                    {28185, u"Text"},          {28187, u"Font"},
+                    {kFontButton, u"Font..."}, {28191, u"Char Width"},
+                    {28192, u"Char Height"},   {kForceCurves, u"Force line/curve rendering"}};
+                for (const auto& [id, text] : captions)
+                  EXPECT_EQ(robot::text(p, id), text) << "control " << id;
+                cancel(sheet);
+              }),
+      RC_USER_ABORT);
   expect_nothing_left();
 }
 
