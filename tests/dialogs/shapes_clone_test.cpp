@@ -40,6 +40,15 @@ uint32_t options_of(const ObjectRecord& r) {
   return o;
 }
 
+// A solid black pen one pixel wide, in the extended form.
+PenInfo black_pen() {
+  PenInfo pen{};
+  pen.size = sizeof(PenInfo);
+  pen.width = 1;
+  pen.extended = 1;
+  return pen;
+}
+
 class ClonePage : public object_test::ObjectSheetTest {
  protected:
   // Adds a group and answers its identifier.
@@ -66,10 +75,7 @@ class ClonePage : public object_test::ObjectSheetTest {
     const GroupHandle g{77, group_id};
     std::memcpy(&r.clone.group, &g, sizeof g);
     std::memcpy(&r.clone.options, &options, sizeof options);
-    PenInfo pen{};
-    pen.size = sizeof(PenInfo);
-    pen.width = 1;
-    pen.extended = 1;
+    const PenInfo pen = black_pen();
     std::memcpy(&r.clone.pen, &pen, sizeof pen);
     const Point3 point{1.5, -2, 0.1234567891, 0x5A5A5A5A}, scale{1, 2, 3, 0x5A5A5A5A},
         rotation{0, 0, 45, 0x5A5A5A5A};
@@ -277,10 +283,7 @@ TEST_F(ClonePage, ANewCloneIsPaintedWhereItWasPlaced) {
     r.header.groupId = group_id;
     std::memcpy(&r.line.start, &from, sizeof from);
     std::memcpy(&r.line.end, &to, sizeof to);
-    PenInfo pen{};
-    pen.size = sizeof(PenInfo);
-    pen.width = 1;
-    pen.extended = 1;
+    const PenInfo pen = black_pen();
     std::memcpy(&r.line.pen, &pen, sizeof pen);
     return add(OBJECT_LINE, r);
   };
