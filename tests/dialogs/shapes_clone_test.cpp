@@ -163,6 +163,22 @@ TEST_F(ClonePage, TheSortedListCarriesEachGroupsIdentifier) {
   EXPECT_EQ(group_of(r).id, a);
 }
 
+// A group the kernel cannot describe is left out of the list rather than listed
+// without a name, with an identifier the person cannot tell apart.
+TEST_F(ClonePage, AGroupTheKernelCannotDescribeIsLeftOut) {
+  group(u"B");
+  const uint32_t a = group(u"A");
+  ObjectRecord r = caller_record(a, 0);
+  ASSERT_EQ(vk_inject_fault("vk_get_group_info", RC_GROUP_NOT_FOUND), RC_SUCCESS);
+  EXPECT_EQ(on_page(&r, 0,
+                    [&](ZorWnd sheet, ZorWnd p) {
+                      EXPECT_EQ(robot::items(p, kGroupList), std::vector<std::u16string>{u"A"});
+                      EXPECT_EQ(ui::listbox_get_item_data(ui::get_dlg_item(p, kGroupList), 0), a);
+                      cancel(sheet);
+                    }),
+            RC_USER_ABORT);
+}
+
 // A group identifier that names no group: nothing selected; OK and leaving the
 // page are refused with a beep (the focus stays), until a group is chosen.
 TEST_F(ClonePage, OkIsRefusedUntilAGroupIsChosen) {
