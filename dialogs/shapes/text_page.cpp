@@ -105,22 +105,31 @@ bool checked(ZorWnd page, uint32_t id) {
 bool read_page(ZorWnd page, const PageContext& ctx, void* scratch) {
   if (!fits(ctx)) return false;
   TextObject t = text_of(scratch);
-  if (!read_number_field(page, kIdTextX, &t.anchor.x, 0, 0, false, true) ||
-      !read_number_field(page, kIdTextY, &t.anchor.y, 0, 0, false, true) ||
-      !read_number_field(page, kIdTextZ, &t.anchor.z, 0, 0, false, true)) {
+  // The record's doubles are not aligned: read into these, then store.
+  double x = t.anchor.x, y = t.anchor.y, z = t.anchor.z;
+  if (!read_number_field(page, kIdTextX, &x, 0, 0, false, true) ||
+      !read_number_field(page, kIdTextY, &y, 0, 0, false, true) ||
+      !read_number_field(page, kIdTextZ, &z, 0, 0, false, true)) {
     return false;
   }
-  t.textFlags = 0;
-  if (!read_alignment(page, kIdTextHorizontal, &t.textFlags) ||
-      !read_alignment(page, kIdTextVertical, &t.textFlags)) {
+  t.anchor.x = x;
+  t.anchor.y = y;
+  t.anchor.z = z;
+  uint32_t flags = 0;  // rebuilt whole: other bits do not survive
+  if (!read_alignment(page, kIdTextHorizontal, &flags) ||
+      !read_alignment(page, kIdTextVertical, &flags)) {
     return false;
   }
-  if (checked(page, kIdTextHitWholeRect)) t.textFlags += TEXT_HIT_WHOLE_RECT;
-  if (checked(page, kIdTextForceCurves)) t.textFlags += TEXT_FORCE_CURVES;
-  if (!read_number_field(page, kIdTextCharHeight, &t.charHeight, 0.0, DBL_MAX, true, true) ||
-      !read_number_field(page, kIdTextCharWidth, &t.charWidth, 0.0, DBL_MAX, true, true)) {
+  if (checked(page, kIdTextHitWholeRect)) flags += TEXT_HIT_WHOLE_RECT;
+  if (checked(page, kIdTextForceCurves)) flags += TEXT_FORCE_CURVES;
+  t.textFlags = flags;
+  double height = t.charHeight, width = t.charWidth;
+  if (!read_number_field(page, kIdTextCharHeight, &height, 0.0, DBL_MAX, true, true) ||
+      !read_number_field(page, kIdTextCharWidth, &width, 0.0, DBL_MAX, true, true)) {
     return false;
   }
+  t.charHeight = height;
+  t.charWidth = width;
   const std::u16string text = ui::get_text(ui::get_dlg_item(page, kIdTextEdit));
   t.text = nullptr;
   if (!text.empty()) {
