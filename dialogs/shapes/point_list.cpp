@@ -245,6 +245,17 @@ void show_point_fields(ZorWnd page, const PointListIds& ids, const WorkingPoints
   show_navigator(page, ids.navigator(), list.position, list.count);
 }
 
+bool point_page_protocol(PageState& state, const PageSpec& spec, ZorWnd page, uint32_t msg,
+                         ui::WParam wp, ui::LParam lp, intptr_t* result) {
+  if (msg == ui::kMsgNotify && lp &&
+      reinterpret_cast<const ui::NotifyHeader*>(lp)->code == ui::kPsnKillActive) {
+    ui::set_msg_result(page, 0);
+    *result = 1;
+    return true;
+  }
+  return page_protocol(state, spec, page, msg, wp, lp, result);
+}
+
 void show_list_buttons(ZorWnd page, const PointListIds& ids, bool is_new) {
   ui::show_window(ui::get_dlg_item(page, ids.new_point), is_new);
   ui::show_window(ui::get_dlg_item(page, ids.delete_point), is_new);

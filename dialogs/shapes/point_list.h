@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "kernel/owners.h"
+#include "object/page_protocol.h"
 
 namespace vecdlg {
 
@@ -110,6 +111,12 @@ void show_point_fields(ZorWnd page, const PointListIds& ids, const WorkingPoints
 // "%d:%d", and X, Y and Z showing `point` (empty text for none).
 void show_navigator(ZorWnd page, const NavigatorIds& ids, int32_t position, int32_t count);
 void write_point_fields(ZorWnd page, const PointListIds& ids, const Point3* point);
+// The page protocol's part of these pages' procedures (object/page_protocol.h),
+// with the kill-active notification answered at once: leaving the page is always
+// allowed, since the point fields are never checked.
+bool point_page_protocol(PageState& state, const PageSpec& spec, ZorWnd page, uint32_t msg,
+                         ui::WParam wp, ui::LParam lp, intptr_t* result);
+
 // Shows New and Delete only while a new object is being made.
 void show_list_buttons(ZorWnd page, const PointListIds& ids, bool is_new);
 

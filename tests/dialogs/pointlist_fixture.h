@@ -134,6 +134,15 @@ class PointListTest : public object_test::ObjectSheetTest {
     return s;
   }
 
+  // How many pixels of the drawing, painted on white, the objects inked.
+  int inked() {
+    const gfx::Surface picture = paint();
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) n += picture.pixel(x, y) != ZOR_RGB(255, 255, 255);
+    return n;
+  }
+
   // Records as a caller keeps them: on the natural boundary of their pointers.
   struct Held {
     alignas(8) ObjectRecord record;

@@ -384,12 +384,7 @@ TEST_F(HPolyPage, ANewCurveIsBuiltAndAdded) {
   EXPECT_EQ(counts_of(back.record), (Counts{2, 1}));
   EXPECT_EQ(xs_of(back.record), (std::vector<double>{10, 60, 110, 160}));
   EXPECT_EQ(+back.record.hpolyBezier.points[3].y, 20.0);
-  const gfx::Surface picture = paint();
-  int inked = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      inked += picture.pixel(x, y) != ZOR_RGB(255, 255, 255);
-  EXPECT_GT(inked, 0) << "the curve is painted";
+  EXPECT_GT(inked(), 0) << "the curve is painted";
 }
 
 // Coordinates typed into a section's point are kept while the person steps through

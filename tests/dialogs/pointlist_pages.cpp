@@ -335,12 +335,7 @@ TEST_F(PointListTest, ApplyHandsTheRecordItsOwnArray) {
   EXPECT_EQ(+back.polyline.points[1].y, 20.0);
   vk_free_object(OBJECT_POLYLINE, &back);
   // And the drawing paints the line.
-  const gfx::Surface picture = paint();
-  int inked = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      inked += picture.pixel(x, y) != ZOR_RGB(255, 255, 255);
-  EXPECT_GT(inked, 0) << "the line is painted";
+  EXPECT_GT(inked(), 0) << "the line is painted";
 }
 
 // A field the person leaves alone gives back the exact value it was shown with,
