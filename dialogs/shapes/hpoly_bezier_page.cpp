@@ -260,15 +260,11 @@ void release_page(ZorWnd, const PageContext&) {
   release_sections(g_state);
 }
 
-constexpr PageSpec kSpec = [] {
-  PageSpec spec;
-  spec.helpId = DLG_HELP_HPOLY_BEZIER_PAGE;
-  spec.read = read_page;
-  spec.commit = commit_page;
-  spec.discard = discard_page;
-  spec.release = release_page;
-  return spec;
-}();
+constexpr PageSpec kSpec{.helpId = DLG_HELP_HPOLY_BEZIER_PAGE,
+                         .read = read_page,
+                         .commit = commit_page,
+                         .discard = discard_page,
+                         .release = release_page};
 
 // ---- Initialisation and commands ----------------------------------------------------
 

@@ -38,6 +38,9 @@ inline const Member kSpline{OBJECT_SPLINE, 133,
     28266, 28267, 28268, 28269, 28270, 28271, 28272, 28275, 28273, 28274};
 inline const Member kPolyDraw{OBJECT_POLYDRAW, 125,
     28207, 28208, 28209, 28210, 28211, 28212, 28213, 28214, 28215, 28216};
+// The HPoly Bezier page's points of the current section, in the same roles.
+inline const Member kHPolyBezier{OBJECT_HPOLYBEZIER, 134,
+    28291, 28292, 28293, 28294, 28295, 28296, 28297, 28300, 28298, 28299};
 // clang-format on
 inline const Member* const kPointListMembers[] = {&kPolyline, &kPolyBezier, &kPolygon, &kSpline};
 inline const Member* const kAllMembers[] = {&kPolyline, &kPolyBezier, &kPolygon, &kSpline,

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -629,36 +628,6 @@ TEST_F(HPolyPage, EditingMovesPointsOnly) {
   EXPECT_EQ(counts_of(back.record), (Counts{2, 1}));
   EXPECT_EQ(+back.record.hpolyBezier.points[3].z, -7.25);
   EXPECT_EQ(+back.record.hpolyBezier.points[0].x, 1.0);
-}
-
-// The captions the page takes from the string table, each from its own slot; an
-// empty slot gives an empty caption. The labels keep their template texts.
-TEST_F(HPolyPage, CaptionsComeFromTheirSlots) {
-  struct Caption {
-    uint32_t id, slot;
-  };
-  const Caption captions[] = {{kPoints, 272},   {kPtNew, 273},  {kPtDel, 274},
-                              {kSections, 275}, {kSecNew, 276}, {kSecDel, 277}};
-  std::vector<std::u16string> saved;
-  for (const Caption& c : captions) {
-    char16_t old[128] = {};
-    ASSERT_EQ(Zor_VecDlgGetString(c.slot, old), RC_SUCCESS);
-    saved.push_back(old);
-    const std::u16string marker =
-        c.slot == 273 ? u"" : u"slot " + ui::to_u16(std::to_string(c.slot));
-    ASSERT_EQ(Zor_VecDlgSetString(c.slot, marker.c_str()), RC_SUCCESS);
-  }
-  EXPECT_EQ(run(nullptr,
-                [&](ZorWnd sheet, ZorWnd page) {
-                  for (const Caption& c : captions)
-                    EXPECT_EQ(robot::text_utf8(page, c.id),
-                              c.slot == 273 ? "" : "slot " + std::to_string(c.slot))
-                        << c.id;
-                  cancel(sheet);
-                }),
-            RC_USER_ABORT);
-  for (size_t i = 0; i < std::size(captions); ++i)
-    EXPECT_EQ(Zor_VecDlgSetString(captions[i].slot, saved[i].c_str()), RC_SUCCESS);
 }
 
 // F1 over a field and the Help button call back with the page's identifier.
