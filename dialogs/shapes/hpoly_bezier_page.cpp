@@ -35,9 +35,16 @@ namespace vecdlg {
 namespace {
 
 // The points of the current section: X, Y, Z, its navigator, New and Delete.
-constexpr PointListIds kPointIds = {kIdHPolyX,        kIdHPolyY,     kIdHPolyZ,    kIdHPolyFirst,
-                                    kIdHPolyPrevious, kIdHPolyNext,  kIdHPolyLast, kIdHPolyPosition,
-                                    kIdHPolyNew,      kIdHPolyDelete};
+constexpr PointListIds kPointIds = {.x = kIdHPolyX,
+                                    .y = kIdHPolyY,
+                                    .z = kIdHPolyZ,
+                                    .first = kIdHPolyFirst,
+                                    .previous = kIdHPolyPrevious,
+                                    .next = kIdHPolyNext,
+                                    .last = kIdHPolyLast,
+                                    .position = kIdHPolyPosition,
+                                    .new_point = kIdHPolyNew,
+                                    .delete_point = kIdHPolyDelete};
 // The sections: their navigator, New and Delete, in the same roles (no fields).
 constexpr PointListIds kSectionIds = {.first = kIdHPolySectionFirst,
                                       .previous = kIdHPolySectionPrevious,
@@ -69,8 +76,8 @@ struct HPolyState {
 };
 HPolyState g_state;
 
-// The current section's list: where it begins in the point array (0-based) and
-// how many entries it has.
+// A section's list: where it begins in the point array (0-based) and how many
+// entries it has.
 struct SectionList {
   int64_t first = 0;
   int32_t length = 0;
