@@ -73,7 +73,8 @@ bool run_list_command(WorkingPoints& list, ListCommand command);
 
 // Removes `n` entries from `first` (0-based) into fresh blocks, each remaining
 // point with its type; with none remaining the list keeps no blocks. The position
-// is the caller's to set. False when memory runs out: nothing changes then.
+// is the caller's to set. False when memory runs out, or for a run outside the
+// list: nothing changes then.
 bool remove_points(WorkingPoints& list, size_t first, size_t n);
 
 // Copies of the list's first `count` entries (and their types) in blocks of their
