@@ -109,6 +109,7 @@ constexpr SheetPageRow kSheetPages[] = {
     {"clone", kGeneralPage},
     {"clone", 28232},
     {"hpolybezier", kGeneralPage},
+    {"hpolybezier", 28279},
     {"spline", kGeneralPage},
     {"spline", 28264},
 };
