@@ -174,14 +174,10 @@ void commit_page(ZorWnd, const PageContext&, void* data, void* scratch) {
   put_text_of(data, t);
 }
 
-constexpr PageSpec kSpec = [] {
-  PageSpec spec;
-  spec.helpId = DLG_HELP_TEXT_PAGE;
-  spec.read = read_page;
-  spec.commit = commit_page;
-  spec.discard = discard_page;
-  return spec;
-}();
+constexpr PageSpec kSpec{.helpId = DLG_HELP_TEXT_PAGE,
+                         .read = read_page,
+                         .commit = commit_page,
+                         .discard = discard_page};
 
 void init_page(ZorWnd page) {
   const PageContext& ctx = *g_state.protocol.context;
