@@ -138,6 +138,42 @@ int32_t edit_object(DrawingHandle* d, ObjectKind kind) {
   return Zor_VecDlgEditObject(g_owner, d, &ref, kind, nullptr, DLGF_APPLY, nullptr, nullptr);
 }
 
+// An edit on the caller's own record of the drawing's first object of `kind` (a
+// point list: its arrays are blocks of the imaging kernel, as the kernel hands
+// them out). Whatever the run answers, the record stays sound for the caller to
+// free: its arrays are live blocks large enough for its count; after Cancel it is
+// exactly as it was, blocks and all.
+int32_t edit_on_record(DrawingHandle* d, ObjectKind kind) {
+  ObjectRecord record;
+  const ObjectRef ref = first_object(d, kind);
+  std::vector<unsigned char> bytes, points;
+  {
+    Unarmed unarmed;
+    if (vk_get_object(d, &ref, kind, &record) != RC_SUCCESS) return RC_OBJECT_NOT_FOUND;
+    bytes.assign(reinterpret_cast<unsigned char*>(&record),
+                 reinterpret_cast<unsigned char*>(&record) + vk_object_size(kind));
+    const auto* p = reinterpret_cast<const unsigned char*>(record.polyline.points);
+    points.assign(p, p + size_t(record.polyline.count) * sizeof(Point3));
+  }
+  const int32_t rc = Zor_VecDlgEditObject(g_owner, d, &ref, kind, &record, 0, nullptr, nullptr);
+  Unarmed unarmed;
+  const int32_t count = record.polyline.count;
+  const Point3* now = record.polyline.points;
+  EXPECT_GE(count, 0);
+  if (count > 0) {
+    EXPECT_GE(ik_block_size(now), uint32_t(count) * sizeof(Point3)) << "answered " << rc;
+    if (kind == OBJECT_POLYDRAW) {
+      EXPECT_GE(ik_block_size(record.polyDraw.types), uint32_t(count)) << "answered " << rc;
+    }
+  }
+  if (rc == RC_USER_ABORT) {
+    EXPECT_EQ(std::memcmp(&record, bytes.data(), bytes.size()), 0) << "Cancel changed the record";
+    EXPECT_EQ(std::memcmp(now, points.data(), points.size()), 0) << "Cancel changed the points";
+  }
+  vk_free_object(kind, &record);
+  return rc;
+}
+
 std::vector<Scenario> scenarios() {
   constexpr uint32_t kApply = DLGF_APPLY;
   std::vector<Scenario> rows;
@@ -466,6 +502,26 @@ std::vector<Scenario> scenarios() {
                                           })}},
                   [](DrawingHandle* d) { return edit_object(d, OBJECT_POLYDRAW); },
                   RC_SUCCESS});
+  // On the caller's record, without DLGF_APPLY: the drawing stays as it was.
+  rows.push_back({"EditPolylineOnRecordOk",
+                  {{kSheet, through_sheet(u"Poly Line",
+                                          [](ZorWnd page) {
+                                            robot::click(page, kIdPolylineNext);
+                                            robot::set_edit_text(page, kIdPolylineX, u"8");
+                                          })}},
+                  [](DrawingHandle* d) { return edit_on_record(d, OBJECT_POLYLINE); },
+                  RC_SUCCESS});
+  rows.push_back({"EditPolyDrawOnRecordCancel",
+                  {{kSheet, through_sheet(
+                                u"Poly Draw",
+                                [](ZorWnd page) {
+                                  robot::click(page, kIdPolyDrawNext);
+                                  robot::choose_item(page, kIdPolyDrawType, 2);
+                                  robot::set_edit_text(page, kIdPolyDrawY, u"-1");
+                                },
+                                ui::kIdCancel)}},
+                  [](DrawingHandle* d) { return edit_on_record(d, OBJECT_POLYDRAW); },
+                  RC_USER_ABORT});
   return rows;
 }
 
@@ -613,7 +669,9 @@ TEST_P(AllocSweep, EveryFailureEndsSoundly) {
     EXPECT_EQ(ik_debug_blocks(), blocks) << "imaging kernel blocks left behind";
 
     if (!reached) {
-      // The run met no failure: it is the scenario as a person sees it.
+      // The run met no failure: it is the scenario as a person sees it, after k - 1
+      // runs that each failed one allocation.
+      RecordProperty("failed_runs", std::to_string(k - 1));
       EXPECT_EQ(rc, row.clean) << row.name;
       EXPECT_TRUE(robot_failures.empty()) << robot_failures.front();
       break;
