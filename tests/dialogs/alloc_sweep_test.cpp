@@ -6,7 +6,9 @@
 // documented code (the scenario's own, or the "no memory" code), leave no window
 // open, leave the imaging kernel's books as they were, and leave the caller's
 // drawing as it was unless the export answered success, and after a success
-// exactly as the clean run left it. LeakSanitizer checks the rest at exit.
+// exactly as the clean run left it, unless the person was shown a failure on the
+// way (an error message, a command that did nothing) and went on. LeakSanitizer
+// checks the rest at exit.
 //
 // A scenario is one row: the export it drives, what the person does in the
 // dialog (robot handlers) and the codes a run may end with. New exports add rows.
@@ -173,6 +175,65 @@ int32_t edit_on_record(DrawingHandle* d, ObjectKind kind) {
   vk_free_object(kind, &record);
   return rc;
 }
+
+// A change on the poly draw page: the second point's command and Y.
+void second_poly_draw_point_changed(ZorWnd page) {
+  robot::click(page, kIdPolyDrawNext);
+  robot::choose_item(page, kIdPolyDrawType, 2);
+  robot::set_edit_text(page, kIdPolyDrawY, u"-1");
+}
+
+// The object sheet's scenarios: a new object and an edit of the drawing's own
+// (with DLGF_APPLY), and edits on a caller's record, for a kind of fixed
+// coordinates, a point list and poly draw; each goes through every tab, changes
+// a field of the kind's page and ends with `end`.
+struct SheetScenario {
+  const char* name;
+  int32_t (*run)(DrawingHandle* d, ObjectKind kind);
+  ObjectKind kind;
+  const char16_t* tab;
+  void (*change)(ZorWnd page);
+  uint32_t end = ui::kIdOk;
+};
+const SheetScenario kSheetScenarios[] = {
+    {"NewRectangleApply", new_object, OBJECT_RECTANGLE, u"Rectangle",
+     [](ZorWnd page) { robot::set_edit_text(page, kIdRectEndX, u"7"); }},
+    {"EditRectangleApply", edit_object, OBJECT_RECTANGLE, u"Rectangle",
+     [](ZorWnd page) { robot::set_edit_text(page, kIdRectStartX, u"-3"); }},
+    // New points grow the page's working copy; apply hands copies to the record.
+    {"NewPolylineApply", new_object, OBJECT_POLYLINE, u"Poly Line",
+     [](ZorWnd page) {
+       new_point(page, kIdPolylineNew, kIdPolylinePosition);
+       robot::set_edit_text(page, kIdPolylineX, u"2");
+       new_point(page, kIdPolylineNew, kIdPolylinePosition);
+       robot::set_edit_text(page, kIdPolylineY, u"5");
+     }},
+    {"EditPolylineApply", edit_object, OBJECT_POLYLINE, u"Poly Line",
+     [](ZorWnd page) {
+       robot::click(page, kIdPolylineNext);
+       robot::set_edit_text(page, kIdPolylineZ, u"4");
+     }},
+    {"EditPolylineCancel", edit_object, OBJECT_POLYLINE, u"Poly Line",
+     [](ZorWnd page) { robot::set_edit_text(page, kIdPolylineX, u"9"); }, ui::kIdCancel},
+    {"NewPolyDrawApply", new_object, OBJECT_POLYDRAW, u"Poly Draw",
+     [](ZorWnd page) {
+       new_point(page, kIdPolyDrawNew, kIdPolyDrawPosition);
+       new_point(page, kIdPolyDrawNew, kIdPolyDrawPosition);
+       robot::set_edit_text(page, kIdPolyDrawX, u"3");
+       robot::choose_item(page, kIdPolyDrawType, 1);
+       robot::click(page, kIdPolyDrawCloseFigure);
+     }},
+    {"EditPolyDrawApply", edit_object, OBJECT_POLYDRAW, u"Poly Draw",
+     second_poly_draw_point_changed},
+    // On the caller's record, without DLGF_APPLY: the drawing stays as it was.
+    {"EditPolylineOnRecordOk", edit_on_record, OBJECT_POLYLINE, u"Poly Line",
+     [](ZorWnd page) {
+       robot::click(page, kIdPolylineNext);
+       robot::set_edit_text(page, kIdPolylineX, u"8");
+     }},
+    {"EditPolyDrawOnRecordCancel", edit_on_record, OBJECT_POLYDRAW, u"Poly Draw",
+     second_poly_draw_point_changed, ui::kIdCancel},
+};
 
 std::vector<Scenario> scenarios() {
   constexpr uint32_t kApply = DLGF_APPLY;
@@ -439,89 +500,15 @@ std::vector<Scenario> scenarios() {
                   RC_NO_MEMORY,
                   {},
                   true});
-  // The object sheet: a new object and an edit of the drawing's own, for a kind of
-  // fixed coordinates, a point list and poly draw.
-  const uint32_t kSheet = ui::kPropertySheetTemplateId;
-  rows.push_back({"NewRectangleApply",
-                  {{kSheet, through_sheet(u"Rectangle",
-                                          [](ZorWnd page) {
-                                            robot::set_edit_text(page, kIdRectEndX, u"7");
-                                          })}},
-                  [](DrawingHandle* d) { return new_object(d, OBJECT_RECTANGLE); },
-                  RC_SUCCESS});
-  rows.push_back({"EditRectangleApply",
-                  {{kSheet, through_sheet(u"Rectangle",
-                                          [](ZorWnd page) {
-                                            robot::set_edit_text(page, kIdRectStartX, u"-3");
-                                          })}},
-                  [](DrawingHandle* d) { return edit_object(d, OBJECT_RECTANGLE); },
-                  RC_SUCCESS});
-  // New points grow the page's working copy; apply hands copies to the record.
-  rows.push_back({"NewPolylineApply",
-                  {{kSheet, through_sheet(u"Poly Line",
-                                          [](ZorWnd page) {
-                                            new_point(page, kIdPolylineNew, kIdPolylinePosition);
-                                            robot::set_edit_text(page, kIdPolylineX, u"2");
-                                            new_point(page, kIdPolylineNew, kIdPolylinePosition);
-                                            robot::set_edit_text(page, kIdPolylineY, u"5");
-                                          })}},
-                  [](DrawingHandle* d) { return new_object(d, OBJECT_POLYLINE); },
-                  RC_SUCCESS});
-  rows.push_back({"EditPolylineApply",
-                  {{kSheet, through_sheet(u"Poly Line",
-                                          [](ZorWnd page) {
-                                            robot::click(page, kIdPolylineNext);
-                                            robot::set_edit_text(page, kIdPolylineZ, u"4");
-                                          })}},
-                  [](DrawingHandle* d) { return edit_object(d, OBJECT_POLYLINE); },
-                  RC_SUCCESS});
-  rows.push_back({"EditPolylineCancel",
-                  {{kSheet, through_sheet(
-                                u"Poly Line",
-                                [](ZorWnd page) { robot::set_edit_text(page, kIdPolylineX, u"9"); },
-                                ui::kIdCancel)}},
-                  [](DrawingHandle* d) { return edit_object(d, OBJECT_POLYLINE); },
-                  RC_USER_ABORT});
-  rows.push_back({"NewPolyDrawApply",
-                  {{kSheet, through_sheet(u"Poly Draw",
-                                          [](ZorWnd page) {
-                                            new_point(page, kIdPolyDrawNew, kIdPolyDrawPosition);
-                                            new_point(page, kIdPolyDrawNew, kIdPolyDrawPosition);
-                                            robot::set_edit_text(page, kIdPolyDrawX, u"3");
-                                            robot::choose_item(page, kIdPolyDrawType, 1);
-                                            robot::click(page, kIdPolyDrawCloseFigure);
-                                          })}},
-                  [](DrawingHandle* d) { return new_object(d, OBJECT_POLYDRAW); },
-                  RC_SUCCESS});
-  rows.push_back({"EditPolyDrawApply",
-                  {{kSheet, through_sheet(u"Poly Draw",
-                                          [](ZorWnd page) {
-                                            robot::click(page, kIdPolyDrawNext);
-                                            robot::choose_item(page, kIdPolyDrawType, 2);
-                                            robot::set_edit_text(page, kIdPolyDrawY, u"-1");
-                                          })}},
-                  [](DrawingHandle* d) { return edit_object(d, OBJECT_POLYDRAW); },
-                  RC_SUCCESS});
-  // On the caller's record, without DLGF_APPLY: the drawing stays as it was.
-  rows.push_back({"EditPolylineOnRecordOk",
-                  {{kSheet, through_sheet(u"Poly Line",
-                                          [](ZorWnd page) {
-                                            robot::click(page, kIdPolylineNext);
-                                            robot::set_edit_text(page, kIdPolylineX, u"8");
-                                          })}},
-                  [](DrawingHandle* d) { return edit_on_record(d, OBJECT_POLYLINE); },
-                  RC_SUCCESS});
-  rows.push_back({"EditPolyDrawOnRecordCancel",
-                  {{kSheet, through_sheet(
-                                u"Poly Draw",
-                                [](ZorWnd page) {
-                                  robot::click(page, kIdPolyDrawNext);
-                                  robot::choose_item(page, kIdPolyDrawType, 2);
-                                  robot::set_edit_text(page, kIdPolyDrawY, u"-1");
-                                },
-                                ui::kIdCancel)}},
-                  [](DrawingHandle* d) { return edit_on_record(d, OBJECT_POLYDRAW); },
-                  RC_USER_ABORT});
+  // The object sheet's scenarios (the table above).
+  for (const SheetScenario& sheet : kSheetScenarios) {
+    const SheetScenario* at = &sheet;
+    rows.push_back(
+        {sheet.name,
+         {{ui::kPropertySheetTemplateId, through_sheet(sheet.tab, sheet.change, sheet.end)}},
+         [at](DrawingHandle* d) { return at->run(d, at->kind); },
+         sheet.end == ui::kIdOk ? RC_SUCCESS : RC_USER_ABORT});
+  }
   return rows;
 }
 
