@@ -4,11 +4,13 @@
 // which gives the change a success makes to the drawing, then for k = 1, 2, ...
 // until a run passes without the failure being reached. Every run must end with a
 // documented code (the scenario's own, or the "no memory" code), leave no window
-// open, leave the imaging kernel's books as they were, and leave the caller's
-// drawing as it was unless the export answered success, and after a success
-// exactly as the clean run left it, unless the person was shown a failure on the
-// way (an error message, a command that did nothing) and went on. LeakSanitizer
-// checks the rest at exit.
+// open, leave the imaging kernel's books as they were (no block left, none freed
+// twice), leave the caller's drawing as it was unless the export answered
+// success, and after a success exactly as the clean run left it, unless the
+// person was shown a failure on the way (an error message, a command that did
+// nothing) and went on. LeakSanitizer checks the rest at exit. The imaging
+// kernel records every block it hands out in a C++ table, so each of its
+// allocations fails for some k too.
 //
 // A scenario is one row: the export it drives, what the person does in the
 // dialog (robot handlers) and the codes a run may end with. New exports add rows.
@@ -629,6 +631,7 @@ TEST_P(AllocSweep, EveryFailureEndsSoundly) {
   for (uint64_t k = 1;; ++k) {
     SCOPED_TRACE("failing allocation " + std::to_string(k));
     const uint32_t blocks = ik_debug_blocks();
+    const uint32_t bad_frees = ik_debug_bad_frees();
     robot_failures.clear();
     g_person_saw_a_failure = false;
 
@@ -654,6 +657,7 @@ TEST_P(AllocSweep, EveryFailureEndsSoundly) {
         << "a window outlived the export";
     EXPECT_TRUE(ui::is_enabled(g_owner)) << "the caller's window was left disabled";
     EXPECT_EQ(ik_debug_blocks(), blocks) << "imaging kernel blocks left behind";
+    EXPECT_EQ(ik_debug_bad_frees(), bad_frees) << "a block freed twice, or one never allocated";
 
     if (!reached) {
       // The run met no failure: it is the scenario as a person sees it, after k - 1
