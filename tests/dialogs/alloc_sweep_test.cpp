@@ -202,6 +202,14 @@ const SheetScenario kSheetScenarios[] = {
      [](ZorWnd page) { robot::set_edit_text(page, kIdRectEndX, u"7"); }},
     {"EditRectangleApply", edit_object, OBJECT_RECTANGLE, u"Rectangle",
      [](ZorWnd page) { robot::set_edit_text(page, kIdRectStartX, u"-3"); }},
+    // OK refused by a field that cannot be read, then OK again: the pages before
+    // it are applied twice.
+    {"EditRectangleRefusedThenApply", edit_object, OBJECT_RECTANGLE, u"Rectangle",
+     [](ZorWnd page) {
+       robot::set_edit_text(page, kIdRectEndY, u"high");
+       robot::click(ui::get_parent(page), ui::kIdOk);
+       robot::set_edit_text(page, kIdRectEndY, u"12");
+     }},
     // New points grow the page's working copy; apply hands copies to the record.
     {"NewPolylineApply", new_object, OBJECT_POLYLINE, u"Poly Line",
      [](ZorWnd page) {
