@@ -107,6 +107,7 @@ constexpr SheetPageRow kSheetPages[] = {
     {"raster", kGeneralPage},
     {"clone", kGeneralPage},
     {"hpolybezier", kGeneralPage},
+    {"hpolybezier", 28279},
     {"spline", kGeneralPage},
     {"spline", 28264},
 };

@@ -125,9 +125,9 @@ robot::Handler through_sheet(std::u16string_view shape_tab, std::function<void(Z
   };
 }
 
-// Presses a point list's New: without memory it does nothing, as the position
-// label ("shown:count") shows the person.
-void new_point(ZorWnd page, uint32_t new_id, uint32_t position_id) {
+// Presses a list's New (points, sections): without memory it does nothing, as the
+// position label ("shown:count") shows the person.
+void press_new(ZorWnd page, uint32_t new_id, uint32_t position_id) {
   const std::string before = robot::text_utf8(page, position_id);
   robot::click(page, new_id);
   if (robot::text_utf8(page, position_id) == before) g_person_saw_a_failure = true;
@@ -213,9 +213,9 @@ const SheetScenario kSheetScenarios[] = {
     // New points grow the page's working copy; apply hands copies to the record.
     {"NewPolylineApply", new_object, OBJECT_POLYLINE, u"Poly Line",
      [](ZorWnd page) {
-       new_point(page, kIdPolylineNew, kIdPolylinePosition);
+       press_new(page, kIdPolylineNew, kIdPolylinePosition);
        robot::set_edit_text(page, kIdPolylineX, u"2");
-       new_point(page, kIdPolylineNew, kIdPolylinePosition);
+       press_new(page, kIdPolylineNew, kIdPolylinePosition);
        robot::set_edit_text(page, kIdPolylineY, u"5");
      }},
     {"EditPolylineApply", edit_object, OBJECT_POLYLINE, u"Poly Line",
@@ -227,14 +227,20 @@ const SheetScenario kSheetScenarios[] = {
      [](ZorWnd page) { robot::set_edit_text(page, kIdPolylineX, u"9"); }, ui::kIdCancel},
     {"NewPolyDrawApply", new_object, OBJECT_POLYDRAW, u"Poly Draw",
      [](ZorWnd page) {
-       new_point(page, kIdPolyDrawNew, kIdPolyDrawPosition);
-       new_point(page, kIdPolyDrawNew, kIdPolyDrawPosition);
+       press_new(page, kIdPolyDrawNew, kIdPolyDrawPosition);
+       press_new(page, kIdPolyDrawNew, kIdPolyDrawPosition);
        robot::set_edit_text(page, kIdPolyDrawX, u"3");
        robot::choose_item(page, kIdPolyDrawType, 1);
        robot::click(page, kIdPolyDrawCloseFigure);
      }},
     {"EditPolyDrawApply", edit_object, OBJECT_POLYDRAW, u"Poly Draw",
      second_poly_draw_point_changed},
+    // A page of its own arrays: a curve of one section of one point.
+    {"NewHPolyBezierApply", new_object, OBJECT_HPOLYBEZIER, u"HPoly Bezier",
+     [](ZorWnd page) {
+       press_new(page, kIdHPolySectionNew, kIdHPolySectionPosition);
+       press_new(page, kIdHPolyNew, kIdHPolyPosition);
+     }},
     // On the caller's record, without DLGF_APPLY: the drawing stays as it was.
     {"EditPolylineOnRecordOk", edit_on_record, OBJECT_POLYLINE, u"Poly Line",
      [](ZorWnd page) {
