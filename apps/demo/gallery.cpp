@@ -116,6 +116,7 @@ constexpr SheetPageRow kSheetPages[] = {
     {"clone", kGeneralPage},
     {"clone", kStandardBrushPage},
     {"hpolybezier", kGeneralPage},
+    {"hpolybezier", 28279},
     {"spline", kGeneralPage},
     {"spline", 28264},
 };

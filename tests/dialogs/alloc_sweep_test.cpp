@@ -31,6 +31,7 @@
 
 #include "resources/brush_templates.h"
 #include "resources/layer_templates.h"
+#include "resources/point_list_templates.h"
 #include "resources/transform_template.h"
 #include "resources/view_option_templates.h"
 
@@ -451,6 +452,22 @@ std::vector<Scenario> scenarios() {
                   [](DrawingHandle* d) {
                     return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_RECTANGLE, nullptr,
                                                nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  // The object sheet with a shape page of its own arrays: a new HPoly Bezier curve
+  // of one section, made on its page and added to the drawing.
+  rows.push_back({"NewHPolyBezierApply",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 1);
+                      const ZorWnd page = ui::sheet_current_page(sheet);
+                      robot::click(page, kIdHPolySectionNew);
+                      robot::click(page, kIdHPolyNew);
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_HPOLYBEZIER,
+                                               nullptr, nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   // The library's first attach: after a failure it is left unattached and owns
