@@ -1,7 +1,9 @@
 // Writes the seed corpora of the fuzz targets: small images made by the real
 // encoders (libpng, libjpeg) and by hand (every BMP layout the reader knows),
-// drawing files saved by the vector kernel, and format texts.
-//   fuzz_make_seeds DIR   ->  DIR/fd_decode, DIR/gfx_read_png, DIR/vk_load, DIR/format
+// drawing files saved by the vector kernel, format texts, entry-field texts and
+// translation files.
+//   fuzz_make_seeds DIR   ->  DIR/fd_decode, DIR/gfx_read_png, DIR/vk_load, DIR/format,
+//                             DIR/fields, DIR/translation
 #include <zor/vk.h>
 
 #include <csetjmp>
@@ -256,6 +258,76 @@ void format_seeds(const fs::path& dir) {
   }
 }
 
+// ---- Field texts -------------------------------------------------------------------
+
+// Byte 0 the reader's mode, bytes 1-8 the value written first, then the text
+// (fields_fuzz.cpp has the layout).
+void field_seeds(const fs::path& dir) {
+  struct Seed {
+    uint8_t mode;
+    double shown;
+    const char16_t* text;
+  };
+  const Seed seeds[] = {
+      {0x02, 0, u"12.5"},
+      {0x06, 0, u"  -7.25e2xyz"},
+      {0x04, 0, u"   "},
+      {0x66, 0, u"1e400"},
+      {0x06, 0, u"nan"},
+      {0x0E, 0, u"-inf"},
+      {0x02, 0, u"0x1p-3"},
+      {0x12, 0.1234567891, u""},
+      {0x16, 1e300, u""},
+      {0x1A, 1e-7, u"5"},
+      {0xC6, 0, u"-0.0005"},
+      {0x01, 0, u"2147483647"},
+      {0x05, 0, u"-2147483648"},
+      {0x05, 0, u"-2147483649"},
+      {0x01, 0, u"  00000000000042"},
+      {0x03, 0, u"101"},
+      {0x0D, 0, u"-\u0663"},
+      {0x09, 0, u"4 2"},
+      {0x0A, 0,
+       u"1234567890123456789012345678901234567890123456789012345678901234567890"
+       u"12345678901234567890.5"},
+      {0x02, 0, u"\u00bd+\U0001F600"},
+  };
+  int i = 0;
+  for (const Seed& s : seeds) {
+    Bytes b = {s.mode};
+    uint64_t bits = 0;
+    std::memcpy(&bits, &s.shown, sizeof bits);
+    le(b, uint32_t(bits), 4);
+    le(b, uint32_t(bits >> 32), 4);
+    for (const char16_t* p = s.text; *p; ++p) le(b, *p, 2);
+    put(dir, "field" + std::to_string(i++), b);
+  }
+}
+
+// ---- Translation files ------------------------------------------------------------
+
+void translation_seeds(const fs::path& dir) {
+  using namespace std::string_literals;
+  auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+  // Every slot, with each escape and characters of every UTF-8 length.
+  std::string all = "# every slot\n";
+  for (int slot = 0; slot < 289; ++slot)
+    all += std::to_string(slot) + " = Text " + std::to_string(slot) +
+           (slot % 4 == 0   ? "\\n\\t\\s\\\\"
+            : slot % 4 == 1 ? " \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80"
+                            : "") +
+           "\n";
+  put(dir, "all_slots.txt", text(all));
+  put(dir, "bom_crlf.txt",
+      text("\xEF\xBB\xBF"
+           "0 = OK\r\n\r\n# note\r\n1=Cancel\r\n"));
+  put(dir, "faults.txt",
+      text("0 = first\n0 = again\n289 = none\n99999999999999999999 = x\nword = x\n"
+           "5 text\n6 = trailing\\\n7 = \\q\n8 = \xC0\xAF\n9 = \xED\xA0\x80\n"
+           "10 = \xF4\x90\x80\x80\n11 = \\s padded \\s\n12 =\n13 = a\0b\n\t# tabbed comment"s));
+  put(dir, "no_newline.txt", text("3 = Preview"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -264,7 +336,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
-  for (const char* t : {"fd_decode", "gfx_read_png", "vk_load", "format"})
+  for (const char* t : {"fd_decode", "gfx_read_png", "vk_load", "format", "fields", "translation"})
     fs::create_directories(root / t);
   struct PngSeed {
     const char* name;
@@ -294,5 +366,7 @@ int main(int argc, char** argv) {
   bmp_seeds(root / "fd_decode");
   drawing_seeds(root / "vk_load");
   format_seeds(root / "format");
+  field_seeds(root / "fields");
+  translation_seeds(root / "translation");
   return 0;
 }

@@ -20,8 +20,10 @@ rm -rf "$seeds"
 "$build/bin/fuzz_make_seeds" "$seeds"
 
 declare -A dict=([fd_decode]=images.dict [gfx_read_png]=images.dict [format]=format.dict)
+# Inputs kept in the tree that start a target's corpus too.
+declare -A extra=([translation]=$root/apps/demo/lang)
 failed=()
-for t in fd_decode gfx_read_png vk_load format; do
+for t in fd_decode gfx_read_png vk_load format fields translation; do
   work=$(mktemp -d)
   artifacts=$build/smoke-artifacts/$t
   mkdir -p "$artifacts"
@@ -30,6 +32,7 @@ for t in fd_decode gfx_read_png vk_load format; do
   [[ -n ${dict[$t]:-} ]] && args+=(-dict="$root/fuzz/${dict[$t]}")
   dirs=("$work" "$seeds/$t")
   [[ -d $root/fuzz/regressions/$t ]] && dirs+=("$root/fuzz/regressions/$t")
+  [[ -n ${extra[$t]:-} ]] && dirs+=("${extra[$t]}")
   echo "== fuzz_$t: $seconds s"
   if "$build/bin/fuzz_$t" "${args[@]}" "${dirs[@]}" >"$build/smoke-$t.log" 2>&1; then
     echo "   ok ($(grep -m1 -o 'number_of_executed_units: *[0-9]*' "$build/smoke-$t.log" || true))"
