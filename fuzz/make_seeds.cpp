@@ -3,7 +3,7 @@
 // drawing files saved by the vector kernel, format texts, entry-field texts and
 // translation files.
 //   fuzz_make_seeds DIR   ->  DIR/fd_decode, DIR/gfx_read_png, DIR/vk_load, DIR/format,
-//                             DIR/fields, DIR/translation
+//                             DIR/fields, DIR/translation, DIR/object_record
 #include <zor/vk.h>
 
 #include <csetjmp>
@@ -304,6 +304,60 @@ void field_seeds(const fs::path& dir) {
   }
 }
 
+// ---- Object records ------------------------------------------------------------------
+
+// Records of every kind for the object sheet (object_record_fuzz.cpp has the
+// layout): a sound pen and brush, blocks that fit, and a few that do not.
+void object_record_seeds(const fs::path& dir) {
+  const ObjectKind kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19};
+  struct Call {
+    uint8_t call, choices, first, second;
+  };
+  const Call calls[] = {
+      {0x00, 0x3F, 3, 2},  // new, Cancel, every block fitting
+      {0x06, 0x3F, 4, 3},  // new, DLGF_APPLY, OK
+      {0x07, 0x2F, 2, 1},  // edit, DLGF_APPLY, OK, the image as given
+      {0x06, 0x1A, 5, 2},  // blocks of the input's size, no block for the image
+      {0x04, 0x00, 0, 0},  // no blocks at all
+  };
+  for (size_t k = 0; k < sizeof kinds / sizeof kinds[0]; ++k) {
+    ObjectRecord r;
+    vk_init_object(&r);
+    const uint32_t size = vk_object_size(kinds[k]);
+    r.header.size = size;
+    r.header.kind = kinds[k];
+    r.header.rasterOp = 13;
+    if (PenInfo* pen = vk_object_pen(&r)) {
+      pen->size = sizeof(PenInfo);
+      pen->width = 2;
+      pen->color = 0x00FF0000;
+      pen->extended = 1;
+    }
+    if (BrushInfo* brush = vk_object_brush(&r)) {
+      brush->size = sizeof(BrushInfo);
+      brush->kind = BRUSH_STANDARD;
+    }
+    if (kinds[k] == OBJECT_POLYLINE) r.polyline.count = 5;  // fits the blocks of row 4
+    if (kinds[k] == OBJECT_CLONE) r.clone.group.id = 1;
+    int row = 0;
+    for (const Call& c : calls) {
+      Bytes b = {uint8_t(k), c.call, c.choices, c.first, c.second};
+      const auto* body = reinterpret_cast<const uint8_t*>(&r) + sizeof(ObjectHeader);
+      b.insert(b.end(), body, body + (size - sizeof(ObjectHeader)));
+      // The blocks' contents: small coordinates, poly draw commands, degrees 3.
+      for (int i = 0; i < 64; ++i) {
+        Point3 p{};
+        p.x = i * 3;
+        p.y = i % 5;
+        const auto* pb = reinterpret_cast<const uint8_t*>(&p);
+        b.insert(b.end(), pb, pb + sizeof p);
+      }
+      for (int i = 0; i < 16; ++i) le(b, 3, 4);
+      put(dir, "record" + std::to_string(kinds[k]) + "_" + std::to_string(row++), b);
+    }
+  }
+}
+
 // ---- Translation files ------------------------------------------------------------
 
 void translation_seeds(const fs::path& dir) {
@@ -336,7 +390,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
-  for (const char* t : {"fd_decode", "gfx_read_png", "vk_load", "format", "fields", "translation"})
+  for (const char* t :
+       {"fd_decode", "gfx_read_png", "vk_load", "format", "fields", "translation", "object_record"})
     fs::create_directories(root / t);
   struct PngSeed {
     const char* name;
@@ -368,5 +423,6 @@ int main(int argc, char** argv) {
   format_seeds(root / "format");
   field_seeds(root / "fields");
   translation_seeds(root / "translation");
+  object_record_seeds(root / "object_record");
   return 0;
 }

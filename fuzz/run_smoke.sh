@@ -23,7 +23,7 @@ declare -A dict=([fd_decode]=images.dict [gfx_read_png]=images.dict [format]=for
 # Inputs kept in the tree that start a target's corpus too.
 declare -A extra=([translation]=$root/apps/demo/lang)
 failed=()
-for t in fd_decode gfx_read_png vk_load format fields translation; do
+for t in fd_decode gfx_read_png vk_load format fields translation object_record; do
   work=$(mktemp -d)
   artifacts=$build/smoke-artifacts/$t
   mkdir -p "$artifacts"
