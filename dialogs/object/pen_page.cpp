@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "frame/frame.h"
+#include "kernel/owners.h"
 #include "object/colour_swatch.h"
 #include "object/line_style_painter.h"
 #include "object/page_protocol.h"
@@ -90,10 +91,8 @@ bool load_join_picture(uint32_t id, BitmapHandle* normal, BitmapHandle* selected
   int width = normal->width;
   int height = normal->height;
   if (normal->orientation >= 5 && normal->orientation <= 8) std::swap(width, height);
-  if (ZorDC dc = ik_get_bitmap_dc(normal)) {
-    gfx::bit_blt(dc, 0, 0, picture.pixels, ZorRect{0, 0, width, height}, gfx::kSrcCopy);
-    ik_release_bitmap_dc(dc);
-  }
+  if (const BitmapDC dc(normal); dc)
+    gfx::bit_blt(dc.get(), 0, 0, picture.pixels, ZorRect{0, 0, width, height}, gfx::kSrcCopy);
   return ik_copy_bitmap(selected, normal, sizeof(BitmapHandle)) == IK_OK;
 }
 

@@ -16,6 +16,7 @@
 #include <zor/ik.h>
 #include <zor/robot.h>
 #include <zor/ui.h>
+#include <zor/ui_controls.h>
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "resources/layer_templates.h"
+#include "resources/object_templates.h"
 #include "resources/transform_template.h"
 #include "resources/view_option_templates.h"
 
@@ -302,6 +304,19 @@ std::vector<Scenario> scenarios() {
                     }}},
                   [](DrawingHandle* d) {
                     return Zor_VecDlgHitTest(g_owner, d, nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"NewLineThroughThePenPageApply",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 2);  // Pen
+                      const ZorWnd pen = ui::sheet_page(sheet, 2);
+                      if (pen) robot::choose_item(pen, kIdPenStyle, 1);
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_LINE, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"PickColourOk",
