@@ -17,6 +17,7 @@ namespace {
 constexpr int kJoinPictureWidth = 85;
 constexpr int kJoinPictureHeight = 38;
 constexpr int kJoinPictureDepth = 24;
+constexpr int kJoinRows = 9;
 
 // The colour of each character of the rows.
 ZorColour colour_of(char c) {
@@ -35,7 +36,9 @@ ZorColour colour_of(char c) {
 }
 
 // clang-format off
-const char* const kBevelRows[kJoinPictureHeight] = {
+// The rows of each join, at the top of its picture; then the rows of the two legs,
+// the same in all three.
+const char* const kBevelJoin[kJoinRows] = {
     "                                                                                     ",
     "                                                                                     ",
     "                                                                                     ",
@@ -45,38 +48,8 @@ const char* const kBevelRows[kJoinPictureHeight] = {
     "                                                                                     ",
     "                                     +ooooooooo+                                     ",
     "                                    o#+.......+#o                                    ",
-    "                                   ##.         .##                                   ",
-    "                                 .##.           .##.                                 ",
-    "                                .##.             .##.                                ",
-    "                               +##        +        ##+                               ",
-    "                              +#o        ###        o#+                              ",
-    "                             o#+       .#+ +#.       +#o                             ",
-    "                            o#+       .#+   +#.       +#o                            ",
-    "                           ##+       .#.     .#.       +##                           ",
-    "                         .##.       +#.       .#+       .##.                         ",
-    "                        .##.       +#.         .#+       .##.                        ",
-    "                       +##        o#             #o        ##+                       ",
-    "                      +#o        #o               o#        o#+                      ",
-    "                     o#o       .#o                 o#.       o#o                     ",
-    "                    o#+       .#+       .###.       +#.       +#o                    ",
-    "                   ##+       .#+       .##.##.       +#.       +##                   ",
-    "                 .##.       +#.       +#o   o#+       .#+       .##.                 ",
-    "                .##.       +#.       +#o     o#+       .#+       .##.                ",
-    "               +##        o#        o#+       +#o        #o        ##+               ",
-    "              +#o        #o        ##+         +##        o#        o#+              ",
-    "             o#o        #o       .##.           .##.       o#        o#o             ",
-    "            o#+       .#+       .##.             .##.       +#.       +#o            ",
-    "           ##+       .#+       .##                 ##.       +#.       +##           ",
-    "         .##.       +#.       +#o                   o#+       .#+       .##.         ",
-    "        .##.       +#.       +#o                     o#+       .#+       .##.        ",
-    "       +##        o#        o#+                       +#o        #o        ##+       ",
-    "      +#o        oo        o#+                         +#o        oo        o#+      ",
-    "     +#o        #o        ##.                           .##        o#        o#+     ",
-    "    o#+       .#+       .##.                             .##.       +#.       +#o    ",
-    "   ##+       .#+       .##                                 ##.       +#.       +##   ",
 };
-
-const char* const kMiterRows[kJoinPictureHeight] = {
+const char* const kMiterJoin[kJoinRows] = {
     "                                                                                     ",
     "                                                                                     ",
     "                                                                                     ",
@@ -86,38 +59,8 @@ const char* const kMiterRows[kJoinPictureHeight] = {
     "                                      +#o   o#+                                      ",
     "                                     o#+     +#o                                     ",
     "                                    o#+       +#o                                    ",
-    "                                   ##.         .##                                   ",
-    "                                 .##.           .##.                                 ",
-    "                                .##.             .##.                                ",
-    "                               +##        +        ##+                               ",
-    "                              +#o        ###        o#+                              ",
-    "                             o#+       .#+ +#.       +#o                             ",
-    "                            o#+       .#+   +#.       +#o                            ",
-    "                           ##+       .#.     .#.       +##                           ",
-    "                         .##.       +#.       .#+       .##.                         ",
-    "                        .##.       +#.         .#+       .##.                        ",
-    "                       +##        o#             #o        ##+                       ",
-    "                      +#o        #o               o#        o#+                      ",
-    "                     o#o       .#o                 o#.       o#o                     ",
-    "                    o#+       .#+       .###.       +#.       +#o                    ",
-    "                   ##+       .#+       .##.##.       +#.       +##                   ",
-    "                 .##.       +#.       +#o   o#+       .#+       .##.                 ",
-    "                .##.       +#.       +#o     o#+       .#+       .##.                ",
-    "               +##        o#        o#+       +#o        #o        ##+               ",
-    "              +#o        #o        ##+         +##        o#        o#+              ",
-    "             o#o        #o       .##.           .##.       o#        o#o             ",
-    "            o#+       .#+       .##.             .##.       +#.       +#o            ",
-    "           ##+       .#+       .##                 ##.       +#.       +##           ",
-    "         .##.       +#.       +#o                   o#+       .#+       .##.         ",
-    "        .##.       +#.       +#o                     o#+       .#+       .##.        ",
-    "       +##        o#        o#+                       +#o        #o        ##+       ",
-    "      +#o        oo        o#+                         +#o        oo        o#+      ",
-    "     +#o        #o        ##.                           .##        o#        o#+     ",
-    "    o#+       .#+       .##.                             .##.       +#.       +#o    ",
-    "   ##+       .#+       .##                                 ##.       +#.       +##   ",
 };
-
-const char* const kRoundRows[kJoinPictureHeight] = {
+const char* const kRoundJoin[kJoinRows] = {
     "                                                                                     ",
     "                                                                                     ",
     "                                                                                     ",
@@ -127,6 +70,8 @@ const char* const kRoundRows[kJoinPictureHeight] = {
     "                                      .###o###.                                      ",
     "                                     o#o.   .o#o                                     ",
     "                                    o#+       +#o                                    ",
+};
+const char* const kLegs[kJoinPictureHeight - kJoinRows] = {
     "                                   ##.         .##                                   ",
     "                                 .##.           .##.                                 ",
     "                                .##.             .##.                                ",
@@ -159,14 +104,14 @@ const char* const kRoundRows[kJoinPictureHeight] = {
 };
 // clang-format on
 
-const char* const* rows_of(uint32_t id) {
+const char* const* join_rows_of(uint32_t id) {
   switch (id) {
     case kJoinBevelBitmapId:
-      return kBevelRows;
+      return kBevelJoin;
     case kJoinMiterBitmapId:
-      return kMiterRows;
+      return kMiterJoin;
     case kJoinRoundBitmapId:
-      return kRoundRows;
+      return kRoundJoin;
     default:
       return nullptr;
   }
@@ -175,11 +120,11 @@ const char* const* rows_of(uint32_t id) {
 }  // namespace
 
 bool load_bitmap_resource(uint32_t id, BitmapResource* out) {
-  const char* const* rows = rows_of(id);
-  if (!rows || !out) return false;
+  const char* const* join = join_rows_of(id);
+  if (!join || !out) return false;
   gfx::Surface pixels(kJoinPictureWidth, kJoinPictureHeight);
   for (int y = 0; y < kJoinPictureHeight; ++y) {
-    const std::string_view row(rows[y]);
+    const std::string_view row(y < kJoinRows ? join[y] : kLegs[y - kJoinRows]);
     for (int x = 0; x < kJoinPictureWidth; ++x)
       pixels.set_pixel(x, y, colour_of(size_t(x) < row.size() ? row[size_t(x)] : ' '));
   }
