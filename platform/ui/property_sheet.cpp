@@ -83,9 +83,8 @@ ZorFont template_font(const DialogTemplate& tpl) {
 }
 
 ZorSize page_size(const DialogTemplate& tpl) {
-  // The font goes on every path out, a failed allocation while measuring included.
-  const std::unique_ptr<ZorFontObj, void (*)(ZorFont)> f(template_font(tpl),
-                                                         [](ZorFont p) { gfx::delete_font(p); });
+  // Owned: measuring may run out of memory, and the font goes on that path too.
+  const gfx::UniqueFont f(template_font(tpl));
   ZorSize base = dialog_base_units(f.get());
   return {mul_div(tpl.cx, base.cx, 4), mul_div(tpl.cy, base.cy, 8)};
 }

@@ -34,10 +34,10 @@ const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
     {OBJECT_PIE, {u"General", u"Pie", u"Pen"}},
     {OBJECT_CHORD, {u"General", u"Chord", u"Pen"}},
     {OBJECT_POLYDRAW, {u"General", u"Poly Draw", u"Pen"}},
-    {OBJECT_TEXT, {u"General", u"Pen"}},
+    {OBJECT_TEXT, {u"General", u"Text", u"Pen"}},
     {OBJECT_RASTER, {u"General"}},
-    {OBJECT_CLONE, {u"General", u"Pen"}},
-    {OBJECT_HPOLYBEZIER, {u"General", u"Pen"}},
+    {OBJECT_CLONE, {u"General", u"Clone", u"Pen"}},
+    {OBJECT_HPOLYBEZIER, {u"General", u"HPoly Bezier", u"Pen"}},
     {OBJECT_SPLINE, {u"General", u"Spline", u"Pen"}},
 };
 
