@@ -36,6 +36,29 @@ sub after_comment {
   return $j;
 }
 
+# A documented block comment above two declarations or more without an empty line
+# between them documents each of them (a member group, with DISTRIBUTE_GROUP_DOC):
+# the group opens after the comment and closes on the empty line after the run.
+sub group_run {
+  my ($i) = @_;
+  my $after = after_comment($i, 'block');
+  my ($j, $decls) = ($after, 0);
+  while ($j < $n && $lines[$j] =~ /\S/ && $lines[$j] !~ m{^\s*(/\*|//)} &&
+         ($lines[$j] !~ /[{}]/ || $lines[$j] =~ /^\s*#/)) {
+    ++$decls if $lines[$j] =~ /^\s*(#\s*define|ZOR_EXPORT|typedef)\b/;
+    ++$j;
+  }
+  return if $decls < 2 || $j == $after;
+  $lines[$after - 1] =~ s|\*/\s*$|*/ /**\@{*/\n|;
+  if ($j < $n && $lines[$j] !~ /\S/) {
+    $lines[$j] = "/**\@}*/\n";
+  } elsif ($j < $n) {
+    $lines[$j] = "/**\@}*/ " . $lines[$j];
+  } else {
+    $lines[$n - 1] .= "/**\@}*/\n";
+  }
+}
+
 sub stays_plain {
   my ($i, $kind) = @_;
   # A section rule alone; one with text below it documents what follows.
@@ -48,6 +71,10 @@ sub stays_plain {
 }
 
 for (my $i = 0; $i < $n; ++$i) {
+  # A member group closed in front of a comment: the comment is read on its own.
+  if (!$in_block && $lines[$i] =~ s{^/\*\*\@\}\*/ }{}) {
+    print "/**\@}*/ ";
+  }
   my $l = $lines[$i];
   if ($in_block) {
     if ($l =~ m{\*/}) {
@@ -68,16 +95,22 @@ for (my $i = 0; $i < $n; ++$i) {
     next;
   }
   if ($l =~ m{^(\s*)/\*(?![*!])(.*)$}) {
+    my $file = !$first_done;
+    my $plain = !$file && stays_plain($i, 'block');
+    group_run($i) unless $file || $plain;
+    $lines[$i] =~ m{^(\s*)/\*(.*)$};
     my ($indent, $rest) = ($1, $2);
     my $closes = $rest =~ m{\*/};
-    if (!$first_done) {
-      $first_done = 1;
+    $first_done = 1;
+    if ($file) {
       $file_block = 1;
       $rest =~ s{\*/}{\\file */} if $closes;
       $l = "$indent/**$rest\n";
-    } elsif (!stays_plain($i, 'block')) {
-      $rest = '' if $rest =~ m{^\s*-{3,}};
+    } elsif (!$plain) {
+      $rest =~ s{^\s*-{3,}[^*]*}{};
       $l = "$indent/**$rest\n";
+    } else {
+      $l = $lines[$i];
     }
     $in_block = !$closes;
     $trailing = 0;
