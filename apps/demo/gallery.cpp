@@ -104,9 +104,12 @@ constexpr SheetPageRow kSheetPages[] = {
     {"polydraw", kGeneralPage},
     {"polydraw", 28205},
     {"text", kGeneralPage},
+    {"text", 28175},
     {"raster", kGeneralPage},
     {"clone", kGeneralPage},
+    {"clone", 28232},
     {"hpolybezier", kGeneralPage},
+    {"hpolybezier", 28279},
     {"spline", kGeneralPage},
     {"spline", 28264},
 };

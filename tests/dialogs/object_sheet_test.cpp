@@ -34,10 +34,10 @@ const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
     {OBJECT_PIE, {u"General", u"Pie"}},
     {OBJECT_CHORD, {u"General", u"Chord"}},
     {OBJECT_POLYDRAW, {u"General", u"Poly Draw"}},
-    {OBJECT_TEXT, {u"General"}},
+    {OBJECT_TEXT, {u"General", u"Text"}},
     {OBJECT_RASTER, {u"General"}},
-    {OBJECT_CLONE, {u"General"}},
-    {OBJECT_HPOLYBEZIER, {u"General"}},
+    {OBJECT_CLONE, {u"General", u"Clone"}},
+    {OBJECT_HPOLYBEZIER, {u"General", u"HPoly Bezier"}},
     {OBJECT_SPLINE, {u"General", u"Spline"}},
 };
 
