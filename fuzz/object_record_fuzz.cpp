@@ -17,7 +17,8 @@
 //     refused before anything shows, and one that shows was not refused before;
 //   - the run ends with a code the export documents, and no dialog is left waiting
 //     (the robot would record it);
-//   - Cancel leaves the drawing equal to before and the record byte for byte;
+//   - Cancel leaves the drawing equal to before, and the record byte for byte
+//     when OK was not pressed first;
 //   - nothing is left in the imaging kernel's books once the drawing, the record's
 //     blocks and the input's blocks are released, and no block is freed twice or
 //     freed that was never one (a list of no entries may point anywhere);
@@ -135,6 +136,55 @@ std::vector<void*> pointers_of(ObjectKind kind, const ObjectRecord& r) {
     out.push_back(p);
   }
   return out;
+}
+
+// The blocks a record of `kind` uses: its arrays when their counts are positive,
+// its text, its images when the records hold them (a brush's only when it is a
+// pattern).
+std::vector<void*> used_blocks(ObjectKind kind, const ObjectRecord& r) {
+  std::vector<void*> used;
+  auto add = [&](const void* member) {
+    void* p = nullptr;
+    std::memcpy(&p, member, sizeof p);
+    if (p) used.push_back(p);
+  };
+  auto add_image = [&](const BitmapHandle& b) {
+    if (!(b.flags & IK_BITMAP_HAS_IMAGE)) return;
+    add(&b.pixelsSlot);
+    add(&b.coloursSlot);
+  };
+  switch (kind) {
+    case OBJECT_POLYLINE:
+    case OBJECT_POLYBEZIER:
+    case OBJECT_POLYGON:
+    case OBJECT_SPLINE:
+      if (r.polyline.count > 0) add(&r.polyline.points);
+      break;
+    case OBJECT_POLYDRAW:
+      if (r.polyDraw.count > 0) {
+        add(&r.polyDraw.points);
+        add(&r.polyDraw.types);
+      }
+      break;
+    case OBJECT_HPOLYBEZIER:
+      if (r.hpolyBezier.sectionCount > 0) {
+        add(&r.hpolyBezier.points);
+        add(&r.hpolyBezier.sectionCounts);
+      }
+      break;
+    case OBJECT_TEXT:
+      add(&r.text.text);
+      break;
+    case OBJECT_RASTER:
+      add_image(r.raster.image.bitmap);
+      break;
+    default:
+      break;
+  }
+  if (const BrushInfo* brush = vk_object_brush(const_cast<ObjectRecord*>(&r))) {
+    if (brush->kind == BRUSH_PATTERN) add_image(brush->bitmap);
+  }
+  return used;
 }
 
 // Fills the record's blocks as byte 2 says.
@@ -312,23 +362,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   robot::clear_failures();
   robot::clear_handlers();
   // A message box the sheet shows is answered (the last button, Cancel or OK).
-  robot::on_dialog(ui::kMessageBoxTemplateId, [](ZorWnd box) {
-    robot::escape();
-    (void)box;
-  });
+  robot::on_dialog(ui::kMessageBoxTemplateId, [](ZorWnd) { robot::escape(); });
   robot::on_dialog(ui::kPropertySheetTemplateId, [&](ZorWnd sheet) {
     shown = true;
+    // Up while its loop still runs: a sheet that ended (OK taken, a page that
+    // could not be made) stays a window until the handler returns.
+    auto up = [sheet] { return ui::is_window(sheet) && !ui::dialog_ended(sheet); };
     const int tabs = int(robot::items(sheet, ui::kSheetTabId).size());
-    for (int i = 0; i < tabs && ui::is_window(sheet); ++i) {
+    for (int i = 0; i < tabs && up(); ++i) {
       if (ui::sheet_cur_sel(sheet) != i) robot::choose_item(sheet, ui::kSheetTabId, i);
     }
-    if (!ui::is_window(sheet)) return;
+    if (!up()) return;
     if (press_ok) {
       ok_pressed = true;
       robot::click(sheet, ui::kIdOk);
     }
     // A page that refused OK keeps the sheet up: then Cancel.
-    if (ui::is_window(sheet)) robot::click(sheet, ui::kIdCancel);
+    if (up()) robot::click(sheet, ui::kIdCancel);
   });
 
   const int32_t rc =
@@ -346,8 +396,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rc == RC_SUCCESS || rc == RC_USER_ABORT) ZORFUZZ_CHECK(shown);
   if (rc == RC_USER_ABORT) {
     ZORFUZZ_CHECK(vk_drawings_equal(&d, &before) == 1);
-    // The record too, when OK was not pressed first: after an OK that a page
-    // refused, the pages before it have already written their values.
+    // The record too, when OK was not pressed: after an OK that a page refused,
+    // the pages before it have written their values (and blocks) into it already.
     if (!ok_pressed) ZORFUZZ_CHECK(std::memcmp(&record, &given, record_size) == 0);
   }
   if (rc == RC_SUCCESS && (flags & DLGF_APPLY)) {
@@ -367,12 +417,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool made_here = std::find(made.begin(), made.end(), now[i]) != made.end();
     if (now[i] && (made_here || now[i] != given_pointers[i])) to_free.insert(now[i]);
   }
+  // An input block the record no longer names: one the record did not use (an
+  // empty list, a brush that is no pattern) is still the caller's, as is any after
+  // a call that did not succeed; one it used, the sheet had to free when it put
+  // another in its place.
+  const std::vector<void*> used = used_blocks(kind, given);
   for (void* p : made) {
-    // The sheet may have freed and replaced an input block; one it kept is freed here.
-    if (std::find(now.begin(), now.end(), p) == now.end() &&
-        std::find(given_pointers.begin(), given_pointers.end(), p) != given_pointers.end() &&
-        rc != RC_SUCCESS)
-      to_free.insert(p);
+    if (std::find(now.begin(), now.end(), p) != now.end() || !ik_block_size(p)) continue;
+    const bool was_used = std::find(used.begin(), used.end(), p) != used.end();
+    if (was_used && rc == RC_SUCCESS) zorfuzz::fail("an input block replaced but not freed");
+    to_free.insert(p);
   }
   for (void* p : to_free)
     if (ik_block_size(p)) ik_free(p);
