@@ -29,4 +29,7 @@ intptr_t poly_draw_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LPara
 
 // ---- Text, raster, clone -------------------------------------------------------
 
+// The raster page (template 28220): the two corners and the image.
+intptr_t raster_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
 }  // namespace vecdlg

@@ -35,7 +35,7 @@ const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
     {OBJECT_CHORD, {u"General", u"Chord"}},
     {OBJECT_POLYDRAW, {u"General", u"Poly Draw"}},
     {OBJECT_TEXT, {u"General"}},
-    {OBJECT_RASTER, {u"General"}},
+    {OBJECT_RASTER, {u"General", u"Raster"}},
     {OBJECT_CLONE, {u"General"}},
     {OBJECT_HPOLYBEZIER, {u"General"}},
     {OBJECT_SPLINE, {u"General", u"Spline"}},
