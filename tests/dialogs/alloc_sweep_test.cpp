@@ -16,6 +16,7 @@
 #include <zor/ik.h>
 #include <zor/robot.h>
 #include <zor/ui.h>
+#include <zor/ui_controls.h>
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/image_page_templates.h"
 #include "resources/layer_templates.h"
 #include "resources/transform_template.h"
 #include "resources/view_option_templates.h"
@@ -374,6 +376,29 @@ std::vector<Scenario> scenarios() {
                     Unarmed unarmed;
                     Zor_VecDlgSetString(0, original.c_str());
                     return rc;
+                  },
+                  RC_SUCCESS});
+  // The raster page: a file chosen in the file dialog goes into a new raster object.
+  rows.push_back({"NewRasterWithAnImage",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 1);
+                      if (ZorWnd page = ui::sheet_page(sheet, 1))
+                        robot::click(page, vecdlg::kIdRasterChoose);
+                      robot::click(sheet, ui::kIdOk);
+                    }},
+                   {FD_OPEN_TEMPLATE_ID,
+                    [](ZorWnd dlg) {
+                      static const std::u16string path = [] {
+                        Unarmed unarmed;
+                        return ui::to_u16(ZOR_TEST_DATA "/golden/view/preview_drawing.png");
+                      }();
+                      robot::set_edit_text(dlg, FD_ID_NAME, path);
+                      robot::click(dlg, FD_ID_OPEN);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_RASTER, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"LoadImage",
