@@ -1,10 +1,9 @@
 // The raster page: the two corners of a raster object and its image. The page
 // works on its own copy of the image (the page image), shown in the preview; the
-// "..." button loads a file into it (kernel/image_file.h). At apply the corners go
+// "..." button loads a file into it (object/page_image.h). At apply the corners go
 // into the record, and a loaded image replaces the record's: the copy is made
 // first, so a copy that fails leaves the record its old image. An image the person
 // did not replace stays in the record as it was.
-#include <zor/fd.h>
 #include <zor/ik.h>
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
@@ -15,7 +14,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
-#include "kernel/image_file.h"
+#include "object/page_image.h"
 #include "object/page_protocol.h"
 #include "resources/image_page_templates.h"
 #include "shapes/shape_pages.h"
@@ -52,19 +51,9 @@ constexpr Field kFields[] = {
 // Module-level state: the page exists at most once at a time.
 struct RasterState {
   PageState protocol;
-  BitmapHandle image;   // the page image, shown by the preview
-  bool loaded = false;  // the person loaded a file since the page began
+  PageImage image;  // the page image, shown by the preview
 };
 RasterState g_state;
-
-bool holds_image(const BitmapHandle& bitmap) {
-  return (bitmap.flags & IK_BITMAP_HAS_IMAGE) != 0;
-}
-
-void release_image() {
-  if (holds_image(g_state.image)) ik_free_bitmap(&g_state.image);
-  g_state.loaded = false;
-}
 
 // Whether the record handed to the page is a raster object's.
 bool fits(const PageContext& ctx) {
@@ -94,19 +83,11 @@ void commit_page(ZorWnd page, const PageContext&, void* data, void* scratch) {
   auto& read = static_cast<ObjectRecord*>(scratch)->raster;
   vk_point_copy(&record.point1, &read.point1);
   vk_point_copy(&record.point2, &read.point2);
-  if (g_state.loaded && holds_image(g_state.image)) {
-    // ik_copy_bitmap releases the record's old image only once the copy exists.
-    const int32_t copied =
-        ik_copy_bitmap(&record.image.bitmap, &g_state.image, sizeof(BitmapHandle));
-    if (copied != RC_SUCCESS) report_error(page, kTitleSlot, copied);
-  }
-  // The image has gone to the record (or stays the record's own): the page's copy
-  // is no longer needed, and a second apply changes no image.
-  release_image();
+  g_state.image.hand_to(page, &record.image.bitmap, kTitleSlot);
 }
 
 void release_page(ZorWnd, const PageContext&) {
-  release_image();
+  g_state.image.release();
 }
 
 constexpr PageSpec kSpec = [] {
@@ -125,16 +106,13 @@ ZorWnd preview(ZorWnd page) {
 void init_page(ZorWnd page) {
   const PageContext& ctx = *g_state.protocol.context;
   for (const Caption& c : kCaptions) set_item_caption(page, c.id, c.slot);
-  std::memset(static_cast<void*>(&g_state.image), 0, sizeof g_state.image);
-  g_state.loaded = false;
-  if (!fits(ctx)) return;
-  const auto& record = static_cast<const ObjectRecord*>(ctx.data)->raster;
-  if (holds_image(record.image.bitmap)) {
-    const int32_t copied =
-        ik_copy_bitmap(&g_state.image, &record.image.bitmap, sizeof(BitmapHandle));
-    if (copied != RC_SUCCESS) report_error(page, kTitleSlot, copied);
+  if (!fits(ctx)) {
+    g_state.image.begin(page, nullptr, kTitleSlot);
+    return;
   }
-  if (!attach_preview(preview(page), nullptr, &g_state.image)) {
+  const auto& record = static_cast<const ObjectRecord*>(ctx.data)->raster;
+  g_state.image.begin(page, &record.image.bitmap, kTitleSlot);
+  if (!attach_preview(preview(page), nullptr, &g_state.image.image)) {
     ui::end_dialog(page, kEndInitFailed);
     return;
   }
@@ -143,15 +121,6 @@ void init_page(ZorWnd page) {
     std::memcpy(&v, bytes(ctx.data) + f.offset, sizeof v);
     write_number_field(page, f.id, v);
   }
-}
-
-void choose_file(ZorWnd page) {
-  const int32_t loaded = load_image_file(page, &g_state.image, sizeof(BitmapHandle));
-  if (loaded == RC_SUCCESS)
-    g_state.loaded = true;
-  else if (loaded != FD_CANCELLED)
-    report_error(page, kTitleSlot, loaded);
-  ui::invalidate(preview(page), nullptr, true);
 }
 
 }  // namespace
@@ -166,17 +135,11 @@ intptr_t raster_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam l
       return 1;
     case ui::kMsgCommand:
       if (ui::lo_word(wp) != kIdRasterChoose || ui::hi_word(wp) != ui::kBnClicked) return 0;
-      choose_file(page);
-      return 1;
-    case ui::kMsgQueryNewPalette:
-      // The dialog procedure's answer is the message's: the preview's.
-      return ui::send(preview(page), msg, wp, lp);
-    case ui::kMsgPaletteChanged:
-      ui::send(preview(page), msg, wp, lp);
-      ui::set_msg_result(page, 1);
+      g_state.image.choose_file(page, kTitleSlot);
+      ui::invalidate(preview(page), nullptr, true);
       return 1;
     default:
-      return 0;
+      return forward_palette_message(page, preview(page), msg, wp, lp, &answer) ? answer : 0;
   }
 }
 
