@@ -2,6 +2,8 @@
 // pieces every entry shares: result names, the sample drawing, the help callback.
 #include "demo.h"
 
+#include <zor/ui_controls.h>
+
 #include <cstdio>
 
 namespace demo {
@@ -59,6 +61,19 @@ int32_t run_groups(const Call& c, uint32_t f) {
 int32_t run_new_group(const Call& c, uint32_t f) {
   return Zor_VecDlgNewGroup(c.owner, c.drawing, nullptr, nullptr, f, c.help, c.user_data);
 }
+// The object sheet has no preview: it is opened with DLGF_APPLY and DLGF_HELP.
+constexpr uint32_t kSheetFlags = ~uint32_t{DLGF_SHOW_PREVIEW};
+// A new object of the kind the person chose, added on top of the active layer.
+int32_t run_new_object(const Call& c, uint32_t f) {
+  ObjectRef added{};
+  return Zor_VecDlgNewObject(c.owner, c.drawing, VK_PLACE_TOP, c.kind, nullptr, &added,
+                             f & kSheetFlags, c.help, c.user_data);
+}
+// The selected object.
+int32_t run_edit_object(const Call& c, uint32_t f) {
+  return Zor_VecDlgEditObject(c.owner, c.drawing, &c.object, c.object.kind, nullptr,
+                              f & kSheetFlags, c.help, c.user_data);
+}
 // Edits the first group.
 int32_t run_edit_group(const Call& c, uint32_t f) {
   GroupHandle h{sizeof(GroupHandle), 0};
@@ -99,6 +114,10 @@ const std::vector<DialogEntry>& dialogs() {
        run_new_group},
       {"edit_group", "Edit group...", "Edit the first group", "Zor_VecDlgEditGroup",
        kGroupPropertiesTemplate, 0, run_edit_group},
+      {"new_object", "New object...", "New object", "Zor_VecDlgNewObject",
+       ui::kPropertySheetTemplateId, 0, run_new_object, Needs::kKind},
+      {"edit_object", "Edit object...", "Edit the selected object", "Zor_VecDlgEditObject",
+       ui::kPropertySheetTemplateId, 0, run_edit_object, Needs::kSelection},
   };
   return entries;
 }
@@ -111,6 +130,60 @@ const DialogEntry* find_dialog(std::string_view key) {
 
 int32_t open_dialog(const DialogEntry& entry, const Call& call) {
   return entry.run(call, call.flags | entry.flags);
+}
+
+const std::vector<ObjectKindName>& object_kinds() {
+  static const std::vector<ObjectKindName> kinds = {
+      {OBJECT_VERTEX, 178, "vertex"},
+      {OBJECT_LINE, 180, "line"},
+      {OBJECT_RECTANGLE, 183, "rectangle"},
+      {OBJECT_POLYLINE, 186, "polyline"},
+      {OBJECT_POLYBEZIER, 190, "polybezier"},
+      {OBJECT_POLYGON, 194, "polygon"},
+      {OBJECT_ELLIPSE, 201, "ellipse"},
+      {OBJECT_CIRCLE, 204, "circle"},
+      {OBJECT_ARC, 207, "arc"},
+      {OBJECT_ELLIPTICAL_ARC, 258, "elliptical_arc"},
+      {OBJECT_PIE, 229, "pie"},
+      {OBJECT_CHORD, 230, "chord"},
+      {OBJECT_POLYDRAW, 236, "polydraw"},
+      {OBJECT_TEXT, 213, "text"},
+      {OBJECT_RASTER, 245, "raster"},
+      {OBJECT_CLONE, 249, "clone"},
+      {OBJECT_HPOLYBEZIER, 271, "hpolybezier"},
+      {OBJECT_SPLINE, 264, "spline"},
+  };
+  return kinds;
+}
+
+const ObjectKindName* find_object_kind(std::string_view key) {
+  for (const ObjectKindName& k : object_kinds())
+    if (key == k.key) return &k;
+  return nullptr;
+}
+
+const ObjectKindName* find_object_kind(ObjectKind kind) {
+  for (const ObjectKindName& k : object_kinds())
+    if (kind == k.kind) return &k;
+  return nullptr;
+}
+
+std::u16string object_kind_name(ObjectKind kind) {
+  const ObjectKindName* k = find_object_kind(kind);
+  int32_t len = 0;
+  if (!k || Zor_VecDlgGetStringLen(k->name_slot, &len) != RC_SUCCESS || len < 0)
+    return u"kind " + ui::to_u16(std::to_string(kind));
+  std::u16string s(static_cast<size_t>(len) + 1, u'\0');
+  Zor_VecDlgGetString(k->name_slot, s.data());
+  s.resize(static_cast<size_t>(len));
+  return s;
+}
+
+bool first_object_of_kind(const DrawingHandle* d, ObjectKind kind, ObjectRef* ref) {
+  const int32_t n = vk_object_count(d, nullptr);
+  for (int32_t i = 0; i < n; ++i)
+    if (vk_object_at(d, nullptr, i, ref) == RC_SUCCESS && ref->kind == kind) return true;
+  return false;
 }
 
 std::string result_name(int32_t code) {

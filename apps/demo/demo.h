@@ -22,6 +22,15 @@ struct Call {
   uint32_t flags = 0;  // the catalogue entry's own flags are added to these
   HelpCallback help = nullptr;
   void* user_data = nullptr;
+  ObjectKind kind = 0;  // the new object's kind (Needs::kKind)
+  ObjectRef object{};   // the object to edit (Needs::kSelection)
+};
+
+// What the viewer has to have before it opens an entry.
+enum class Needs : uint8_t {
+  kNothing,
+  kKind,       // a kind, chosen in the viewer's list of the kinds
+  kSelection,  // the object the person last clicked in the drawing
 };
 
 // One way of opening one export.
@@ -33,6 +42,7 @@ struct DialogEntry {
   uint32_t template_id;     // the dialog's template, as the robot matches it
   uint32_t flags;           // added to Call::flags (DLGF_INCREMENTAL for step mode)
   int32_t (*run)(const Call& call, uint32_t flags);
+  Needs needs = Needs::kNothing;
 };
 
 // Every dialog the library has, in the viewer's order.
@@ -43,6 +53,22 @@ int32_t open_dialog(const DialogEntry& entry, const Call& call);
 
 // The flags the viewer opens every dialog with.
 inline constexpr uint32_t kViewerFlags = DLGF_APPLY | DLGF_SHOW_PREVIEW | DLGF_HELP;
+
+// The object kinds of the object sheet, in kind order: the kind, the string slot of
+// its name (the library's text, so a translation renames it too) and the key that
+// names it on the command line ("rectangle", "elliptical_arc").
+struct ObjectKindName {
+  ObjectKind kind;
+  uint32_t name_slot;
+  const char* key;
+};
+const std::vector<ObjectKindName>& object_kinds();
+const ObjectKindName* find_object_kind(std::string_view key);
+const ObjectKindName* find_object_kind(ObjectKind kind);
+// The kind's name as the library's string table has it ("Rectangle").
+std::u16string object_kind_name(ObjectKind kind);
+// The first object of `kind` in the drawing's painting order; false when none.
+bool first_object_of_kind(const DrawingHandle* d, ObjectKind kind, ObjectRef* ref);
 
 // "RC_SUCCESS", "RC_USER_ABORT"..., or "code N" for a code without a name.
 std::string result_name(int32_t code);
@@ -76,12 +102,26 @@ inline constexpr uint32_t kIdSave = 101;
 inline constexpr uint32_t kIdFirstDialog = 110;  // + the entry's index
 inline constexpr uint32_t kIdStatus = 102;
 inline constexpr uint32_t kIdCanvas = 103;
-// Template id of the file name prompt (Open and Save).
-inline constexpr uint32_t kFilePromptTemplateId = 0x5A440001u;
-inline constexpr uint32_t kIdFileName = 200;
+// Open... and Save... choose the file in the toolkit's drawing dialog
+// (fd_choose_drawing, FD_DRAWING_TEMPLATE_ID), which starts at the drawing's file.
 // Loads or saves the viewer's drawing; answers the kernel's code and sets the status.
+// The path becomes the drawing's file when it succeeds.
 int32_t viewer_open(ZorWnd viewer, const std::string& path);
 int32_t viewer_save(ZorWnd viewer, const std::string& path);
+// The list of the kinds that New object shows first (a list box of the 18 kinds by
+// name, OK and Cancel; a double click chooses too).
+inline constexpr uint32_t kKindListTemplateId = 0x5A440002u;
+inline constexpr uint32_t kIdKindList = 200;
+// The selection: the object the person last clicked in the drawing (found with the
+// kernel's hit test), shown selected (OBJF_SELECTED) while it is the selection; Edit
+// object edits it and is disabled while nothing is selected.
+// A click at (x, y) of the canvas: selects what the hit test finds there, or clears
+// the selection; answers the hit test's code.
+int32_t viewer_click_canvas(ZorWnd viewer, int x, int y);
+// Selects the object as a click on it does (the gallery and scripts).
+int32_t viewer_select(ZorWnd viewer, const ObjectRef& ref);
+// The selection; false when nothing is selected.
+bool viewer_selection(ZorWnd viewer, ObjectRef* ref);
 // Called with every entry opened and its result (the scripted run listens).
 using ResultListener = void (*)(const DialogEntry& entry, int32_t result);
 void set_result_listener(ResultListener listener);

@@ -4,7 +4,9 @@
 #include "demo.h"
 
 #include <zor/cd.h>
+#include <zor/fd.h>
 #include <zor/robot.h>
+#include <zor/ui_controls.h>
 
 #include <sys/stat.h>
 
@@ -37,7 +39,7 @@ void record_result(const DialogEntry&, int32_t rc) {
 
 struct Shot {
   std::string file;
-  const char* entry;  // catalogue key, null for the main window
+  const char* entry;  // catalogue key, null for the main window or a viewer button
   std::string state;
   std::function<void(ZorWnd dlg)> act;  // before the picture (may be empty)
   // A dialog the action opens from this one (0: none): the picture is of it, and
@@ -45,13 +47,122 @@ struct Shot {
   uint32_t nested = 0;
   int nested_answer = ui::kIdCancel;
   bool main_after_ok = false;  // OK, then the picture is of the main window
+  // A button of the viewer's own (Open..., Save...) instead of a catalogue entry:
+  // its id, the dialog it opens and the export that shows it.
+  uint32_t button = 0;
+  uint32_t button_template = 0;
+  const char* button_export = nullptr;
+  // Done to the viewer first (the gallery's folder at hand).
+  std::function<void(ZorWnd viewer, const std::string& dir)> prepare;
+  // The object sheet: the kind (New object chooses it in the list of the kinds;
+  // Edit object edits the sample's first object of it) and the page whose tab is
+  // chosen before the picture (its template id; 0 the first page).
+  ObjectKind kind = 0;
+  uint32_t page = 0;
+  bool kind_list = false;  // the picture is of the list of the kinds (then Cancel)
 };
+
+// ---- The object sheet ---------------------------------------------------------------
+
+constexpr uint32_t kGeneralPage = 28064;
+constexpr uint32_t kPenPage = 28069;
+constexpr uint32_t kBrushPage = 21000;
+constexpr uint32_t kStandardBrushPage = 22078;
+
+// The gallery's pages of the object sheet, one row each: the kind whose sheet it
+// is (Edit object on the sample's first object of the kind) and the page's
+// template id. A page that is switched on in the library gets its row here.
+struct SheetPageRow {
+  const char* kind;  // ObjectKindName::key
+  uint32_t page;
+};
+constexpr SheetPageRow kSheetPages[] = {
+    {"vertex", kGeneralPage},
+    {"vertex", 28086},
+    {"line", kGeneralPage},
+    {"line", 28091},
+    {"rectangle", kGeneralPage},
+    {"rectangle", 28100},
+    {"polyline", kGeneralPage},
+    {"polyline", 28109},
+    {"polybezier", kGeneralPage},
+    {"polybezier", 28121},
+    {"polygon", kGeneralPage},
+    {"polygon", 28133},
+    {"ellipse", kGeneralPage},
+    {"ellipse", 28148},
+    {"circle", kGeneralPage},
+    {"circle", 28156},
+    {"arc", kGeneralPage},
+    {"arc", 28163},
+    {"elliptical_arc", kGeneralPage},
+    {"elliptical_arc", 28251},
+    {"pie", kGeneralPage},
+    {"pie", 28193},
+    {"chord", kGeneralPage},
+    {"chord", 28193},
+    {"polydraw", kGeneralPage},
+    {"polydraw", 28205},
+    {"text", kGeneralPage},
+    {"raster", kGeneralPage},
+    {"clone", kGeneralPage},
+    {"hpolybezier", kGeneralPage},
+    {"spline", kGeneralPage},
+    {"spline", 28264},
+};
+
+// "General", "Pen", "Brush", or "shape" for the kind's shape page.
+const char* page_name(uint32_t page) {
+  switch (page) {
+    case kGeneralPage:
+      return "General";
+    case kPenPage:
+      return "Pen";
+    case kBrushPage:
+    case kStandardBrushPage:
+      return "Brush";
+    default:
+      return "shape";
+  }
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s;
+}
+
+// Chooses the tab of the sheet's page `page` as a person does; false when the
+// sheet has no such page.
+bool show_page(ZorWnd sheet, uint32_t page) {
+  const int tabs = static_cast<int>(robot::items(sheet, ui::kSheetTabId).size());
+  for (int i = 0; i < tabs; ++i) {
+    if (ui::sheet_cur_sel(sheet) != i) robot::choose_item(sheet, ui::kSheetTabId, i);
+    if (ui::dialog_template_id(ui::sheet_current_page(sheet)) == page) return true;
+  }
+  return false;
+}
+
+// Clicks the canvas where the hit test finds a polygon, as a person picks one.
+void click_an_object(ZorWnd viewer) {
+  const ZorWnd canvas = ui::get_dlg_item(viewer, kIdCanvas);
+  auto* d = reinterpret_cast<DrawingHandle*>(ui::get_user_data(canvas));
+  const ZorRect r = ui::get_client_rect(canvas);
+  for (int y = r.top + 4; y < r.bottom; y += 6)
+    for (int x = r.left + 4; x < r.right; x += 6) {
+      ObjectRef hit{};
+      if (vk_hit_test(d, x, y, &hit) == RC_SUCCESS && hit.kind == OBJECT_POLYGON) {
+        robot::click_at(canvas, {x, y});
+        return;
+      }
+    }
+}
 
 std::vector<Shot> shots() {
   std::vector<Shot> list;
   list.push_back(
       {"main_window.png", nullptr, "the viewer's main window over the sample drawing", nullptr});
   for (const DialogEntry& e : dialogs()) {
+    if (e.needs != Needs::kNothing) continue;  // the object sheet: below
     list.push_back({std::string(e.key) + ".png", e.key,
                     e.flags & DLGF_INCREMENTAL ? "step mode, first state" : "first state",
                     nullptr});
@@ -114,6 +225,66 @@ std::vector<Shot> shots() {
         robot::click(d, kIdGroupsDelete);
       },
       ui::kMessageBoxTemplateId, ui::kIdNo);
+  // Open... and Save...: the toolkit's file dialog over a folder of drawings, where
+  // the drawing was saved first.
+  auto file_dialog = [&](const char* file, uint32_t button, const char* state) {
+    Shot f{file, nullptr, state, nullptr};
+    f.button = button;
+    f.button_template = FD_DRAWING_TEMPLATE_ID;
+    f.button_export = "fd_choose_drawing";
+    return f;
+  };
+  Shot open = file_dialog("open_drawing.png", kIdOpen,
+                          "Open...: the drawing dialog at the drawing's file, \"Drawings\" listed");
+  open.prepare = [](ZorWnd viewer, const std::string& dir) {
+    const std::string folder = dir + "/drawings";
+    mkdir(folder.c_str(), 0777);
+    viewer_save(viewer, folder + "/sample.zvk");
+  };
+  list.push_back(open);
+  list.push_back(
+      file_dialog("save_drawing.png", kIdSave,
+                  "Save...: the drawing dialog in Save mode, offering the drawing's file"));
+  Shot replace = file_dialog("save_replace.png", kIdSave,
+                             "Save... on a file that exists asks before replacing it");
+  replace.act = [](ZorWnd d) { robot::click(d, FD_ID_SAVE); };
+  replace.nested = ui::kMessageBoxTemplateId;
+  replace.nested_answer = ui::kIdNo;
+  list.push_back(replace);
+  // The object sheet: the list of the kinds, a new rectangle, then the pages of
+  // each kind's sheet on the sample's objects, and the main window with an object
+  // clicked (shown selected).
+  Shot kinds{"object_kinds.png", "new_object", "the list of the kinds New object... shows first",
+             nullptr};
+  kinds.kind_list = true;
+  list.push_back(kinds);
+  Shot fresh{"object_new_rectangle.png", "new_object",
+             "New object... with \"Rectangle\" chosen: the sheet of a new rectangle", nullptr};
+  fresh.kind = OBJECT_RECTANGLE;
+  list.push_back(fresh);
+  Shot help{"object_help.png", "new_object", "the demo's help callback after the sheet's Help",
+            [](ZorWnd d) { robot::click(d, ui::kSheetHelpId); }};
+  help.kind = OBJECT_RECTANGLE;
+  help.nested = ui::kMessageBoxTemplateId;
+  help.nested_answer = ui::kIdOk;
+  list.push_back(help);
+  for (const SheetPageRow& row : kSheetPages) {
+    const ObjectKindName* k = find_object_kind(row.kind);
+    const std::string kind = ui::to_utf8(object_kind_name(k->kind));
+    std::string label = page_name(row.page);
+    if (label == "shape") label = kind;  // the shape page's tab bears the kind's name
+    Shot page{"object_" + std::string(row.kind) + "_" + lower(page_name(row.page)) + ".png",
+              "edit_object",
+              "Edit object... on the sample's first " + lower(kind) + ": the " + label + " page",
+              nullptr};
+    page.kind = k->kind;
+    page.page = row.page;
+    list.push_back(page);
+  }
+  list.push_back({"main_window_selected.png", nullptr,
+                  "the main window after a click on a polygon of the drawing: it is selected",
+                  nullptr});
+  list.back().prepare = [](ZorWnd viewer, const std::string&) { click_an_object(viewer); };
   // Last, as it changes the drawing: OK applies the choice and the viewer repaints.
   Shot lines{"main_window_lines.png", "render",
              "the main window after OK on the render options with \"Lines\" chosen",
@@ -246,35 +417,66 @@ std::vector<GalleryPicture> render_gallery(const std::string& dir,
     p.file = s.file;
     const std::string path = dir + "/" + s.file;
     Written w;
-    if (!s.entry) {
+    if (s.prepare) s.prepare(viewer, dir);
+    auto handle = [&](ZorWnd dlg) {
+      if (s.nested) {
+        robot::expect_dialog(s.nested, [&](ZorWnd inner) {
+          w = photograph(inner, path, errors);
+          robot::click(inner, static_cast<uint32_t>(s.nested_answer));
+        });
+      }
+      if (s.page && !show_page(dlg, s.page))
+        errors->push_back(s.file + ": the sheet shows no page " + std::to_string(s.page));
+      if (s.act) s.act(dlg);
+      if (s.main_after_ok) {
+        robot::click(dlg, ui::kIdOk);
+        return;
+      }
+      if (!s.nested) w = photograph(dlg, path, errors);
+      robot::click(dlg, ui::kIdCancel);
+    };
+    if (s.button) {
+      p.shows = std::string(s.button_export) + ": " + s.state;
+      robot::clear_handlers();
+      robot::expect_dialog(s.button_template, handle);
+      robot::click(viewer, s.button);
+      if (robot::pending_expectations() != 0)
+        errors->push_back(s.file + ": " + s.button_export + " showed no dialog");
+    } else if (!s.entry) {
       w = photograph(viewer, path, errors);
       p.shows = "zor_demo: " + s.state;
     } else {
       const DialogEntry* e = find_dialog(s.entry);
       p.shows = std::string(e->export_name) + ": " + s.state;
       robot::clear_handlers();
-      robot::expect_dialog(e->template_id, [&](ZorWnd dlg) {
-        if (s.nested) {
-          robot::expect_dialog(s.nested, [&](ZorWnd inner) {
-            w = photograph(inner, path, errors);
-            robot::click(inner, static_cast<uint32_t>(s.nested_answer));
-          });
-        }
-        if (s.act) s.act(dlg);
-        if (s.main_after_ok) {
-          robot::click(dlg, ui::kIdOk);
-          return;
-        }
-        if (!s.nested) w = photograph(dlg, path, errors);
-        robot::click(dlg, ui::kIdCancel);
-      });
+      if (e->needs == Needs::kKind)  // the list of the kinds comes first
+        robot::expect_dialog(kKindListTemplateId, [&](ZorWnd kinds) {
+          if (s.kind_list) {
+            w = photograph(kinds, path, errors);
+            robot::click(kinds, ui::kIdCancel);
+            return;
+          }
+          robot::choose_item(kinds, kIdKindList, object_kind_name(s.kind));
+          robot::click(kinds, ui::kIdOk);
+        });
+      if (e->needs == Needs::kSelection) {  // the object as if clicked
+        ObjectRef object{};
+        if (first_object_of_kind(&drawing, s.kind, &object))
+          viewer_select(viewer, object);
+        else
+          errors->push_back(s.file + ": the sample has no object of kind " +
+                            std::to_string(s.kind));
+      }
+      if (!s.kind_list) robot::expect_dialog(e->template_id, handle);
       // Opened as a person opens it: the viewer's button.
       g_last_result = kNoResult;
       set_result_listener(record_result);
       robot::click(viewer, ui::get_id(viewer_button(viewer, e->key)));
       set_result_listener(nullptr);
       const int32_t rc = g_last_result;
-      const int32_t want = s.main_after_ok ? RC_SUCCESS : RC_USER_ABORT;
+      const int32_t want = s.kind_list       ? kNoResult  // cancelled before the sheet
+                           : s.main_after_ok ? RC_SUCCESS
+                                             : RC_USER_ABORT;
       if (robot::pending_expectations() != 0)
         errors->push_back(s.file + ": " + e->export_name + " showed no dialog (" + result_name(rc) +
                           ")");

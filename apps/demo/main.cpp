@@ -4,6 +4,7 @@
 
 #include <zor/gfx.h>
 #include <zor/ui.h>
+#include <zor/ui_controls.h>
 #if ZOR_HAVE_SDL
 #include <zor/ui_sdl.h>
 #endif
@@ -18,7 +19,8 @@ namespace {
 const char kUsage[] =
     "usage: zor_demo [--lang FILE] [--open DRAWING]\n"
     "       zor_demo [--lang FILE] --gallery DIR\n"
-    "       zor_demo [--lang FILE] --script DIALOG [--shot PNG] [--timeout SECONDS]\n"
+    "       zor_demo [--lang FILE] --script DIALOG [--kind KIND] [--shot PNG]\n"
+    "                [--timeout SECONDS]\n"
     "\n"
     "Without --gallery: the interactive viewer on the display (DISPLAY). Each button\n"
     "opens one dialog of the library over the sample drawing.\n"
@@ -32,6 +34,9 @@ const char kUsage[] =
     "                  changed when it is closed, then ends;\n"
     "                  --shot saves what the screen shows of it, --timeout (default 60)\n"
     "                  cancels it if nobody closes it\n"
+    "  --kind KIND     the object sheet's kind (default rectangle): new_object chooses\n"
+    "                  it in the list of the kinds, edit_object selects the drawing's\n"
+    "                  first object of it\n"
     "Dialogs: ";
 
 void usage(FILE* to) {
@@ -39,6 +44,12 @@ void usage(FILE* to) {
   bool first = true;
   for (const demo::DialogEntry& e : demo::dialogs()) {
     std::fprintf(to, "%s%s", first ? "" : ", ", e.key);
+    first = false;
+  }
+  std::fputs("\nKinds: ", to);
+  first = true;
+  for (const demo::ObjectKindName& k : demo::object_kinds()) {
+    std::fprintf(to, "%s%s", first ? "" : ", ", k.key);
     first = false;
   }
   std::fputs("\n", to);
@@ -49,6 +60,7 @@ void usage(FILE* to) {
 
 struct Script {
   const demo::DialogEntry* entry = nullptr;
+  ObjectKind kind = OBJECT_RECTANGLE;  // the object sheet's
   std::string shot;
   uint64_t deadline_ms = 0;
   ZorWnd viewer = 0;
@@ -88,6 +100,13 @@ void script_tick(ZorWnd viewer, uintptr_t, uint64_t now) {
   }
   if (s.phase == 0 && ui::sdl_presented(viewer)) {
     s.phase = 1;
+    if (s.entry->needs == demo::Needs::kSelection) {  // the object, as if clicked
+      ObjectRef object{};
+      if (demo::first_object_of_kind(s.drawing, s.kind, &object))
+        demo::viewer_select(viewer, object);
+      else
+        std::fprintf(stderr, "zor_demo: the drawing has no object of that kind\n");
+    }
     s.have_before = vk_init_drawing(&s.before) == RC_SUCCESS &&
                     vk_copy_drawing(&s.before, s.drawing, VK_COPY_NEW) == RC_SUCCESS;
     const ZorWnd button = demo::viewer_button(viewer, s.entry->key);
@@ -95,6 +114,16 @@ void script_tick(ZorWnd viewer, uintptr_t, uint64_t now) {
              static_cast<ui::LParam>(button));
   } else if (s.phase == 1) {
     const ZorWnd dlg = ui::current_modal();
+    if (dlg && ui::dialog_template_id(dlg) == demo::kKindListTemplateId) {
+      // The list of the kinds before the sheet: the script's kind is chosen.
+      const ZorWnd list = ui::get_dlg_item(dlg, demo::kIdKindList);
+      for (int i = 0; i < ui::listbox_count(list); ++i)
+        if (static_cast<ObjectKind>(ui::listbox_get_item_data(list, i)) == s.kind)
+          ui::listbox_set_cur_sel(list, i);
+      ui::send(dlg, ui::kMsgCommand, ui::make_wparam(ui::kIdOk, ui::kBnClicked),
+               static_cast<ui::LParam>(ui::get_dlg_item(dlg, ui::kIdOk)));
+      return;
+    }
     if (dlg && ui::dialog_template_id(dlg) == s.entry->template_id && ui::sdl_presented(dlg)) {
       s.phase = 2;
       if (!s.shot.empty() && !ui::sdl_screenshot(dlg, s.shot)) s.shot_failed = true;
@@ -135,7 +164,7 @@ int run_gallery(const std::string& dir) {
 }
 
 int run_viewer(const std::string& open_path, const std::string& script_key, const std::string& shot,
-               int timeout_s) {
+               int timeout_s, ObjectKind kind) {
 #if ZOR_HAVE_SDL
   // A screen to show the viewer on: an X or Wayland display (SDL would otherwise
   // try a console or an offscreen driver nobody sees).
@@ -165,6 +194,7 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
   (void)script_key;
   (void)shot;
   (void)timeout_s;
+  (void)kind;
   std::fprintf(stderr,
                "zor_demo: this build has no on-screen backend; "
                "zor_demo --gallery DIR renders every dialog without a display\n");
@@ -189,6 +219,7 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
   ui::set_active_window(viewer);
   if (!script_key.empty()) {
     g_script.entry = demo::find_dialog(script_key);
+    g_script.kind = kind;
     g_script.shot = shot;
     g_script.viewer = viewer;
     g_script.drawing = &drawing;
@@ -216,7 +247,7 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string gallery, lang, open_path, script, shot;
+  std::string gallery, lang, open_path, script, shot, kind = "rectangle";
   int timeout_s = 60;
   bool gallery_mode = false;
   for (int i = 1; i < argc; ++i) {
@@ -238,6 +269,8 @@ int main(int argc, char** argv) {
       value(&open_path);
     } else if (a == "--script") {
       value(&script);
+    } else if (a == "--kind") {
+      value(&kind);
     } else if (a == "--shot") {
       value(&shot);
     } else if (a == "--timeout") {
@@ -264,6 +297,12 @@ int main(int argc, char** argv) {
     usage(stderr);
     return 2;
   }
+  const demo::ObjectKindName* object_kind = demo::find_object_kind(kind);
+  if (!object_kind) {
+    std::fprintf(stderr, "zor_demo: no object kind called %s\n", kind.c_str());
+    usage(stderr);
+    return 2;
+  }
   if (gallery_mode && gallery.empty()) {
     std::fprintf(stderr, "zor_demo: --gallery needs a folder\n");
     return 2;
@@ -281,5 +320,5 @@ int main(int argc, char** argv) {
   }
 
   if (gallery_mode) return run_gallery(gallery);
-  return run_viewer(open_path, script, shot, timeout_s);
+  return run_viewer(open_path, script, shot, timeout_s, object_kind->kind);
 }

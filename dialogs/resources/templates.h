@@ -1,14 +1,14 @@
 // The dialog templates compiled into the library, found by resource id.
 //
 // Each template file of this folder defines its template and registers it at load
-// time, e.g. in resources/layer_properties.cpp:
+// time, e.g. in resources/layer_properties_template.cpp:
 //
 //   namespace vecdlg {
-//   const ui::DialogTemplate kLayerPropertiesTemplate = {28050, u"Layer", ...};
-//   static const TemplateRegistrar reg(kLayerPropertiesTemplate);
+//   const ui::DialogTemplate kLayerPropertiesTemplate{.id = kLayerPropertiesTemplateId, ...};
+//   static const TemplateRegistrar registrar(kLayerPropertiesTemplate);
 //   }
 //
-// and a dialog runs it with run_dialog(28050, owner, proc, &state).
+// and a dialog runs it with run_dialog(kLayerPropertiesTemplateId, owner, proc, &state).
 #pragma once
 
 #include <zor/ui.h>

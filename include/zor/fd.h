@@ -1,6 +1,8 @@
 /* The file dialog library: an "Open a File" dialog on the window layer that loads
- * the chosen image file (PNG, JPEG, BMP) into imaging-kernel bitmaps, and the
- * image decoders behind it. stdcall on i386, 32-bit arguments. */
+ * the chosen image file (PNG, JPEG, BMP) into imaging-kernel bitmaps, the image
+ * decoders behind it, and the same dialog for the vector kernel's drawing files
+ * (Open Drawing, Save Drawing) that hands the chosen path back. stdcall on i386,
+ * 32-bit arguments. */
 #ifndef ZOR_FD_H
 #define ZOR_FD_H
 
@@ -15,6 +17,7 @@ ZOR_BEGIN_C
 #define FD_ERR_READ 102       /* the file cannot be opened or read */
 #define FD_ERR_FORMAT 103     /* not an image we read, or a truncated or corrupt one */
 #define FD_ERR_TOO_LARGE 104  /* the image's dimensions exceed IK_MAX_SIDE / IK_MAX_PIXELS */
+#define FD_CHOSEN 105         /* a drawing file was chosen; its path stands in the record */
 #define FD_ERR_NO_MEMORY (-1) /* memory, or the dialog's window, could not be had */
 #define FD_ERR_INVALID_PARAMETER (-13) /* a record missing or of the wrong size */
 
@@ -36,7 +39,8 @@ ZOR_BEGIN_C
 
 #pragma pack(push, 1)
 
-/* What the dialog opens with, and what it leaves for the next call. */
+/* What the dialog opens with, and what it leaves for the next call. fd_choose_drawing
+ * takes the same record (see there for what it reads differently). */
 typedef struct OpenImageRecord {
   uint32_t size;                    /* +0  sizeof(OpenImageRecord), 76 on i386 */
   ZorWnd owner;                     /* +4  owner window (0: none) */
@@ -56,7 +60,8 @@ typedef struct OpenImageRecord {
   uint32_t flags;                   /* +52 zero */
   uint16_t nameOffset;              /* +56 out: offset of the name in fileName */
   uint16_t extensionOffset;         /* +58 out: offset of the extension (0: none) */
-  const char16_t* defaultExtension; /* +60 ignored */
+  const char16_t* defaultExtension; /* +60 fd_choose_drawing only: the extension a
+                                           typed name without one gets (null: "zvk") */
   uint8_t reserved64[12];           /* +64 ignored */
 } OpenImageRecord;
 ZOR_I386_SIZE(OpenImageRecord, 76);
@@ -125,6 +130,18 @@ ZOR_I386_OFFSET(LoadedImagesRecord, options, 28);
 #define FD_ID_PICTURE 1161 /* the preview picture */
 #define FD_ID_INFO 1162    /* what the previewed file is */
 
+/* The drawing dialog (fd_choose_drawing): the same controls without the Preview
+ * check box; FD_ID_PICTURE shows the selected drawing as the vector kernel paints
+ * it, FD_ID_INFO tells what the file is ("Drawing", "Not a drawing file"...). In
+ * Save mode the default button reads "Save". */
+#define FD_DRAWING_TEMPLATE_ID 0x0FD2u
+#define FD_ID_SAVE 1
+
+/* Drawing files: what vk_save_drawing writes, by this extension. */
+#define FD_DRAWING_EXTENSION "zvk"
+#define FD_MODE_OPEN 0 /* fd_choose_drawing: a drawing file to open */
+#define FD_MODE_SAVE 1 /* fd_choose_drawing: a name to save a drawing as */
+
 /* Runs the "Open a File" dialog: the folder's subfolders and image files, a name
  * field, a type filter, Open and Cancel. On Open it loads the file into
  * `loaded` (one entry) and answers FD_LOADED; FD_CANCELLED when the user cancels;
@@ -134,6 +151,25 @@ ZOR_I386_OFFSET(LoadedImagesRecord, options, 28);
  * left. */
 ZOR_EXPORT int32_t ZOR_CALL fd_open_image(ZorWnd owner, OpenImageRecord* open,
                                           LoadedImagesRecord* loaded);
+
+/* Runs the drawing dialog: the folder's subfolders and drawing files (*.zvk), a
+ * name field, a type filter (the record's `filter`; null or "" gives "Drawings"
+ * and "All files"), Open or Save and Cancel. It loads and writes nothing: on the
+ * person's choice it answers FD_CHOSEN with the file's full path (UTF-16) in
+ * `fileName`, and nameOffset, extensionOffset, fileTitle and filterIndex as
+ * fd_open_image leaves them; FD_CANCELLED leaves the record as it was.
+ *   FD_MODE_OPEN: an existing file ("plan" finds "plan.zvk"); caption "Open
+ *     Drawing" unless `title` gives one.
+ *   FD_MODE_SAVE: a name in an existing folder; a name without an extension gets
+ *     `defaultExtension`; a file that exists is chosen only after the person
+ *     answered Yes to "... already exists. Do you want to replace it?"; caption
+ *     "Save Drawing".
+ * `fileName` is required (with a capacity above 0). A path longer than its
+ * capacity is told to the person and not chosen. FD_ERR_INVALID_PARAMETER for a
+ * missing or wrongly sized record or another mode; FD_ERR_NO_MEMORY when the
+ * dialog cannot be made. The next call starts in the folder of the last choice
+ * when neither `initialFolder` nor a full path in `fileName` gives one. */
+ZOR_EXPORT int32_t ZOR_CALL fd_choose_drawing(ZorWnd owner, OpenImageRecord* record, uint32_t mode);
 
 /* Releases everything fd_open_image handed back in `loaded` and clears it. */
 ZOR_EXPORT void ZOR_CALL fd_release_images(LoadedImagesRecord* loaded);

@@ -181,6 +181,11 @@ struct FontMetrics {
 // selected, so deleting a selected font is harmless.
 ZorFont create_font(const ZorLogFont& lf);
 void delete_font(ZorFont f);
+// Owns a font: deletes it when it goes.
+struct FontDeleter {
+  void operator()(ZorFont f) const { delete_font(f); }
+};
+using UniqueFont = std::unique_ptr<ZorFontObj, FontDeleter>;
 const ZorLogFont& font_description(ZorFont f);
 FontMetrics font_metrics(ZorFont f);
 // The installed families, sorted, for a font chooser.
@@ -198,6 +203,11 @@ void delete_dc(ZorDC dc);
 // DCs may draw on one surface from two threads when their clips do not overlap.
 ZorDC copy_dc(ZorDC dc);
 Surface* dc_surface(ZorDC dc);
+// Owns a DC: deletes it when it goes, on every path out (a failure included).
+struct DcDeleter {
+  void operator()(ZorDC dc) const { delete_dc(dc); }
+};
+using UniqueDc = std::unique_ptr<ZorDCObj, DcDeleter>;
 
 // Saved state: pen, brush, font, colours, modes, origin, clip, current position.
 int save_dc(ZorDC dc);

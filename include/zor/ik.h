@@ -168,6 +168,48 @@ ZOR_EXPORT int32_t ZOR_CALL ik_check_bitmap(const BitmapHandle* bitmap);
 ZOR_EXPORT int32_t ZOR_CALL ik_stored_width(const BitmapHandle* bitmap);
 ZOR_EXPORT int32_t ZOR_CALL ik_stored_height(const BitmapHandle* bitmap);
 
+/* The orientation map: the position (*sx, *sy) in the stored raster of the shown
+ * pixel (x, y) of an image shown `width` x `height` with `orientation` (any value
+ * outside 2 to 8 counts as 1, stored as shown). Inline, as painting asks it for
+ * every pixel. */
+static inline void ik_stored_position(int32_t orientation, int32_t width, int32_t height, int32_t x,
+                                      int32_t y, int32_t* sx, int32_t* sy) {
+  switch (orientation) {
+    case 2:
+      *sx = width - 1 - x;
+      *sy = y;
+      break;
+    case 3:
+      *sx = width - 1 - x;
+      *sy = height - 1 - y;
+      break;
+    case 4:
+      *sx = x;
+      *sy = height - 1 - y;
+      break;
+    case 5:
+      *sx = y;
+      *sy = x;
+      break;
+    case 6:
+      *sx = y;
+      *sy = width - 1 - x;
+      break;
+    case 7:
+      *sx = height - 1 - y;
+      *sy = width - 1 - x;
+      break;
+    case 8:
+      *sx = height - 1 - y;
+      *sy = x;
+      break;
+    default:
+      *sx = x;
+      *sy = y;
+      break;
+  }
+}
+
 ZOR_END_C
 
 #endif

@@ -15,11 +15,11 @@ ZorDC create_dc(Surface* target) {
 
 ZorDC copy_dc(ZorDC dc) {
   if (!dc) return nullptr;
-  auto* copy = new ZorDCObj;
+  auto copy = std::make_unique<ZorDCObj>();  // copying the state may fail
   copy->surface = dc->surface;
   copy->st = dc->st;
   copy->dash = dc->dash;
-  return copy;
+  return copy.release();
 }
 
 void delete_dc(ZorDC dc) {
@@ -144,7 +144,7 @@ void intersect_clip(ZorDC dc, const ZorRect& r) {
   IRect d{cl(r.left + ox), cl(r.top + oy), cl(r.right + ox), cl(r.bottom + oy)};
   IRect cur = dc->st.has_clip ? dc->st.clip
                               : IRect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
-  IRect n = detail::intersect(cur, d);
+  IRect n = cur.meet(d);
   if (n.empty()) n = {0, 0, 0, 0};
   dc->st.has_clip = true;
   dc->st.clip = n;

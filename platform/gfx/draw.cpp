@@ -342,7 +342,7 @@ void rectangle(ZorDC dc, int left, int top, int right, int bottom) {
     }
     if (!in.empty()) {
       Paint p = fill_paint(dc);
-      IRect c = detail::intersect(dc->clip(), in);
+      IRect c = dc->clip().meet(in);
       detail::paint_box(*dc->surface, c, p);
     }
   }
@@ -655,7 +655,7 @@ ZorColour get_pixel(ZorDC dc, int x, int y) {
 void fill_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
   if (!dc || br.style == BrushStyle::Null) return;
   IRect r{dx(dc, rc.left), dy(dc, rc.top), dx(dc, rc.right), dy(dc, rc.bottom)};
-  IRect c = detail::intersect(dc->clip(), r);
+  IRect c = dc->clip().meet(r);
   if (c.empty()) return;
   if (br.style == BrushStyle::Solid) {
     // The usual case (a dot, a handle, a background): the colour stored row by row.
@@ -682,7 +682,7 @@ void frame_rect(ZorDC dc, const ZorRect& rc, const Brush& br) {
 void invert_rect(ZorDC dc, const ZorRect& rc) {
   if (!dc) return;
   IRect r{dx(dc, rc.left), dy(dc, rc.top), dx(dc, rc.right), dy(dc, rc.bottom)};
-  IRect c = detail::intersect(dc->clip(), r);
+  IRect c = dc->clip().meet(r);
   Paint p;
   p.rop = Rop2::Not;
   detail::paint_box(*dc->surface, c, p);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <zor/gfx.h>
+#include <zor/rect.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,13 +25,7 @@ namespace gfx::detail {
 constexpr int kFix = 8;  // fractional bits
 constexpr int32_t kOne = 1 << kFix;
 
-struct IRect {
-  int l = 0, t = 0, r = 0, b = 0;
-  bool empty() const { return r <= l || b <= t; }
-};
-inline IRect intersect(const IRect& a, const IRect& b) {
-  return {std::max(a.l, b.l), std::max(a.t, b.t), std::min(a.r, b.r), std::min(a.b, b.b)};
-}
+using zor::IRect;
 
 // A span list: rows of half-open intervals in device pixels, possibly overlapping;
 // paint_union() paints each covered pixel once.
@@ -239,6 +234,6 @@ struct ZorDCObj {
 
   gfx::detail::IRect clip() const {
     gfx::detail::IRect s{0, 0, surface->width(), surface->height()};
-    return st.has_clip ? gfx::detail::intersect(s, st.clip) : s;
+    return st.has_clip ? s.meet(st.clip) : s;
   }
 };

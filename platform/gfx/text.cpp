@@ -64,6 +64,12 @@ using detail::Realized;
 
 namespace {
 
+// Owns a fontconfig pattern.
+struct FcPatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using FcPatternOwner = std::unique_ptr<FcPattern, FcPatternDeleter>;
+
 struct Library {
   std::mutex mu;
   FT_Library ft = nullptr;
@@ -77,6 +83,9 @@ struct Library {
 
 Library& lib() {
   static Library* l = [] {
+    // The name is found first: a failure here leaves nothing made.
+    const char* env = std::getenv("ZOR_FONTCONFIG");
+    const std::string path = env && *env ? env : ZOR_GFX_FONTCONF;
     auto* L = new Library;
     if (FT_Init_FreeType(&L->ft) != 0) {
       L->ft = nullptr;
@@ -86,8 +95,6 @@ Library& lib() {
       FT_UInt version = TT_INTERPRETER_VERSION_35;
       FT_Property_Set(L->ft, "truetype", "interpreter-version", &version);
     }
-    const char* env = std::getenv("ZOR_FONTCONFIG");
-    std::string path = env && *env ? env : ZOR_GFX_FONTCONF;
     FcConfig* c = FcConfigCreate();
     if (c && !path.empty() &&
         FcConfigParseAndLoad(c, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) &&
@@ -216,7 +223,10 @@ std::shared_ptr<Realized> realize(const std::string& file, int index, int ppem, 
     face = fit->second;
   } else {
     if (FT_New_Face(L.ft, file.c_str(), index, &face) != 0) return nullptr;
+    // Closed again when the table cannot take it.
+    std::unique_ptr<FT_FaceRec, decltype(&FT_Done_Face)> opened(face, &FT_Done_Face);
     L.faces.emplace(face_key, face);
+    opened.release();
   }
   auto R = std::make_shared<Realized>();
   R->face = face;
@@ -276,9 +286,8 @@ ZorFont create_font(const ZorLogFont& lf) {
     path = known->second.first;
     index = known->second.second;
   } else {
-    // Both patterns are owned, so a failed allocation on the way releases them.
-    using Pattern = std::unique_ptr<FcPattern, void (*)(FcPattern*)>;
-    const Pattern pat(FcPatternCreate(), FcPatternDestroy);
+    // Both patterns are owned, so a failure while the match is read frees them.
+    const FcPatternOwner pat(FcPatternCreate());
     if (!pat) return nullptr;
     FcPatternAddString(pat.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pat.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
@@ -286,7 +295,7 @@ ZorFont create_font(const ZorLogFont& lf) {
     FcConfigSubstitute(L.config, pat.get(), FcMatchPattern);
     FcDefaultSubstitute(pat.get());
     FcResult res;
-    const Pattern match(FcFontMatch(L.config, pat.get(), &res), FcPatternDestroy);
+    const FcPatternOwner match(FcFontMatch(L.config, pat.get(), &res));
     if (!match) return nullptr;
     FcChar8* file = nullptr;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch && file)
@@ -493,7 +502,7 @@ void ext_text_out(ZorDC dc, int x, int y, const ZorRect* rc, bool opaque,
   if (rc) {
     int64_t ox = dc->st.origin.x, oy = dc->st.origin.y;
     IRect r{dev(rc->left + ox), dev(rc->top + oy), dev(rc->right + ox), dev(rc->bottom + oy)};
-    clip = detail::intersect(clip, r);
+    clip = clip.meet(r);
     if (opaque) {
       Paint bg;
       bg.fg = to_pixel(dc->st.bk);
@@ -678,8 +687,8 @@ int draw_text(ZorDC dc, std::u16string_view text, ZorRect* rc, uint32_t flags) {
   IRect clip = dc->clip();
   int64_t ox = dc->st.origin.x, oy = dc->st.origin.y;
   if (!(flags & kDtNoClip))
-    clip = detail::intersect(
-        clip, {dev(rc->left + ox), dev(rc->top + oy), dev(rc->right + ox), dev(rc->bottom + oy)});
+    clip = clip.meet(
+        {dev(rc->left + ox), dev(rc->top + oy), dev(rc->right + ox), dev(rc->bottom + oy)});
   bool opaque = dc->st.bk_mode == BkMode::Opaque;
   int64_t y = top;
   for (const auto& l : lines) {

@@ -80,7 +80,7 @@ void measure(ZorWnd w, ComboState* s) {
     mi.ctl_type = kOdtComboBox;
     mi.ctl_id = get_id(w);
     mi.item_id = -1;
-    mi.item_width = static_cast<uint32_t>(std::max(0, lists::width_of(get_client_rect(w))));
+    mi.item_width = static_cast<uint32_t>(std::max(0, zor::rect_width(get_client_rect(w))));
     mi.item_height = static_cast<uint32_t>(h);
     send(parent, kMsgMeasureItem, get_id(w), reinterpret_cast<LParam>(&mi));
     s->field_h = static_cast<int>(std::clamp<uint32_t>(mi.item_height, 1, 255));

@@ -1,6 +1,7 @@
 // Internal state of the window layer, shared by its source files.
 #pragma once
 
+#include <zor/rect.h>
 #include <zor/ui.h>
 
 #include <cstdint>
@@ -234,32 +235,12 @@ inline int iclamp(int v, int lo, int hi) {
   return v < lo ? lo : (v > hi ? hi : v);
 }
 
-inline bool rect_empty(const ZorRect& r) {
-  return r.right <= r.left || r.bottom <= r.top;
-}
-inline bool rect_contains(const ZorRect& r, ZorPoint p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-inline ZorRect rect_intersect(const ZorRect& a, const ZorRect& b) {
-  ZorRect r{imax(a.left, b.left), imax(a.top, b.top), imin(a.right, b.right),
-            imin(a.bottom, b.bottom)};
-  if (rect_empty(r)) r = {0, 0, 0, 0};
-  return r;
-}
-inline ZorRect rect_union(const ZorRect& a, const ZorRect& b) {
-  if (rect_empty(a)) return b;
-  if (rect_empty(b)) return a;
-  return {imin(a.left, b.left), imin(a.top, b.top), imax(a.right, b.right),
-          imax(a.bottom, b.bottom)};
-}
-inline ZorRect rect_offset(ZorRect r, int dx, int dy) {
-  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-inline int rect_width(const ZorRect& r) {
-  return r.right - r.left;
-}
-inline int rect_height(const ZorRect& r) {
-  return r.bottom - r.top;
-}
+using zor::rect_contains;
+using zor::rect_empty;
+using zor::rect_height;
+using zor::rect_intersect;
+using zor::rect_offset;
+using zor::rect_union;
+using zor::rect_width;
 
 }  // namespace ui::detail

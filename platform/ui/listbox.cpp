@@ -57,7 +57,7 @@ void notify(ZorWnd w, const ListBoxState* s, uint32_t code) {
 }
 
 int page_rows(ZorWnd w, const ListBoxState* s) {
-  return std::max(1, lists::height_of(get_client_rect(w)) / std::max(1, s->item_h));
+  return std::max(1, zor::rect_height(get_client_rect(w)) / std::max(1, s->item_h));
 }
 bool needs_scroll(ZorWnd w, const ListBoxState* s) {
   return (get_style(w) & kWsVScroll) &&
@@ -99,7 +99,7 @@ void ensure_visible(ZorWnd w, ListBoxState* s, int i) {
 int item_at(ZorWnd w, const ListBoxState* s, ZorPoint p, bool* outside = nullptr) {
   int n = static_cast<int>(s->items.size());
   int i = s->top + (p.y < 0 ? -1 : p.y / std::max(1, s->item_h));
-  bool out = p.y < 0 || p.y >= lists::height_of(get_client_rect(w)) || i >= n;
+  bool out = p.y < 0 || p.y >= zor::rect_height(get_client_rect(w)) || i >= n;
   if (outside) *outside = out;
   return std::clamp(i, 0, std::max(0, n - 1));
 }
@@ -115,7 +115,7 @@ void measure(ZorWnd w, ListBoxState* s, int font_h) {
   mi.ctl_type = o.ctl_type;
   mi.ctl_id = o.ctl_id;
   mi.item_id = 0;
-  mi.item_width = static_cast<uint32_t>(std::max(0, lists::width_of(get_client_rect(o.wnd))));
+  mi.item_width = static_cast<uint32_t>(std::max(0, zor::rect_width(get_client_rect(o.wnd))));
   mi.item_height = static_cast<uint32_t>(s->item_h);
   send(o.to, kMsgMeasureItem, o.ctl_id, reinterpret_cast<LParam>(&mi));
   s->item_h = static_cast<int>(std::clamp<uint32_t>(mi.item_height, 1, 255));
@@ -250,7 +250,7 @@ bool drop_mouse(ZorWnd w, ListBoxState* s, uint32_t msg, LParam lp) {
       return true;
     case kMsgLButtonDown:
     case kMsgLButtonDblClk: {
-      if (!lists::rect_has(c, p)) {
+      if (!zor::rect_contains(c, p)) {
         send(s->combo, lists::kMsgDropListClose, 0);
         return true;
       }

@@ -4,6 +4,7 @@
 // client area.
 #pragma once
 
+#include <zor/rect.h>
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
 
@@ -75,16 +76,6 @@ enum DropListMessage : uint32_t {
   // List to combo box: the button went up elsewhere than on a row.
   kMsgDropListReleased = kMsgComboFirst + 0xF1,
 };
-
-inline bool rect_has(const ZorRect& r, ZorPoint p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-inline int width_of(const ZorRect& r) {
-  return r.right - r.left;
-}
-inline int height_of(const ZorRect& r) {
-  return r.bottom - r.top;
-}
 inline ZorPoint point_of(LParam lp) {
   return {lo_int16(static_cast<uintptr_t>(lp)), hi_int16(static_cast<uintptr_t>(lp))};
 }

@@ -223,10 +223,10 @@ LResult tab_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       int hit = -1;
       if (s->sel >= 0 && s->sel < n) {
         ZorRect r = rects[s->sel];
-        if (lists::rect_has({r.left - 2, r.top - 2, r.right + 2, r.bottom}, p)) hit = s->sel;
+        if (zor::rect_contains({r.left - 2, r.top - 2, r.right + 2, r.bottom}, p)) hit = s->sel;
       }
       for (int i = 0; hit < 0 && i < n; ++i)
-        if (lists::rect_has(rects[i], p)) hit = i;
+        if (zor::rect_contains(rects[i], p)) hit = i;
       if (hit < 0) return 0;
       if ((s->style & kTcsFocusOnButtonDown) && !(s->style & kTcsFocusNever) && get_focus() != w)
         set_focus(w);
@@ -303,7 +303,7 @@ LResult tab_proc(ZorWnd w, uint32_t msg, WParam wp, LParam lp) {
       ht->item = -1;
       std::vector<ZorRect> rects = tab_rects(w, s);
       for (int i = 0; i < n; ++i)
-        if (lists::rect_has(rects[i], ht->point)) ht->item = i;
+        if (zor::rect_contains(rects[i], ht->point)) ht->item = i;
       return ht->item;
     }
     case kMsgTabAdjustRect: {

@@ -244,8 +244,8 @@ ZorRect half(ZorWnd w, const UpDownState* s, int which) {
 }
 
 int part_at(ZorWnd w, const UpDownState* s, ZorPoint p) {
-  if (lists::rect_has(half(w, s, +1), p)) return +1;
-  if (lists::rect_has(half(w, s, -1), p)) return -1;
+  if (zor::rect_contains(half(w, s, +1), p)) return +1;
+  if (zor::rect_contains(half(w, s, -1), p)) return -1;
   return 0;
 }
 

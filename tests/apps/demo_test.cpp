@@ -2,8 +2,10 @@
 // table, a translated dialog), the viewer driven by the robot, and the gallery.
 #include "demo.h"
 
+#include <zor/fd.h>
 #include <zor/gfx.h>
 #include <zor/robot.h>
+#include <zor/ui_controls.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -248,10 +250,19 @@ TEST_F(DemoViewer, EveryButtonOpensItsDialogAndTheStatusNamesTheResult) {
     SCOPED_TRACE(e.key);
     ZorWnd owner_seen = 0;
     bool help_enabled = false;
+    if (e.needs == demo::Needs::kKind)  // the list of the kinds first: its first choice
+      robot::expect_dialog(demo::kKindListTemplateId,
+                           [](ZorWnd kinds) { robot::click(kinds, ui::kIdOk); });
+    if (e.needs == demo::Needs::kSelection) {
+      ObjectRef first{};
+      ASSERT_TRUE(demo::first_object_of_kind(&d_, OBJECT_RECTANGLE, &first));
+      demo::viewer_select(viewer_, first);
+    }
     robot::expect_dialog(e.template_id, [&](ZorWnd dlg) {
       owner_seen = ui::get_owner(dlg);
-      for (ZorWnd c : ui::children(dlg))
-        if (ui::get_text(c) == u"&Help") help_enabled = ui::is_enabled(c);
+      for (ZorWnd c : ui::descendants(dlg))
+        if (ui::get_text(c) == u"&Help" || ui::get_id(c) == ui::kSheetHelpId)
+          help_enabled = ui::is_enabled(c);
       robot::click(dlg, ui::kIdCancel);
     });
     ASSERT_TRUE(robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, e.key))));
@@ -273,6 +284,180 @@ TEST_F(DemoViewer, EveryButtonOpensItsDialogAndTheStatusNamesTheResult) {
   EXPECT_NEAR(r.y, 30.0, 0.001);
   const gfx::Surface after = robot::picture(ui::get_dlg_item(viewer_, demo::kIdCanvas));
   EXPECT_FALSE(after.same_pixels(before));
+}
+
+// Points of the canvas where the hit test finds objects of the two kinds.
+bool points_on(const DrawingHandle* d, ZorWnd canvas, const ObjectKind (&kinds)[2],
+               ZorPoint (&at)[2], ObjectRef (&hits)[2]) {
+  const ZorRect r = ui::get_client_rect(canvas);
+  bool found[2] = {false, false};
+  for (int y = r.top + 2; y < r.bottom; y += 5)
+    for (int x = r.left + 2; x < r.right; x += 5) {
+      ObjectRef hit{};
+      if (vk_hit_test(d, x, y, &hit) != RC_SUCCESS) continue;
+      for (int k = 0; k < 2; ++k)
+        if (!found[k] && hit.kind == kinds[k]) {
+          found[k] = true;
+          at[k] = {x, y};
+          hits[k] = hit;
+        }
+      if (found[0] && found[1]) return true;
+    }
+  return false;
+}
+
+uint32_t object_flags(const DrawingHandle* d, const ObjectRef& ref) {
+  ObjectRecord r;
+  if (vk_get_object(d, &ref, ref.kind, &r) != RC_SUCCESS) return 0xFFFFFFFFu;
+  const uint32_t flags = r.header.flags;
+  vk_free_object(ref.kind, &r);
+  return flags;
+}
+
+// New object: the list of the 18 kinds by their library names (Rectangle chosen at
+// first, the last choice after), then the sheet of the chosen kind with Help; OK
+// adds the object, which the drawing then paints.
+TEST_F(DemoViewer, NewObjectListsTheKindsThenAddsTheChosenOne) {
+  const int32_t before = vk_object_count(&d_, nullptr);
+  auto circles = [&] {
+    int n = 0;
+    ObjectRef r{};
+    for (int32_t i = 0; i < vk_object_count(&d_, nullptr); ++i)
+      n += vk_object_at(&d_, nullptr, i, &r) == RC_SUCCESS && r.kind == OBJECT_CIRCLE;
+    return n;
+  };
+  const int circles_before = circles();
+  std::vector<std::u16string> kinds;
+  robot::expect_dialog(demo::kKindListTemplateId, [&](ZorWnd list) {
+    EXPECT_EQ(robot::caption(list), u"New Object");
+    EXPECT_EQ(ui::get_owner(list), viewer_);
+    kinds = robot::items(list, demo::kIdKindList);
+    EXPECT_EQ(robot::selected_text(list, demo::kIdKindList), u"Rectangle");
+    robot::click(list, ui::kIdCancel);
+  });
+  robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, "new_object")));
+  EXPECT_EQ(status(), "New object: cancelled");
+  EXPECT_EQ(vk_object_count(&d_, nullptr), before);
+  ASSERT_EQ(kinds.size(), 18u);
+  EXPECT_EQ(kinds.front(), u"Vertex");
+  EXPECT_EQ(kinds[9], u"Elliptical Arc");
+  EXPECT_EQ(kinds.back(), u"Spline");
+
+  std::u16string caption;
+  bool help = false;
+  robot::expect_dialog(demo::kKindListTemplateId, [&](ZorWnd list) {
+    // A double click on a row chooses it.
+    const int row = 7;  // Circle
+    const ZorWnd box = robot::control(list, demo::kIdKindList);
+    ZorRect r{};
+    ASSERT_TRUE(ui::send(box, ui::kMsgListBoxGetItemRect, ui::WParam(row), ui::LParam(&r)));
+    robot::double_click_at(box, ZorPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  });
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [&](ZorWnd sheet) {
+    caption = robot::caption(sheet);
+    help = robot::enabled(sheet, ui::kSheetHelpId);
+    robot::click(sheet, ui::kIdOk);
+  });
+  robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, "new_object")));
+  EXPECT_EQ(robot::pending_expectations(), 0u);
+  EXPECT_EQ(caption, u"Circle Properties");
+  EXPECT_TRUE(help);
+  EXPECT_EQ(status(), "New object: Circle (Zor_VecDlgNewObject): RC_SUCCESS (1)");
+  EXPECT_EQ(vk_object_count(&d_, nullptr), before + 1);
+  EXPECT_EQ(circles(), circles_before + 1);
+
+  // The list starts on the last choice.
+  robot::expect_dialog(demo::kKindListTemplateId, [](ZorWnd list) {
+    EXPECT_EQ(robot::selected_text(list, demo::kIdKindList), u"Circle");
+    robot::escape();
+  });
+  robot::click(viewer_, ui::get_id(demo::viewer_button(viewer_, "new_object")));
+}
+
+// A click on the drawing selects the object the hit test finds there and shows it
+// selected; Edit object opens the sheet on it; a click on another object moves the
+// selection, a click on nothing clears it and Edit object is disabled again.
+TEST_F(DemoViewer, EditObjectEditsTheObjectLastClicked) {
+  const ZorWnd canvas = ui::get_dlg_item(viewer_, demo::kIdCanvas);
+  const ZorWnd edit = demo::viewer_button(viewer_, "edit_object");
+  EXPECT_FALSE(ui::is_enabled(edit));
+  ui::send(viewer_, ui::kMsgCommand, ui::make_wparam(ui::get_id(edit), ui::kBnClicked),
+           static_cast<ui::LParam>(edit));
+  EXPECT_THAT(status(), HasSubstr("nothing is selected; click an object in the drawing first"));
+
+  ZorPoint points[2];
+  ObjectRef hits[2];
+  ASSERT_TRUE(points_on(&d_, canvas, {OBJECT_POLYGON, OBJECT_CIRCLE}, points, hits));
+  const ZorPoint at = points[0], other_at = points[1];
+  const ObjectRef polygon = hits[0], circle = hits[1];
+  const gfx::Surface plain = robot::picture(canvas);
+  ASSERT_TRUE(robot::click_at(canvas, at));
+  ObjectRef selected{};
+  ASSERT_TRUE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_EQ(selected.id, polygon.id);
+  EXPECT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, OBJF_SELECTED);
+  EXPECT_TRUE(ui::is_enabled(edit));
+  EXPECT_THAT(status(), HasSubstr("Selected: Polygon " + std::to_string(polygon.id)));
+  EXPECT_FALSE(robot::picture(canvas).same_pixels(plain)) << "the selection is shown";
+
+  // Another object: the selection and its mark move.
+  ASSERT_TRUE(robot::click_at(canvas, other_at));
+  ASSERT_TRUE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_EQ(selected.id, circle.id);
+  EXPECT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, 0u);
+
+  // The sheet on it: its kind, selected; Cancel changes nothing.
+  DrawingHandle before;
+  ASSERT_EQ(vk_init_drawing(&before), RC_SUCCESS);
+  ASSERT_EQ(vk_copy_drawing(&before, &d_, VK_COPY_NEW), RC_SUCCESS);
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd sheet) {
+    EXPECT_EQ(robot::caption(sheet), u"Circle Properties");
+    EXPECT_TRUE(robot::checked(ui::sheet_current_page(sheet), 28066));
+    robot::click(sheet, ui::kIdCancel);
+  });
+  robot::click(viewer_, ui::get_id(edit));
+  EXPECT_EQ(status(), "Edit the selected object: Circle " + std::to_string(circle.id) +
+                          " (Zor_VecDlgEditObject): RC_USER_ABORT (-100)");
+  EXPECT_EQ(vk_drawings_equal(&before, &d_), 1);
+  vk_free_drawing(&before);
+
+  // The General page unmarks it and OK sets it: it is no longer the selection.
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd sheet) {
+    robot::click(ui::sheet_current_page(sheet), 28066);
+    robot::click(sheet, ui::kIdOk);
+  });
+  robot::click(viewer_, ui::get_id(edit));
+  EXPECT_THAT(status(), HasSubstr("RC_SUCCESS (1)"));
+  EXPECT_EQ(object_flags(&d_, circle) & OBJF_SELECTED, 0u);
+  EXPECT_FALSE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_FALSE(ui::is_enabled(edit));
+
+  // In a locked drawing the object is the selection all the same, without its mark.
+  ASSERT_EQ(vk_set_locked(&d_, 1), RC_SUCCESS);
+  ASSERT_TRUE(robot::click_at(canvas, at));
+  EXPECT_TRUE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, 0u);
+  EXPECT_THAT(status(), HasSubstr("not shown selected: RC_VECTOR_LOCKED (-500)"));
+  robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd sheet) {
+    EXPECT_EQ(robot::caption(sheet), u"Polygon Properties");
+    robot::click(sheet, ui::kIdOk);
+  });
+  robot::click(viewer_, ui::get_id(edit));
+  EXPECT_THAT(status(), HasSubstr("(Zor_VecDlgEditObject): RC_VECTOR_LOCKED (-500)"));
+  EXPECT_TRUE(demo::viewer_selection(viewer_, &selected)) << "still the selection";
+  ASSERT_EQ(vk_set_locked(&d_, 0), RC_SUCCESS);
+  // An object that is gone is not selected.
+  EXPECT_EQ(demo::viewer_select(viewer_, ObjectRef{999999, OBJECT_LINE}), RC_OBJECT_NOT_FOUND);
+  EXPECT_FALSE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_THAT(status(), HasSubstr("Nothing selected: Line 999999 answered RC_OBJECT_NOT_FOUND"));
+
+  // A click on nothing clears the selection.
+  ASSERT_TRUE(robot::click_at(canvas, at));
+  ASSERT_TRUE(robot::click_at(canvas, {2, 2}));
+  EXPECT_FALSE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, 0u);
+  EXPECT_EQ(status(), "Nothing selected: no object there");
+  EXPECT_FALSE(ui::is_enabled(edit));
 }
 
 // Dragging the frame's corner resizes the window; the buttons wrap into more rows
@@ -340,25 +525,37 @@ TEST_F(DemoViewer, HelpShowsTheIdentifierAndTheControl) {
   EXPECT_THAT(ui::to_utf8(on_control), HasSubstr("Help identifier: 105\nControl id: 28021"));
 }
 
-// Save and Open through the buttons and the file name prompt; a bad file is
-// refused with its code and leaves the shown drawing as it was.
-TEST_F(DemoViewer, SaveAndOpenADrawing) {
-  const std::string path = temp_path("saved.zvk");
+// Save and Open through the buttons and the toolkit's drawing dialog: Save offers
+// "drawing.zvk", adds the extension to a typed name and asks before replacing a
+// file; Open starts at the drawing's file; a bad file is refused with its code and
+// leaves the shown drawing as it was.
+TEST_F(DemoViewer, SaveAndOpenADrawingThroughTheFileDialog) {
+  const std::string dir = temp_path("drawings");
+  mkdir(dir.c_str(), 0777);
+  const std::string path = dir + "/saved.zvk";
   std::remove(path.c_str());
-  robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
-    robot::set_edit_text(dlg, demo::kIdFileName, ui::to_u16(path));
-    robot::click(dlg, ui::kIdOk);
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
+    EXPECT_EQ(robot::caption(dlg), u"Save Drawing");
+    EXPECT_EQ(ui::get_owner(dlg), viewer_);
+    EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"drawing.zvk");
+    robot::set_edit_text(dlg, FD_ID_NAME, ui::to_u16(dir + "/saved"));
+    robot::click(dlg, FD_ID_SAVE);
   });
   robot::click(viewer_, demo::kIdSave);
-  EXPECT_THAT(status(), HasSubstr("RC_SUCCESS"));
+  EXPECT_EQ(status(), "Save " + path + ": RC_SUCCESS (1)");
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
-  // Saving again asks before replacing; No keeps the file.
-  robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
-    robot::set_edit_text(dlg, demo::kIdFileName, ui::to_u16(path));
+  // Saving again offers the drawing's file and asks before replacing it; No keeps
+  // the dialog, Cancel then leaves the file.
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
+    EXPECT_EQ(robot::text(dlg, FD_ID_FOLDER), ui::to_u16(dir));
+    EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"saved.zvk");
+    EXPECT_EQ(robot::selected_text(dlg, FD_ID_LIST), u"saved.zvk");
     robot::expect_dialog(ui::kMessageBoxTemplateId,
                          [](ZorWnd box) { robot::click(box, ui::kIdNo); });
-    robot::click(dlg, ui::kIdOk);
+    robot::click(dlg, FD_ID_SAVE);
+    EXPECT_EQ(robot::active_dialog(), dlg);
+    robot::click(dlg, FD_ID_CANCEL);
   });
   robot::click(viewer_, demo::kIdSave);
   EXPECT_EQ(status(), "Save: cancelled");
@@ -366,24 +563,34 @@ TEST_F(DemoViewer, SaveAndOpenADrawing) {
   const Point3 turned{10, 20, 30, 0};
   ASSERT_EQ(vk_rotate(&d_, &turned, VK_SCOPE_ALL, nullptr, 0), RC_SUCCESS);
 
-  const std::string bad = temp_path("bad.zvk");
+  const std::string bad = dir + "/bad.zvk";
   write_file(bad, "not a drawing");
-  EXPECT_EQ(demo::viewer_open(viewer_, bad), RC_BAD_FILE);
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
+    EXPECT_EQ(robot::caption(dlg), u"Open Drawing");
+    robot::choose_item(dlg, FD_ID_LIST, u"bad.zvk");
+    EXPECT_EQ(robot::text(dlg, FD_ID_INFO), u"Not a drawing file");
+    robot::click(dlg, FD_ID_OPEN);
+  });
+  robot::click(viewer_, demo::kIdOpen);
   EXPECT_THAT(status(), HasSubstr("RC_BAD_FILE (-510)"));
   Point3 r{};
   vk_get_rotation(&d_, &r);
   EXPECT_EQ(r.z, 30.0);
 
-  robot::expect_dialog(demo::kFilePromptTemplateId, [&](ZorWnd dlg) {
-    robot::set_edit_text(dlg, demo::kIdFileName, ui::to_u16(path));
-    robot::click(dlg, ui::kIdOk);
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
+    EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"saved.zvk");
+    robot::click(dlg, FD_ID_OPEN);
   });
   robot::click(viewer_, demo::kIdOpen);
-  EXPECT_THAT(status(), HasSubstr("RC_SUCCESS"));
+  EXPECT_EQ(status(), "Open " + path + ": RC_SUCCESS (1)");
   vk_get_rotation(&d_, &r);
   EXPECT_EQ(r.z, 0.0);
   const ZorWnd attached = d_.attachedWindow;  // a packed field: copied before comparing
   EXPECT_EQ(attached, ui::get_dlg_item(viewer_, demo::kIdCanvas));
+
+  robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [](ZorWnd) { robot::escape(); });
+  robot::click(viewer_, demo::kIdOpen);
+  EXPECT_EQ(status(), "Open: cancelled");
 }
 
 // Opening a FIFO, a device or a folder is refused at once and the drawing shown stays.
@@ -418,7 +625,19 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "layers", "layers_selected", "new_layer", "edit_layer",
       "groups", "groups_selected", "new_group", "edit_group",
       "help_box", "render_ambient_colour", "layers_delete", "groups_delete",
-      "main_window_lines"};
+      "open_drawing", "save_drawing", "save_replace",
+      "object_kinds", "object_new_rectangle", "object_help",
+      "object_vertex_general", "object_vertex_shape", "object_line_general", "object_line_shape",
+      "object_rectangle_general", "object_rectangle_shape", "object_polyline_general",
+      "object_polyline_shape", "object_polybezier_general", "object_polybezier_shape",
+      "object_polygon_general", "object_polygon_shape", "object_ellipse_general",
+      "object_ellipse_shape", "object_circle_general", "object_circle_shape", "object_arc_general",
+      "object_arc_shape", "object_elliptical_arc_general", "object_elliptical_arc_shape",
+      "object_pie_general", "object_pie_shape", "object_chord_general", "object_chord_shape",
+      "object_polydraw_general", "object_polydraw_shape", "object_text_general",
+      "object_raster_general", "object_clone_general", "object_hpolybezier_general",
+      "object_spline_general", "object_spline_shape",
+      "main_window_selected", "main_window_lines"};
   // clang-format on
   const std::string dir = ZOR_GALLERY_OUT;
   for (const std::string& name : expected) std::remove((dir + "/" + name + ".png").c_str());
@@ -484,7 +703,7 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
   EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
-  EXPECT_THAT(r.out, HasSubstr("Rendered 29 of 29 pictures into " + dir));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 68 of 68 pictures into " + dir));
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;

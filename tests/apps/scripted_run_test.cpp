@@ -155,6 +155,23 @@ int differing(const gfx::Surface& a, const gfx::Surface& b) {
   return n;
 }
 
+// Pixels of the X server's picture of `window` that differ from `want`, looking a
+// few times while the display may still be taking the first picture in; -1 when
+// the sizes differ. The picture is left in *x.
+int x_differing(const std::string& window, const gfx::Surface& want, gfx::Surface* x) {
+  std::string why;
+  int diff = -1;
+  for (int attempt = 0; attempt < 20 && diff != 0; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!x_screenshot(window, x, &why)) {
+      ADD_FAILURE() << why;
+      return -1;
+    }
+    diff = differing(*x, want);
+  }
+  return diff;
+}
+
 // The value after "name=" in a line.
 std::string field(const std::string& line, const std::string& name) {
   const size_t at = line.find(" " + name + "=");
@@ -184,15 +201,8 @@ TEST(DemoScriptedRun, RotateDialogOnScreenMatchesItsGalleryPicture) {
   const std::string window = field(shown, "window");
   ASSERT_NE(window, "");
 
-  // The display may still be taking the first picture in: look a few times.
   gfx::Surface x;
-  std::string why;
-  int diff = -1;
-  for (int attempt = 0; attempt < 20 && diff != 0; ++attempt) {
-    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(x_screenshot(window, &x, &why)) << why;
-    diff = differing(x, gallery);
-  }
+  const int diff = x_differing(window, gallery, &x);
   gfx::write_png(x, testing::TempDir() + "apps_scripted_rotate_x.png");
   EXPECT_EQ(diff, 0) << "the X screenshot (" << x.width() << "x" << x.height()
                      << ") differs from the gallery's rotate.png (" << gallery.width() << "x"
@@ -245,6 +255,48 @@ TEST(DemoScriptedRun, StepModeHeldOnScreenChangesTheDrawing) {
             "result rotate_steps RC_SUCCESS (1)");
   EXPECT_EQ(demo.line_starting("drawing", Clock::now() + std::chrono::seconds(10)),
             "drawing changed");
+  EXPECT_EQ(demo.wait_exit(Clock::now() + std::chrono::seconds(30)), 0);
+}
+
+// The object sheet on the screen: the script selects the drawing's first rectangle
+// as a click does and presses Edit object; the sheet the X server shows equals the
+// gallery's picture of it, and OK through the X server sets the object unchanged.
+TEST(DemoScriptedRun, ObjectSheetOnScreenMatchesItsGalleryPicture) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const std::string dir = testing::TempDir() + "apps_scripted_sheet_" + std::to_string(getpid());
+  {
+    std::string out;
+    ASSERT_TRUE(
+        run_capture("env -u DISPLAY " + std::string(ZOR_DEMO_EXE) + " --gallery " + dir, &out))
+        << out;
+  }
+  gfx::Surface gallery;
+  ASSERT_TRUE(gfx::read_png(dir + "/object_rectangle_general.png", &gallery));
+
+  Child demo({ZOR_DEMO_EXE, "--script", "edit_object", "--kind", "rectangle", "--timeout", "60"});
+  const std::string shown =
+      demo.line_starting("shown edit_object", Clock::now() + std::chrono::seconds(60));
+  ASSERT_NE(shown, "") << "the sheet did not come up";
+  const std::string window = field(shown, "window");
+  gfx::Surface x;
+  const int diff = x_differing(window, gallery, &x);
+  gfx::write_png(x, testing::TempDir() + "apps_scripted_sheet_x.png");
+  EXPECT_EQ(diff, 0) << "the X screenshot (" << x.width() << "x" << x.height()
+                     << ") differs from the gallery's object_rectangle_general.png ("
+                     << gallery.width() << "x" << gallery.height() << ")";
+
+  const std::string ok = field(shown, "ok");
+  std::string ignored;
+  ASSERT_TRUE(run_capture("xdotool mousemove --sync --window " + window + " " +
+                              ok.substr(0, ok.find(',')) + " " + ok.substr(ok.find(',') + 1) +
+                              " click 1",
+                          &ignored));
+  EXPECT_EQ(demo.line_starting("result edit_object", Clock::now() + std::chrono::seconds(30)),
+            "result edit_object RC_SUCCESS (1)");
+  EXPECT_THAT(demo.line_starting("status", Clock::now() + std::chrono::seconds(10)),
+              ::testing::StartsWith("status Edit the selected object: Rectangle "));
+  EXPECT_EQ(demo.line_starting("drawing", Clock::now() + std::chrono::seconds(10)),
+            "drawing unchanged");
   EXPECT_EQ(demo.wait_exit(Clock::now() + std::chrono::seconds(30)), 0);
 }
 

@@ -678,11 +678,18 @@ TEST(GfxConventions, ExtremeCoordinatesAreSafe) {
   EXPECT_EQ(c.count(kWhite), 64);
 }
 
+// Every primitive under an origin at the ends of the range, with coordinates at
+// both ends and zero: nothing overflows (the sanitizer build checks), the origin
+// stays as set, and with an origin of INT32_MIN on an axis no logical coordinate
+// reaches the surface (logical + origin <= -1): along that axis only a wide pen's
+// half width may spill onto it.
 TEST(GfxConventions, ExtremeOriginsWithEveryPrimitive) {
   const int M = INT32_MAX, m = INT32_MIN;
-  for (ZorPoint origin : {ZorPoint{M, M}, ZorPoint{m, m}, ZorPoint{M, m}})
+  for (ZorPoint origin : {ZorPoint{M, M}, ZorPoint{m, m}, ZorPoint{M, m}, ZorPoint{m, M}})
     for (int w : {1, 9}) {
       for (PenStyle st : {PenStyle::Solid, PenStyle::Dot, PenStyle::InsideFrame}) {
+        SCOPED_TRACE(std::to_string(origin.x) + "," + std::to_string(origin.y) + " width " +
+                     std::to_string(w) + " style " + std::to_string(int(st)));
         Canvas c(16, 16);
         select_pen(c.dc, pen(kBlack, w, st));
         select_brush(c.dc, {BrushStyle::Hatched, kRed, Hatch::Cross});
@@ -717,8 +724,31 @@ TEST(GfxConventions, ExtremeOriginsWithEveryPrimitive) {
           bit_blt(c.dc, v, v, c.s, {0, 0, 16, 16}, kPatInvert);
           get_clip(c.dc);
         }
+        EXPECT_EQ(get_origin(c.dc).x, origin.x);
+        EXPECT_EQ(get_origin(c.dc).y, origin.y);
+        // Nothing lands farther into the surface than a pen's half width reaches
+        // from device -1.
+        const int reach = w / 2;
+        int beyond = 0;
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 16; ++x)
+            beyond += c.s.pixel(x, y) != kWhite &&
+                      ((origin.x == m && x >= reach) || (origin.y == m && y >= reach));
+        EXPECT_EQ(beyond, 0);
       }
     }
+  // Under an origin of INT32_MAX the logical coordinates near INT32_MIN land on the
+  // surface exactly, and a rectangle over the whole range covers all of it.
+  Canvas c(16, 16);
+  set_origin(c.dc, {M, M});
+  fill_rect(c.dc, {m, m, M, M}, solid(kRed));
+  EXPECT_EQ(c.count(kRed), 16 * 16);
+  fill_rect(c.dc, {5 - M, 6 - M, 8 - M, 9 - M}, solid(kBlack));
+  EXPECT_EQ(c.where(kBlack), (std::vector<std::string>{"5,6", "6,6", "7,6", "5,7", "6,7", "7,7",
+                                                       "5,8", "6,8", "7,8"}));
+  set_pixel(c.dc, 1 - M, 2 - M, kWhite);
+  EXPECT_EQ(c.s.pixel(1, 2), kWhite);
+  EXPECT_EQ(get_pixel(c.dc, 1 - M, 2 - M), kWhite);
 }
 
 TEST(GfxConventions, HatchesAndPatternsUnderAnOriginNearTheEndOfTheRange) {

@@ -7,48 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Stored-raster position of the shown pixel (x, y) of a W x H image.
-void stored_position(int orientation, int W, int H, int x, int y, int* sx, int* sy) {
-  switch (orientation) {
-    case 2:
-      *sx = W - 1 - x;
-      *sy = y;
-      break;
-    case 3:
-      *sx = W - 1 - x;
-      *sy = H - 1 - y;
-      break;
-    case 4:
-      *sx = x;
-      *sy = H - 1 - y;
-      break;
-    case 5:
-      *sx = y;
-      *sy = x;
-      break;
-    case 6:
-      *sx = y;
-      *sy = W - 1 - x;
-      break;
-    case 7:
-      *sx = H - 1 - y;
-      *sy = W - 1 - x;
-      break;
-    case 8:
-      *sx = H - 1 - y;
-      *sy = x;
-      break;
-    default:
-      *sx = x;
-      *sy = y;
-      break;
-  }
-}
-
-}  // namespace
-
 extern "C" {
 
 ZOR_EXPORT int32_t ZOR_CALL dl_paint_bitmap(ZorDC dc, const BitmapHandle* bitmap,
@@ -114,7 +72,7 @@ ZOR_EXPORT int32_t ZOR_CALL dl_paint_bitmap(ZorDC dc, const BitmapHandle* bitmap
       for (int x = 0; x < w; ++x) {
         int xx = flip_x ? x0 + w - 1 - x : x0 + x;
         int px, py;
-        stored_position(bitmap->orientation, W, H, xx, yy, &px, &py);
+        ik_stored_position(bitmap->orientation, W, H, xx, yy, &px, &py);
         out[x] = bitmap->pixels[size_t(py) * size_t(bitmap->stride) + size_t(px)];
       }
     }

@@ -335,36 +335,7 @@ int make_upright(Decoded* d, int orientation) {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       int sx, sy;
-      switch (orientation) {
-        case 2:
-          sx = W - 1 - x;
-          sy = y;
-          break;
-        case 3:
-          sx = W - 1 - x;
-          sy = H - 1 - y;
-          break;
-        case 4:
-          sx = x;
-          sy = H - 1 - y;
-          break;
-        case 5:
-          sx = y;
-          sy = x;
-          break;
-        case 6:
-          sx = y;
-          sy = W - 1 - x;
-          break;
-        case 7:
-          sx = H - 1 - y;
-          sy = W - 1 - x;
-          break;
-        default:
-          sx = H - 1 - y;
-          sy = x;
-          break;  // 8
-      }
+      ik_stored_position(orientation, W, H, x, y, &sx, &sy);
       up.pixels[size_t(y) * W + x] = src.pixels[size_t(sy) * sw + sx];
     }
   ik_free_bitmap(&src);

@@ -1,30 +1,39 @@
-// The "Open a File" dialog: a folder's subfolders and image files, a name field, a
-// type filter, a preview of the selected image, Open and Cancel. Open loads the
-// file; the records carry the chosen path, type and preview choice back, so the
-// next call opens where the user left.
+// The file dialog: a folder's subfolders and files, a name field, a type filter,
+// Open (or Save) and Cancel. As "Open a File" it lists image files, previews the
+// selected one and loads the file on Open. As the drawing dialog it lists the
+// vector kernel's drawing files, shows the selected one as the kernel paints it,
+// tells what the file is, and hands the chosen path back: to open, an existing
+// file; to save, a name in an existing folder (the drawing extension added to a
+// name without one), a file that exists replaced only once the person said Yes.
+// The records carry the chosen path and type back, so the next call opens where
+// the user left.
 #include <dirent.h>
 #include <zor/edge.h>
 #include <zor/dl.h>
 #include <zor/fd.h>
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
+#include <zor/vk.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "decode.h"
+#include "drawing.h"
 
 namespace fs = std::filesystem;
 
 namespace fd {
 
 inline constexpr uint32_t kOpenTemplateId = FD_OPEN_TEMPLATE_ID;
+inline constexpr uint32_t kDrawingTemplateId = FD_DRAWING_TEMPLATE_ID;
 enum : uint32_t {
   kIdTypeLabel = 1089,
   kIdNameLabel = 1090,
@@ -43,6 +52,8 @@ namespace {
 
 // Files above this size are not previewed (they still open).
 constexpr uint64_t kMaxPreviewBytes = 64ull << 20;
+// Drawings above this size are not previewed (they still open).
+constexpr uint64_t kMaxDrawingPreviewBytes = 16ull << 20;
 // Previews need no more than this many pixels a side (large photos decode faster).
 constexpr int kPreviewSide = 256;
 // How far a caller's filter list is read at most, in UTF-16 units.
@@ -58,9 +69,18 @@ struct Entry {
   fs::path name;
 };
 
+// What the dialog is for.
+enum class Mode {
+  OpenImage,    // fd_open_image: list images, preview and load the chosen one
+  OpenDrawing,  // fd_choose_drawing: an existing drawing file
+  SaveDrawing,  // fd_choose_drawing: a name to save a drawing as
+};
+
 struct State {
+  Mode mode = Mode::OpenImage;
   OpenImageRecord* open = nullptr;
-  LoadedImagesRecord* loaded = nullptr;
+  LoadedImagesRecord* loaded = nullptr;  // OpenImage only
+  std::u16string extension;              // added to a typed name without one ("" none)
   std::u16string title;
   std::vector<Filter> filters;
   int filter = 0;
@@ -70,6 +90,9 @@ struct State {
   bool preview_on = false;
   BitmapHandle preview{};
   std::u16string preview_info;
+  // The drawing dialog's preview: the selected drawing as the kernel painted it,
+  // reduced to the frame (empty: none).
+  gfx::Surface thumbnail;
   // The outcome.
   int32_t code = FD_CANCELLED;
   Decoded result;
@@ -82,7 +105,12 @@ struct State {
   ~State() { ik_free_bitmap(&preview); }
 };
 
-fs::path g_last_folder;  // the folder of the last file opened
+fs::path g_last_folder;          // the folder of the last image opened
+fs::path g_last_drawing_folder;  // the folder of the last drawing chosen
+
+bool for_drawings(const State& s) {
+  return s.mode != Mode::OpenImage;
+}
 
 char16_t lower(char16_t c) {
   return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
@@ -128,7 +156,12 @@ std::vector<std::u16string> split_patterns(std::u16string_view s) {
   return out;
 }
 
-std::vector<Filter> default_filters() {
+std::vector<Filter> default_filters(Mode mode) {
+  if (mode != Mode::OpenImage)
+    return {
+        {u"Drawings (*.zvk)", {u"*.zvk"}},
+        {u"All files (*.*)", {u"*"}},
+    };
   return {
       {u"Image files (*.png;*.jpg;*.jpeg;*.bmp)", {u"*.png", u"*.jpg", u"*.jpeg", u"*.bmp"}},
       {u"PNG images (*.png)", {u"*.png"}},
@@ -138,8 +171,9 @@ std::vector<Filter> default_filters() {
   };
 }
 
-// "Name\0pattern\0Name\0pattern\0\0"; an empty or missing list gives the image types.
-std::vector<Filter> parse_filters(const char16_t* list) {
+// "Name\0pattern\0Name\0pattern\0\0"; an empty or missing list gives the mode's own
+// types (images, or drawings).
+std::vector<Filter> parse_filters(const char16_t* list, Mode mode) {
   std::vector<Filter> out;
   if (list) {
     size_t i = 0;
@@ -157,7 +191,7 @@ std::vector<Filter> parse_filters(const char16_t* list) {
       if (!p.empty()) out.push_back({name, p});
     }
   }
-  return out.empty() ? default_filters() : out;
+  return out.empty() ? default_filters(mode) : out;
 }
 
 std::u16string u16(const fs::path& p) {
@@ -255,16 +289,78 @@ void fill_list(ZorWnd dlg, State& s) {
   ui::enable_window(ui::get_dlg_item(dlg, kIdUp), s.folder.has_relative_path());
 }
 
+// The drawing in `file` as its own window showed it (the viewport it was saved
+// with, else 400 x 300), painted by the kernel and reduced to fit `width` x
+// `height` by averaging, so thin lines stay visible; empty when it cannot be
+// loaded.
+gfx::Surface drawing_thumbnail(const fs::path& file, int width, int height) {
+  gfx::Surface out;
+  // The drawing and the DC are released however this ends.
+  struct Drawing {
+    DrawingHandle d{};
+    bool made = vk_init_drawing(&d) == RC_SUCCESS;
+    ~Drawing() {
+      if (made) vk_free_drawing(&d);
+    }
+  } drawing;
+  DrawingHandle& d = drawing.d;
+  if (width <= 0 || height <= 0 || !drawing.made) return out;
+  if (vk_load_drawing(&d, file.string().c_str()) == RC_SUCCESS) {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    vk_get_viewport(&d, &l, &t, &r, &b);
+    int vw = r - l, vh = b - t;
+    if (vw <= 0 || vh <= 0 || vw > 4096 || vh > 4096) vw = 400, vh = 300;
+    gfx::Surface full(vw, vh);
+    {
+      const std::unique_ptr<std::remove_pointer_t<ZorDC>, void (*)(ZorDC)> dc(gfx::create_dc(&full),
+                                                                              gfx::delete_dc);
+      vk_set_viewport(&d, 0, 0, vw, vh);
+      vk_paint(dc.get(), &d, 1);
+    }
+    const double k = std::min({double(width) / vw, double(height) / vh, 1.0});
+    const int tw = std::max(1, int(vw * k)), th = std::max(1, int(vh * k));
+    out = gfx::Surface(tw, th);
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) {
+        const int x0 = x * vw / tw, x1 = std::max(x0 + 1, (x + 1) * vw / tw);
+        const int y0 = y * vh / th, y1 = std::max(y0 + 1, (y + 1) * vh / th);
+        uint64_t sum[3] = {};
+        for (int yy = y0; yy < y1; ++yy)
+          for (int xx = x0; xx < x1; ++xx) {
+            const uint32_t p = full.row(yy)[xx];
+            sum[0] += (p >> 16) & 0xFF, sum[1] += (p >> 8) & 0xFF, sum[2] += p & 0xFF;
+          }
+        const uint64_t n = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+        out.row(y)[x] =
+            uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
+      }
+  }
+  return out;
+}
+
 void clear_preview(ZorWnd dlg, State& s) {
   ik_free_bitmap(&s.preview);
   s.preview = BitmapHandle{};
+  s.thumbnail = gfx::Surface();
   s.preview_info.clear();
   ui::set_dlg_item_text(dlg, kIdInfo, u"");
-  ui::invalidate(ui::get_dlg_item(dlg, kIdPicture));
+  if (ZorWnd picture = ui::get_dlg_item(dlg, kIdPicture)) ui::invalidate(picture);
 }
 
 void update_preview(ZorWnd dlg, State& s, const fs::path& file) {
   clear_preview(dlg, s);
+  if (for_drawings(s)) {  // the drawing as the kernel paints it, and what the file is
+    if (file.empty()) return;
+    ui::set_dlg_item_text(dlg, kIdInfo, describe_drawing(file));
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxDrawingPreviewBytes) return;
+    ZorWnd picture = ui::get_dlg_item(dlg, kIdPicture);
+    const ZorRect frame = ui::get_client_rect(picture);
+    s.thumbnail = drawing_thumbnail(file, frame.right - 4, frame.bottom - 4);
+    ui::invalidate(picture);
+    return;
+  }
   if (!s.preview_on || file.empty()) return;
   std::error_code ec;
   uintmax_t size = fs::file_size(file, ec);
@@ -312,11 +408,66 @@ bool has_wildcard(std::u16string_view t) {
   return t.find(u'*') != std::u16string_view::npos || t.find(u'?') != std::u16string_view::npos;
 }
 
+// Whether the caller's name buffer takes the path; tells the person when not.
+bool path_fits(ZorWnd dlg, const State& s, const fs::path& p) {
+  const std::u16string full = u16(p);
+  if (!s.open->fileName || full.size() + 1 <= s.open->fileNameCapacity) return true;
+  ui::message_box(dlg, full + u"\nThe path of this file is too long.", s.title,
+                  ui::kMbOk | ui::kMbIconExclamation);
+  return false;
+}
+
+// The person's choice, handed back as it stands.
+void choose(ZorWnd dlg, State& s, const fs::path& p) {
+  s.code = FD_CHOSEN;
+  s.chosen = p;
+  ui::end_dialog(dlg, ui::kIdOk);
+}
+
+void focus_name(ZorWnd dlg) {
+  ZorWnd edit = ui::get_dlg_item(dlg, kIdName);
+  ui::set_focus(edit);
+  ui::edit_set_sel(edit, 0, -1);
+}
+
+// A name to save as: the folder it names must exist; a file of that name is
+// replaced only when the person says Yes to it.
+void save_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
+  std::error_code ec;
+  if (!is_dir(p.parent_path())) {
+    ui::message_box(dlg, text + u"\nThe folder does not exist.\nCheck the path and try again.",
+                    s.title, ui::kMbOk | ui::kMbIconExclamation);
+    focus_name(dlg);
+    return;
+  }
+  p = fs::weakly_canonical(p, ec);
+  if (ec || !path_fits(dlg, s, p)) return;
+  if (fs::exists(fs::symlink_status(p, ec))) {
+    if (!fs::is_regular_file(p, ec)) {
+      ui::message_box(dlg, text + u"\nThis name is not a file that can be replaced.", s.title,
+                      ui::kMbOk | ui::kMbIconExclamation);
+      focus_name(dlg);
+      return;
+    }
+    if (ui::message_box(dlg, u16(p.filename()) + u" already exists.\nDo you want to replace it?",
+                        s.title,
+                        ui::kMbYesNo | ui::kMbIconExclamation | ui::kMbDefButton2) != ui::kIdYes) {
+      focus_name(dlg);
+      return;
+    }
+  }
+  choose(dlg, s, p);
+}
+
 // Opens a folder or a file: `p` as it stands, `text` what the user sees of it.
 void open_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
   if (is_dir(p)) {
     navigate(dlg, s, p);
     ui::set_dlg_item_text(dlg, kIdName, u"");
+    return;
+  }
+  if (s.mode == Mode::SaveDrawing) {
+    save_path(dlg, s, p, text);
     return;
   }
   std::error_code ec;
@@ -327,10 +478,9 @@ void open_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
     return;
   }
   p = fs::weakly_canonical(p, ec);
-  std::u16string full = u16(p);
-  if (s.open->fileName && full.size() + 1 > s.open->fileNameCapacity) {
-    ui::message_box(dlg, full + u"\nThe path of this file is too long.", s.title,
-                    ui::kMbOk | ui::kMbIconExclamation);
+  if (!path_fits(dlg, s, p)) return;
+  if (s.mode == Mode::OpenDrawing) {
+    choose(dlg, s, p);
     return;
   }
   std::vector<uint8_t> bytes;
@@ -360,6 +510,17 @@ void open_named(ZorWnd dlg, State& s, std::u16string text) {
   }
   fs::path p = path_of(text);
   if (p.is_relative()) p = s.folder / p;
+  // A drawing named without its extension: to save, the extension is added; to
+  // open, it is tried when the name alone is no file or folder.
+  if (!s.extension.empty() && !is_dir(p) && !p.has_extension() && !p.filename().empty()) {
+    fs::path with = p;
+    with += "." + ui::to_utf8(s.extension);
+    std::error_code ec;
+    if (s.mode == Mode::SaveDrawing || (!fs::exists(p, ec) && fs::is_regular_file(with, ec))) {
+      p = with;
+      if (s.mode == Mode::SaveDrawing) text += u"." + s.extension;
+    }
+  }
   open_path(dlg, s, p, text);
 }
 
@@ -395,6 +556,12 @@ void draw_picture(State& s, const ui::DrawItem& di) {
   ZorRect r = di.item_rect;
   ui::fill_sys(di.dc, r, ui::kColourBtnFace);
   ui::draw_edge(di.dc, &r, ui::kEdgeSunken, ui::kBfRect | ui::kBfAdjust);
+  if (s.thumbnail.width() > 0) {  // centred in the frame
+    const gfx::Surface& t = s.thumbnail;
+    gfx::bit_blt(di.dc, r.left + (r.right - r.left - t.width()) / 2,
+                 r.top + (r.bottom - r.top - t.height()) / 2, t, {0, 0, t.width(), t.height()});
+    return;
+  }
   if (!(s.preview.flags & IK_BITMAP_HAS_IMAGE)) return;
   const int bw = r.right - r.left, bh = r.bottom - r.top;
   if (bw <= 0 || bh <= 0) return;
@@ -453,7 +620,8 @@ fs::path initial_folder(const State& s, std::u16string* name) {
       *name = given;
     }
   }
-  if (folder.empty() && is_dir(g_last_folder)) folder = g_last_folder;
+  const fs::path& last = for_drawings(s) ? g_last_drawing_folder : g_last_folder;
+  if (folder.empty() && is_dir(last)) folder = last;
   std::error_code ec;
   if (folder.empty()) folder = fs::current_path(ec);
   return folder;
@@ -469,7 +637,8 @@ intptr_t open_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
       for (size_t i = 0; i < s->filters.size(); ++i)
         ui::combo_add_item(type, s->filters[i].name, i);
       ui::combo_set_cur_sel(type, s->filter);
-      ui::check_dlg_button(dlg, kIdPreview, s->preview_on ? ui::kChecked : ui::kUnchecked);
+      if (!for_drawings(*s))
+        ui::check_dlg_button(dlg, kIdPreview, s->preview_on ? ui::kChecked : ui::kUnchecked);
       std::u16string name;
       fs::path folder = initial_folder(*s, &name);
       std::error_code ec;
@@ -561,10 +730,10 @@ intptr_t open_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
   return 0;
 }
 
-ui::DialogTemplate open_template(std::u16string_view title) {
+ui::DialogTemplate open_template(std::u16string_view title, Mode mode) {
   using namespace ui;
   ui::DialogTemplate t;
-  t.id = kOpenTemplateId;
+  t.id = mode == Mode::OpenImage ? kOpenTemplateId : kDrawingTemplateId;
   t.caption = title;
   t.style = kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsCenter;
   t.cx = 286;
@@ -590,6 +759,18 @@ ui::DialogTemplate open_template(std::u16string_view title) {
       {kIdOk, kClassButton, u"&Open", 226, 127, 54, 14, 0u | kBsDefPush | kWsTabStop | kWsGroup},
       {kIdCancel, kClassButton, u"Cancel", 226, 145, 54, 14, 0u | kBsPush | kWsTabStop},
   };
+  if (mode != Mode::OpenImage) {
+    // The column beside the list: the selected drawing and what the file is,
+    // always shown (no Preview box).
+    std::erase_if(t.items, [](const DialogItem& i) {
+      return i.id == kIdPreview || i.id == kIdPicture || i.id == kIdInfo;
+    });
+    t.items.push_back({kIdPicture, kClassStatic, u"", 226, 24, 54, 54, kSsOwnerDraw});
+    t.items.push_back({kIdInfo, kClassStatic, u"", 226, 82, 54, 40, kSsLeft | kSsNoPrefix});
+    if (mode == Mode::SaveDrawing)
+      for (DialogItem& i : t.items)
+        if (i.id == kIdOk) i.caption = u"&Save";
+  }
   return t;
 }
 
@@ -683,7 +864,38 @@ void write_open_record(State& s) {
     o.fileTitle[n] = 0;
   }
   o.filterIndex = uint32_t(s.filter + 1);
-  s.loaded->showPreview = s.preview_on ? 1 : 0;
+  if (s.loaded) s.loaded->showPreview = s.preview_on ? 1 : 0;
+}
+
+// The drawing dialog of fd_choose_drawing.
+int32_t choose_drawing(ZorWnd owner, OpenImageRecord* record, Mode mode) {
+  State s;
+  s.mode = mode;
+  s.open = record;
+  if (record->title) {
+    for (size_t i = 0; i < 256 && record->title[i]; ++i) s.title.push_back(record->title[i]);
+  } else {
+    s.title = mode == Mode::SaveDrawing ? u"Save Drawing" : u"Open Drawing";
+  }
+  if (record->defaultExtension) {
+    for (size_t i = 0; i < 16 && record->defaultExtension[i]; ++i)
+      s.extension.push_back(record->defaultExtension[i]);
+    while (!s.extension.empty() && s.extension.front() == u'.') s.extension.erase(0, 1);
+  } else {
+    s.extension = kDrawingExtension;
+  }
+  s.filters = parse_filters(record->filter, mode);
+  s.filter = record->filterIndex >= 1 && record->filterIndex <= s.filters.size()
+                 ? int(record->filterIndex - 1)
+                 : 0;
+  ui::DialogTemplate t = open_template(s.title, mode);
+  const intptr_t end =
+      ui::dialog_box(t, owner ? owner : record->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
+  if (end == -1) return FD_ERR_NO_MEMORY;
+  if (end != ui::kIdOk || s.code != FD_CHOSEN) return FD_CANCELLED;
+  write_open_record(s);
+  g_last_drawing_folder = s.chosen.parent_path();
+  return FD_CHOSEN;
 }
 
 }  // namespace
@@ -707,13 +919,13 @@ ZOR_EXPORT int32_t ZOR_CALL fd_open_image(ZorWnd owner, OpenImageRecord* open,
     } else {
       s.title = u"Open a File";
     }
-    s.filters = parse_filters(open->filter);
+    s.filters = parse_filters(open->filter, Mode::OpenImage);
     s.filter = open->filterIndex >= 1 && open->filterIndex <= s.filters.size()
                    ? int(open->filterIndex - 1)
                    : 0;
     s.preview_on = loaded->showPreview != 0;
 
-    ui::DialogTemplate t = open_template(s.title);
+    ui::DialogTemplate t = open_template(s.title, Mode::OpenImage);
     intptr_t end =
         ui::dialog_box(t, owner ? owner : open->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
     ik_free_bitmap(&s.preview);
@@ -755,6 +967,17 @@ ZOR_EXPORT void ZOR_CALL fd_release_images(LoadedImagesRecord* loaded) {
   std::free(loaded->entries);
   loaded->entries = nullptr;
   loaded->count = 0;
+}
+
+ZOR_EXPORT int32_t ZOR_CALL fd_choose_drawing(ZorWnd owner, OpenImageRecord* record,
+                                              uint32_t mode) {
+  return zor::call_at_edge<int32_t>(FD_ERR_NO_MEMORY, [&] {
+    if (!record || record->size != sizeof(OpenImageRecord) || !record->fileName ||
+        record->fileNameCapacity == 0 || (mode != FD_MODE_OPEN && mode != FD_MODE_SAVE))
+      return FD_ERR_INVALID_PARAMETER;
+    return fd::choose_drawing(owner, record,
+                              mode == FD_MODE_SAVE ? fd::Mode::SaveDrawing : fd::Mode::OpenDrawing);
+  });
 }
 
 }  // extern "C"

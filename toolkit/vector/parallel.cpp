@@ -52,4 +52,21 @@ void run_on_threads(int threads, const std::function<void()>& work) {
   if (failure) std::rethrow_exception(failure);
 }
 
+void parallel_for(int threads, size_t count, size_t per,
+                  const std::function<void(Pieces& pieces)>& work) {
+  if (per == 0) per = 1;
+  std::atomic<size_t> next{0};
+  run_on_threads(threads, [&] {
+    Pieces pieces(next, count, per);
+    work(pieces);
+  });
+}
+
+void parallel_for(int threads, size_t count, size_t per,
+                  const std::function<void(size_t from, size_t to)>& body) {
+  parallel_for(threads, count, per, [&](Pieces& pieces) {
+    for (size_t from, to; pieces.next(&from, &to);) body(from, to);
+  });
+}
+
 }  // namespace vk

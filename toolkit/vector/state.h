@@ -154,6 +154,9 @@ int32_t guarded(F&& f) {
 int name_length(const char16_t* name);
 bool same_name(const char16_t* a, const char16_t* b);
 
+// True when the point's three coordinates are finite numbers.
+bool finite(const Point3& p);
+
 // ---- objects -------------------------------------------------------------------
 bool kind_valid(ObjectKind kind);
 PenInfo* pen_of(ObjectRecord* r, ObjectKind kind);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "images.h"
+#include "list_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -78,14 +79,6 @@ struct Caller {
 
 std::u16string u16(const fs::path& p) {
   return ui::to_u16(p.string());
-}
-
-// A double click on a row of the dialog's list.
-void double_click_row(ZorWnd dlg, int row) {
-  ZorWnd list = robot::control(dlg, FD_ID_LIST);
-  ZorRect r{};
-  ASSERT_TRUE(ui::send(list, ui::kMsgListBoxGetItemRect, ui::WParam(row), ui::LParam(&r)));
-  robot::double_click_at(list, ZorPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 class FdOpenDialog : public ::testing::Test {
