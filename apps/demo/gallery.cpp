@@ -105,6 +105,7 @@ constexpr SheetPageRow kSheetPages[] = {
     {"polydraw", 28205},
     {"text", kGeneralPage},
     {"raster", kGeneralPage},
+    {"raster", 28220},
     {"clone", kGeneralPage},
     {"hpolybezier", kGeneralPage},
     {"spline", kGeneralPage},
