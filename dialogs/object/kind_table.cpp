@@ -119,9 +119,9 @@ constexpr FieldDefault kSplineDefaults[] = {{kInt32, AT(SplineObject, count)},
 constexpr SheetPageEntry kGeneral{PageRole::kGeneral, kGeneralPageTemplateId, 65,
                                   general_page_proc};
 constexpr SheetPageEntry kPen{PageRole::kPen, kPenPageTemplateId, 85, nullptr};
-constexpr SheetPageEntry kBrush{PageRole::kBrush, kBrushPageTemplateId, 91, nullptr};
+constexpr SheetPageEntry kBrush{PageRole::kBrush, kBrushPageTemplateId, 91, brush_page_proc};
 constexpr SheetPageEntry kStandardBrush{PageRole::kBrush, kStandardBrushPageTemplateId, 91,
-                                        nullptr};
+                                        standard_brush_page_proc};
 
 // A shape page: its template id, its tab title (the kind's name slot) and its
 // procedure (null until the page is built).

@@ -17,4 +17,10 @@ inline constexpr uint32_t kStandardBrushPageTemplateId = 22078;
 // The General page (template 28064): selection, clip region, raster operation.
 intptr_t general_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
 
+// The Brush page (template 21000): the brush kind, and the kind's sub-page below it.
+intptr_t brush_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+// The standard brush page (template 22078): hosted by the Brush page, and the
+// clone's brush page of its own.
+intptr_t standard_brush_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
 }  // namespace vecdlg

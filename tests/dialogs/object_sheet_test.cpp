@@ -23,20 +23,20 @@ constexpr ObjectKind kAllKinds[] = {
 const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
     {OBJECT_VERTEX, {u"General", u"Vertex"}},
     {OBJECT_LINE, {u"General", u"Line"}},
-    {OBJECT_RECTANGLE, {u"General", u"Rectangle"}},
+    {OBJECT_RECTANGLE, {u"General", u"Rectangle", u"Brush"}},
     {OBJECT_POLYLINE, {u"General", u"Poly Line"}},
     {OBJECT_POLYBEZIER, {u"General", u"Poly Bezier"}},
-    {OBJECT_POLYGON, {u"General", u"Polygon"}},
-    {OBJECT_ELLIPSE, {u"General", u"Ellipse"}},
-    {OBJECT_CIRCLE, {u"General", u"Circle"}},
+    {OBJECT_POLYGON, {u"General", u"Polygon", u"Brush"}},
+    {OBJECT_ELLIPSE, {u"General", u"Ellipse", u"Brush"}},
+    {OBJECT_CIRCLE, {u"General", u"Circle", u"Brush"}},
     {OBJECT_ARC, {u"General", u"Arc"}},
     {OBJECT_ELLIPTICAL_ARC, {u"General", u"Elliptical Arc"}},
-    {OBJECT_PIE, {u"General", u"Pie"}},
-    {OBJECT_CHORD, {u"General", u"Chord"}},
-    {OBJECT_POLYDRAW, {u"General", u"Poly Draw"}},
-    {OBJECT_TEXT, {u"General"}},
+    {OBJECT_PIE, {u"General", u"Pie", u"Brush"}},
+    {OBJECT_CHORD, {u"General", u"Chord", u"Brush"}},
+    {OBJECT_POLYDRAW, {u"General", u"Poly Draw", u"Brush"}},
+    {OBJECT_TEXT, {u"General", u"Brush"}},
     {OBJECT_RASTER, {u"General", u"Raster"}},
-    {OBJECT_CLONE, {u"General"}},
+    {OBJECT_CLONE, {u"General", u"Brush"}},
     {OBJECT_HPOLYBEZIER, {u"General"}},
     {OBJECT_SPLINE, {u"General", u"Spline"}},
 };
@@ -114,7 +114,7 @@ TEST_F(ObjectSheetTest, TitleAndTabTitleComeFromTheirSlotsAndHelpFromTheFlag) {
   Zor_VecDlgSetString(65, old_general);
   EXPECT_EQ(r, RC_USER_ABORT);
   EXPECT_EQ(title, u"Round Properties");
-  EXPECT_EQ(seen, (std::vector<std::u16string>{u"", u"Round"}))
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"", u"Round", u"Brush"}))
       << "an empty slot gives an empty tab title; the shape tab takes the kind's name";
   EXPECT_TRUE(help_enabled);
   ASSERT_EQ(help_calls().size(), 1u);

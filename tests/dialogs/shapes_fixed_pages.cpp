@@ -186,6 +186,13 @@ class FixedPages : public object_test::ObjectSheetTest {
     pen->widthY = 0;
     pen->color = 0;
     pen->extended = 1;
+    // A brush the Brush page can show (its tab comes after the shape tab).
+    if (BrushInfo* brush = vk_object_brush(&r)) {
+      brush->size = sizeof(BrushInfo);
+      brush->kind = BRUSH_STANDARD;
+      brush->stdStyle = BS_SOLID;
+      brush->stdHatch = HS_HORIZONTAL;
+    }
     for (size_t i = 0; i < m.fields.size(); ++i) {
       m.fields[i].set(r, awkward_value(i, m.fields[i].role));
     }
