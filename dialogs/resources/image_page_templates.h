@@ -1,5 +1,5 @@
-// Templates of the pages that show an image in a preview: the raster page (and the
-// pattern brush sub-page), with their control ids. Each template is data in its own
+// Templates of the pages that show an image in a preview: the raster page and the
+// pattern brush sub-page, with their control ids. Each template is data in its own
 // file beside this one.
 #pragma once
 
@@ -27,6 +27,16 @@ enum : uint32_t {
   kIdRasterBitmapBox = 28229,
   kIdRasterPreview = 28230,
   kIdRasterChoose = 28231,
+};
+
+inline constexpr uint32_t kPatternBrushPageTemplateId = 22087;
+
+// Control ids of the pattern brush sub-page (template 22087).
+enum : uint32_t {
+  kIdPatternBox = 22088,
+  kIdPatternLabel = 22089,
+  kIdPatternPreview = 22090,
+  kIdPatternChoose = 22091,
 };
 
 // The frame that becomes the preview: a black frame, sunken (the preview paints

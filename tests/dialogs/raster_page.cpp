@@ -12,115 +12,41 @@
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "frame/frame.h"
-#include "images.h"
 #include "kernel/image_file.h"
-#include "object_fixture.h"
+#include "raster_fixture.h"
 #include "resources/image_page_templates.h"
-#include "view/preview_control.h"
-
-namespace fs = std::filesystem;
 
 namespace raster_test {
 namespace {
 
+using namespace image_test;
 using object_test::Fetched;
-using object_test::ObjectSheetTest;
 using vecdlg::kIdRasterChoose;
 using vecdlg::kIdRasterPreview;
 
-constexpr ZorColour kRed = ZOR_RGB(255, 0, 0), kGreen = ZOR_RGB(0, 255, 0),
-                    kBlue = ZOR_RGB(0, 0, 255);
-
-// Whether two colours are near each other (JPEG is lossy).
-bool near(ZorColour a, ZorColour b) {
-  auto channel = [](ZorColour c, int shift) { return int((c >> shift) & 0xFF); };
-  for (int s : {0, 8, 16})
-    if (std::abs(channel(a, s) - channel(b, s)) > 24) return false;
-  return true;
-}
-
-class RasterPage : public ObjectSheetTest {
+class RasterPage : public ImageFileTest {
  protected:
-  void SetUp() override {
-    ObjectSheetTest::SetUp();
-    vecdlg::forget_image_file();
-    folder_ = fs::temp_directory_path() /
-              ("zor_raster_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-    const testimg::Picture q = testimg::quadrants(24, 12);
-    testimg::write_file(file("q.png"), testimg::png(q, testimg::PngKind::Rgb8));
-    testimg::write_file(file("q.jpg"), testimg::jpeg(q));
-    testimg::write_file(file("q.bmp"), testimg::bmp(q, {.bpp = 8}));
-    // A second picture, told apart by its size and its top-left colour.
-    testimg::Picture green;
-    green.w = 6;
-    green.h = 8;
-    green.rgba.assign(size_t(green.w) * green.h, 0xFF00FF00u);
-    testimg::write_file(file("green.bmp"), testimg::bmp(green, {.bpp = 24}));
-    auto broken = testimg::png(q, testimg::PngKind::Rgb8);
-    broken.resize(broken.size() / 2);
-    testimg::write_file(file("broken.png"), broken);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-    ObjectSheetTest::TearDown();
-  }
-
-  std::string file(const char* name) const { return (folder_ / name).string(); }
-
   // A raster record holding the image of `name` (the test owns its blocks).
   ObjectRecord raster_with(const char* name) {
     ObjectRecord r = record_of(OBJECT_RASTER);
     r.raster.image.size = sizeof(RasterImage);
-    EXPECT_EQ(
-        fd_load_image(file(name).c_str(), &r.raster.image.bitmap, sizeof(BitmapHandle), nullptr),
-        FD_LOADED);
+    load_into(r.raster.image.bitmap, name);
     Point3 p2{4, 2, 0, 0};
     std::memcpy(&r.raster.point2, &p2, sizeof p2);
     return r;
   }
-
-  // The person presses "..." and opens `name` by typing its full path; `before`
-  // runs in the file dialog first (it may look at what the dialog offers).
   void choose(ZorWnd page, const char* name, const robot::Handler& before = {}) {
-    const std::u16string path = ui::to_u16(file(name));
-    robot::expect_dialog(u"Open a File", [&](ZorWnd dlg) {
-      if (before) before(dlg);
-      robot::set_edit_text(dlg, FD_ID_NAME, path);
-      robot::click(dlg, FD_ID_OPEN);
-    });
-    robot::click(page, kIdRasterChoose);
+    ImageFileTest::choose(page, kIdRasterChoose, name, before);
   }
-  // Expects the message box titled "Raster" and answers it.
-  static void expect_raster_message() {
-    robot::expect_dialog(ui::kMessageBoxTemplateId, [](ZorWnd box) {
-      EXPECT_EQ(robot::caption(box), u"Raster");
-      robot::click(box, ui::kIdOk);
-    });
-  }
-  // The image the page's preview paints.
+  static void expect_raster_message() { expect_message(u"Raster"); }
   static const BitmapHandle& shown(ZorWnd page) {
-    const vecdlg::PreviewRecord* rec =
-        vecdlg::preview_record(ui::get_dlg_item(page, kIdRasterPreview));
-    EXPECT_NE(rec, nullptr);
-    static const BitmapHandle none{};
-    if (!rec) return none;
-    BitmapHandle* b;
-    std::memcpy(&b, &rec->bitmap, sizeof b);
-    return b ? *b : none;
+    return ImageFileTest::shown(page, kIdRasterPreview);
   }
-  static bool has_image(const BitmapHandle& b) { return (b.flags & IK_BITMAP_HAS_IMAGE) != 0; }
-
-  fs::path folder_;
 };
 
 // A new raster object opens without an image (the preview's cross); a chosen file
@@ -327,36 +253,17 @@ TEST_F(RasterPage, TheSheetFailingReleasesThePageImage) {
 // Help on the page names the raster page; the palette messages go to the preview,
 // with the preview's answer for the first and "handled" for the second.
 TEST_F(RasterPage, HelpAndPaletteMessages) {
-  struct Spy {
-    static ui::LResult proc(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
-      if (msg == ui::kMsgQueryNewPalette || msg == ui::kMsgPaletteChanged) {
-        seen().push_back(msg);
-        if (msg == ui::kMsgQueryNewPalette) return 7;
-      }
-      return vecdlg::preview_window_proc(w, msg, wp, lp);
-    }
-    static std::vector<uint32_t>& seen() {
-      static std::vector<uint32_t> s;
-      return s;
-    }
-  };
-  Spy::seen().clear();
   EXPECT_EQ(new_object(OBJECT_RASTER, nullptr, DLGF_HELP,
                        [&](ZorWnd sheet) {
                          ZorWnd pg = page(sheet, 1);
                          robot::focus(pg, vecdlg::kIdRasterPoint1X);
                          robot::f1();
-                         ZorWnd pv = ui::get_dlg_item(pg, kIdRasterPreview);
-                         const ui::WndProc preview = ui::set_window_proc(pv, &Spy::proc);
-                         EXPECT_EQ(ui::send(pg, ui::kMsgQueryNewPalette, 0, 0), 7);
-                         EXPECT_EQ(ui::send(pg, ui::kMsgPaletteChanged, ui::WParam(sheet), 0), 1);
-                         ui::set_window_proc(pv, preview);
+                         expect_palette_forwarded(pg, kIdRasterPreview);
                          cancel(sheet);
                        }),
             RC_USER_ABORT);
   ASSERT_EQ(help_calls().size(), 1u);
   EXPECT_EQ(help_calls()[0].help_id, uint32_t(DLG_HELP_RASTER_PAGE));
-  EXPECT_EQ(Spy::seen(), (std::vector<uint32_t>{ui::kMsgQueryNewPalette, ui::kMsgPaletteChanged}));
   expect_nothing_left();
 }
 
