@@ -111,6 +111,7 @@ constexpr SheetPageRow kSheetPages[] = {
     {"raster", 28220},
     {"clone", kGeneralPage},
     {"hpolybezier", kGeneralPage},
+    {"hpolybezier", 28279},
     {"spline", kGeneralPage},
     {"spline", 28264},
 };

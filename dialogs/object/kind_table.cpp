@@ -265,7 +265,7 @@ const KindEntry kKinds[] = {
      271,
      AT(HPolyBezierObject, pen),
      kNoPart,
-     {kGeneral, shape(28279, 271, nullptr), kPen},
+     {kGeneral, shape(28279, 271, hpoly_bezier_page_proc), kPen},
      3,
      kHPolyBezierDefaults},
 

@@ -1,4 +1,4 @@
-// Styles shared by the point-list and poly draw page templates: the pages are child
+// Styles shared by the point-list, poly draw and HPoly Bezier page templates: the pages are child
 // dialogs of the object sheet; fields, labels and group boxes look as on the other
 // shape pages.
 #pragma once
@@ -32,5 +32,10 @@ inline constexpr uint32_t kFirstGroupBox = style_bits(kBsGroupBox, kWsGroup);
 inline constexpr uint32_t kFirstCheckBox = style_bits(kBsAutoCheckBox, kWsGroup, kWsTabStop);
 inline constexpr uint32_t kTypeList =
     style_bits(kCbsDropDownList, kWsVScroll, kWsGroup, kWsTabStop);
+// The HPoly Bezier page's section number, which the person reads but cannot type
+// into, and its degree, shown without a border in a field that is always disabled.
+inline constexpr uint32_t kReadOnlyField =
+    style_bits(kEsLeft, kEsAutoHScroll, kEsReadOnly, kWsBorder, kWsTabStop);
+inline constexpr uint32_t kDisabledBareField = style_bits(kEsLeft, kEsAutoHScroll, kWsDisabled);
 
 }  // namespace vecdlg::point_list_style

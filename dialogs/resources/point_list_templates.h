@@ -1,6 +1,6 @@
-// Templates of the point-list shape pages (polyline, poly Bezier, polygon, spline)
-// and of the poly draw page, with their control ids. Each template is data in its
-// own file beside this one; the object sheet hands it to its page description.
+// Templates of the point-list shape pages (polyline, poly Bezier, polygon, spline),
+// of the poly draw page and of the HPoly Bezier page, with their control ids. Each template is data
+// in its own file beside this one; the object sheet hands it to its page description.
 #pragma once
 
 #include <zor/ui.h>
@@ -15,6 +15,7 @@ inline constexpr uint32_t kPolyBezierTemplateId = 28121;
 inline constexpr uint32_t kPolygonTemplateId = 28133;
 inline constexpr uint32_t kPolyDrawTemplateId = 28205;
 inline constexpr uint32_t kSplineTemplateId = 28264;
+inline constexpr uint32_t kHPolyBezierTemplateId = 28279;
 
 // Control ids of the polyline page (template 28109).
 enum : uint32_t {
@@ -96,11 +97,38 @@ enum : uint32_t {
   kIdPolyDrawType = 28219,
 };
 
+// Control ids of the HPoly Bezier page (template 28279): the sections navigator
+// above, the points of the current section below.
+enum : uint32_t {
+  kIdHPolySections = 28280,
+  kIdHPolySectionNumber = 28281,
+  kIdHPolySectionFirst = 28282,
+  kIdHPolySectionPrevious = 28283,
+  kIdHPolySectionNext = 28284,
+  kIdHPolySectionLast = 28285,
+  kIdHPolySectionNew = 28286,
+  kIdHPolySectionDelete = 28287,
+  kIdHPolySectionPosition = 28288,
+  kIdHPolyPoints = 28289,
+  kIdHPolyDegree = 28290,
+  kIdHPolyX = 28291,
+  kIdHPolyY = 28292,
+  kIdHPolyZ = 28293,
+  kIdHPolyFirst = 28294,
+  kIdHPolyPrevious = 28295,
+  kIdHPolyNext = 28296,
+  kIdHPolyLast = 28297,
+  kIdHPolyNew = 28298,
+  kIdHPolyDelete = 28299,
+  kIdHPolyPosition = 28300,
+};
+
 // The templates themselves, registered under their ids (resources/templates.h).
 extern const ui::DialogTemplate kPolylineTemplate;
 extern const ui::DialogTemplate kPolyBezierTemplate;
 extern const ui::DialogTemplate kPolygonTemplate;
 extern const ui::DialogTemplate kSplineTemplate;
 extern const ui::DialogTemplate kPolyDrawTemplate;
+extern const ui::DialogTemplate kHPolyBezierTemplate;
 
 }  // namespace vecdlg

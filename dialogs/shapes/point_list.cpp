@@ -1,5 +1,5 @@
-// The working points of the point-list and poly draw pages, their commands and
-// their fields.
+// The working points of the point-list, poly draw and HPoly Bezier pages, their
+// commands and their fields.
 #include "shapes/point_list.h"
 
 #include <zor/ui.h>
@@ -74,13 +74,44 @@ bool append_point(WorkingPoints& list) {
   return true;
 }
 
-// Removes the point shown into fresh blocks, each remaining point with its type.
+// Removes the point shown; the position stays, so the point that followed is
+// shown, unless the last point went. The only point leaves no blocks behind.
 bool delete_point(WorkingPoints& list) {
   if (list.count <= 1) {
     release_working_points(list);
     return true;
   }
-  const size_t remaining = size_t(list.count) - 1;
+  if (!remove_points(list, size_t(list.position) - 1, 1)) return false;
+  if (list.position > list.count) list.position = list.count;
+  return true;
+}
+
+}  // namespace
+
+int32_t step_position(ListCommand command, int32_t position, int32_t count) {
+  switch (command) {
+    case ListCommand::kFirst:
+      return count > 0 ? 1 : position;
+    case ListCommand::kPrevious:
+      return position > 1 ? position - 1 : position;
+    case ListCommand::kNext:
+      return position < count ? position + 1 : position;
+    case ListCommand::kLast:
+      return count;
+    default:
+      return position;
+  }
+}
+
+bool remove_points(WorkingPoints& list, size_t first, size_t n) {
+  const size_t count = size_t(list.count);
+  if (n == 0) return true;
+  if (first > count || n > count - first) return false;
+  const size_t remaining = count - n;
+  if (remaining == 0) {
+    release_working_points(list);
+    return true;
+  }
   auto points = IkBlock<Point3>::allocate(remaining);
   if (!points) return false;
   IkBlock<uint8_t> types;
@@ -88,35 +119,25 @@ bool delete_point(WorkingPoints& list) {
     types = IkBlock<uint8_t>::allocate(remaining);
     if (!types) return false;
   }
-  const size_t gone = size_t(list.position) - 1;
-  for (size_t from = 0, to = 0; from < size_t(list.count); ++from) {
-    if (from == gone) continue;
+  for (size_t from = 0, to = 0; from < count; ++from) {
+    if (from >= first && from < first + n) continue;
     std::memcpy(static_cast<void*>(&points[to]), &list.points[from], sizeof(Point3));
     if (list.with_types) types[to] = list.types[from];
     ++to;
   }
-  if (list.position >= list.count) list.position = list.count - 1;
   list.points = std::move(points);
   list.types = std::move(types);
   list.count = int32_t(remaining);
   return true;
 }
 
-}  // namespace
-
 bool run_list_command(WorkingPoints& list, ListCommand command) {
   switch (command) {
     case ListCommand::kFirst:
-      if (list.count > 0) list.position = 1;
-      return true;
     case ListCommand::kPrevious:
-      if (list.position > 1) --list.position;
-      return true;
     case ListCommand::kNext:
-      if (list.position < list.count) ++list.position;
-      return true;
     case ListCommand::kLast:
-      list.position = list.count;
+      list.position = step_position(command, list.position, list.count);
       return true;
     case ListCommand::kNew:
       return append_point(list);
@@ -128,9 +149,6 @@ bool run_list_command(WorkingPoints& list, ListCommand command) {
   return false;
 }
 
-namespace {
-
-// Copies of the first `count` entries in blocks of their own.
 bool copy_working_points(const WorkingPoints& list, IkBlock<Point3>& points,
                          IkBlock<uint8_t>& types) {
   if (list.count < 1) return true;
@@ -145,8 +163,6 @@ bool copy_working_points(const WorkingPoints& list, IkBlock<Point3>& points,
   std::memcpy(static_cast<void*>(points.data()), list.points.data(), n * sizeof(Point3));
   return true;
 }
-
-}  // namespace
 
 bool read_working_points(ZorWnd page, const WorkingPoints& list, ObjectRecord& scratch) {
   IkBlock<Point3> points;
@@ -200,27 +216,44 @@ void store_point_fields(ZorWnd page, const PointListIds& ids, WorkingPoints& lis
   p->z = z;
 }
 
-void show_point_fields(ZorWnd page, const PointListIds& ids, const WorkingPoints& list) {
+void show_navigator(ZorWnd page, const NavigatorIds& ids, int32_t position, int32_t count) {
   auto enable = [page](uint32_t id, bool on) { ui::enable_window(ui::get_dlg_item(page, id), on); };
-  enable(ids.first, list.position > 1);
-  enable(ids.previous, list.position > 1);
-  enable(ids.next, list.position < list.count);
-  enable(ids.last, list.position < list.count);
-  const bool any = list.count > 0;
-  enable(ids.x, any);
-  enable(ids.y, any);
-  enable(ids.z, any);
-  enable(ids.delete_point, any);
-  if (const Point3* p = shown_point(list)) {
-    write_number_field(page, ids.x, p->x);
-    write_number_field(page, ids.y, p->y);
-    write_number_field(page, ids.z, p->z);
+  enable(ids.first, position > 1);
+  enable(ids.previous, position > 1);
+  enable(ids.next, position < count);
+  enable(ids.last, position < count);
+  ui::set_dlg_item_text(page, ids.position, format_text(u"%d:%d", {position, count}));
+}
+
+void write_point_fields(ZorWnd page, const PointListIds& ids, const Point3* point) {
+  if (point) {
+    write_number_field(page, ids.x, point->x);
+    write_number_field(page, ids.y, point->y);
+    write_number_field(page, ids.z, point->z);
   } else {
     ui::set_dlg_item_text(page, ids.x, u"");
     ui::set_dlg_item_text(page, ids.y, u"");
     ui::set_dlg_item_text(page, ids.z, u"");
   }
-  ui::set_dlg_item_text(page, ids.position, format_text(u"%d:%d", {list.position, list.count}));
+}
+
+void show_point_fields(ZorWnd page, const PointListIds& ids, const WorkingPoints& list) {
+  const bool any = list.count > 0;
+  for (uint32_t id : {ids.x, ids.y, ids.z, ids.delete_point})
+    ui::enable_window(ui::get_dlg_item(page, id), any);
+  write_point_fields(page, ids, shown_point(list));
+  show_navigator(page, ids.navigator(), list.position, list.count);
+}
+
+bool point_page_protocol(PageState& state, const PageSpec& spec, ZorWnd page, uint32_t msg,
+                         ui::WParam wp, ui::LParam lp, intptr_t* result) {
+  if (msg == ui::kMsgNotify && lp &&
+      reinterpret_cast<const ui::NotifyHeader*>(lp)->code == ui::kPsnKillActive) {
+    ui::set_msg_result(page, 0);
+    *result = 1;
+    return true;
+  }
+  return page_protocol(state, spec, page, msg, wp, lp, result);
 }
 
 void show_list_buttons(ZorWnd page, const PointListIds& ids, bool is_new) {

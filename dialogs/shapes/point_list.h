@@ -1,7 +1,9 @@
-// What the point-list pages and the poly draw page share: the page's working copy
-// of an object's points (and, for poly draw, of its type bytes), the position of
-// the point shown, the commands that step through, append and delete points, and
-// the X, Y, Z fields with the navigation buttons and the position label.
+// What the point-list pages, the poly draw page and the HPoly Bezier page share:
+// the page's working copy of an object's points (and, for poly draw, of its type
+// bytes), the position of the point shown, the commands that step through, append
+// and delete points, and the X, Y, Z fields with the navigation buttons and the
+// position label. The HPoly Bezier page steps through one section of its points at
+// a time, and through its sections, with the same navigators.
 //
 // The working copy is the page's own: the object record is written only at apply,
 // and then receives a copy of its own, so the page can be applied again (the sheet
@@ -15,8 +17,15 @@
 #include <cstdint>
 
 #include "kernel/owners.h"
+#include "object/page_protocol.h"
 
 namespace vecdlg {
+
+// A navigator's four buttons ("|<", "<", ">", ">|") and its position label.
+struct NavigatorIds {
+  uint32_t first, previous, next, last;
+  uint32_t position;
+};
 
 // The controls every point-list page has, by role.
 struct PointListIds {
@@ -24,6 +33,8 @@ struct PointListIds {
   uint32_t first, previous, next, last;
   uint32_t position;
   uint32_t new_point, delete_point;
+
+  constexpr NavigatorIds navigator() const { return {first, previous, next, last, position}; }
 };
 
 // A page's working points. The blocks may hold more entries than `count` after a
@@ -49,11 +60,28 @@ void release_working_points(WorkingPoints& list);
 enum class ListCommand { kNone, kFirst, kPrevious, kNext, kLast, kNew, kDelete };
 ListCommand list_command(const PointListIds& ids, uint32_t control_id);
 
+// The 1-based position a navigation command moves to in a list of `count` entries
+// (0: the list is empty); the position as it was for any other command and where
+// the command would leave the list.
+int32_t step_position(ListCommand command, int32_t position, int32_t count);
+
 // Runs a command on the list (the shown point already stored): navigation moves
 // the position; New appends a point (0, 0, 0) with zero reserved bytes (and the
 // type move-to) at the end and shows it; Delete removes the point shown. Answers
 // false when nothing changed: New or Delete found no memory, or no command.
 bool run_list_command(WorkingPoints& list, ListCommand command);
+
+// Removes `n` entries from `first` (0-based) into fresh blocks, each remaining
+// point with its type; with none remaining the list keeps no blocks. The position
+// is the caller's to set. False when memory runs out, or for a run outside the
+// list: nothing changes then.
+bool remove_points(WorkingPoints& list, size_t first, size_t n);
+
+// Copies of the list's first `count` entries (and their types) in blocks of their
+// own, for an object record to own; none for an empty list. False when memory runs
+// out: nothing is allocated then.
+bool copy_working_points(const WorkingPoints& list, IkBlock<Point3>& points,
+                         IkBlock<uint8_t>& types);
 
 // Apply, in the page protocol's three steps, for every kind whose list lies at +32
 // (points) and +36 (count), with the poly draw's types at its own offset:
@@ -80,6 +108,16 @@ void store_point_fields(ZorWnd page, const PointListIds& ids, WorkingPoints& lis
 // Enables the navigation buttons, the fields and Delete, writes the point shown
 // (empty fields for an empty list) and the position label "%d:%d".
 void show_point_fields(ZorWnd page, const PointListIds& ids, const WorkingPoints& list);
+// The parts of it: a navigator enabled for `position` of `count` with its label
+// "%d:%d", and X, Y and Z showing `point` (empty text for none).
+void show_navigator(ZorWnd page, const NavigatorIds& ids, int32_t position, int32_t count);
+void write_point_fields(ZorWnd page, const PointListIds& ids, const Point3* point);
+// The page protocol's part of these pages' procedures (object/page_protocol.h),
+// with the kill-active notification answered at once: leaving the page is always
+// allowed, since the point fields are never checked.
+bool point_page_protocol(PageState& state, const PageSpec& spec, ZorWnd page, uint32_t msg,
+                         ui::WParam wp, ui::LParam lp, intptr_t* result);
+
 // Shows New and Delete only while a new object is being made.
 void show_list_buttons(ZorWnd page, const PointListIds& ids, bool is_new);
 

@@ -212,14 +212,8 @@ intptr_t point_list_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LPar
   const PointListMember& m = kMembers[member];
   MemberState& st = g_states[member];
 
-  // Leaving the page is always allowed: the point fields are never checked.
-  if (msg == ui::kMsgNotify && lp &&
-      reinterpret_cast<const ui::NotifyHeader*>(lp)->code == ui::kPsnKillActive) {
-    ui::set_msg_result(page, 0);
-    return 1;
-  }
   intptr_t answer = 0;
-  if (page_protocol(st.protocol, kSpecs[member], page, msg, wp, lp, &answer)) return answer;
+  if (point_page_protocol(st.protocol, kSpecs[member], page, msg, wp, lp, &answer)) return answer;
   switch (msg) {
     case ui::kMsgInitDialog:
       if (st.protocol.context) init_page(m, st, page);

@@ -11,7 +11,6 @@
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
-
 #include "frame/frame.h"
 #include "object/page_protocol.h"
 #include "resources/point_list_templates.h"
@@ -160,14 +159,8 @@ void run_command(ZorWnd page, ListCommand command) {
 }  // namespace
 
 intptr_t poly_draw_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp) {
-  // Leaving the page is always allowed: the point fields are never checked.
-  if (msg == ui::kMsgNotify && lp &&
-      reinterpret_cast<const ui::NotifyHeader*>(lp)->code == ui::kPsnKillActive) {
-    ui::set_msg_result(page, 0);
-    return 1;
-  }
   intptr_t answer = 0;
-  if (page_protocol(g_state.protocol, kSpec, page, msg, wp, lp, &answer)) return answer;
+  if (point_page_protocol(g_state.protocol, kSpec, page, msg, wp, lp, &answer)) return answer;
   switch (msg) {
     case ui::kMsgInitDialog:
       if (g_state.protocol.context) init_page(page);

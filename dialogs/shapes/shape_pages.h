@@ -27,6 +27,9 @@ intptr_t point_list_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LPar
 // The poly draw page (template 28205).
 intptr_t poly_draw_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
 
+// The HPoly Bezier page (template 28279).
+intptr_t hpoly_bezier_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
 // ---- Text, raster, clone -------------------------------------------------------
 
 // The raster page (template 28220): the two corners and the image.

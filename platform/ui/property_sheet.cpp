@@ -83,10 +83,9 @@ ZorFont template_font(const DialogTemplate& tpl) {
 }
 
 ZorSize page_size(const DialogTemplate& tpl) {
-  // The font goes on every path, also when measuring throws.
-  std::unique_ptr<ZorFontObj, void (*)(ZorFont)> font(template_font(tpl),
-                                                      [](ZorFont f) { gfx::delete_font(f); });
-  ZorSize base = dialog_base_units(font.get());
+  // Owned: measuring may run out of memory, and the font goes on that path too.
+  const gfx::UniqueFont f(template_font(tpl));
+  ZorSize base = dialog_base_units(f.get());
   return {mul_div(tpl.cx, base.cx, 4), mul_div(tpl.cy, base.cy, 8)};
 }
 

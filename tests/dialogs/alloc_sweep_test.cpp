@@ -31,6 +31,7 @@
 
 #include "resources/image_page_templates.h"
 #include "resources/layer_templates.h"
+#include "resources/point_list_templates.h"
 #include "resources/transform_template.h"
 #include "resources/view_option_templates.h"
 
@@ -454,6 +455,22 @@ std::vector<Scenario> scenarios() {
                     if (dc) ik_release_bitmap_dc(dc);
                     ik_free_bitmap(&bitmap);
                     return dc ? RC_SUCCESS : RC_NO_MEMORY;
+                  },
+                  RC_SUCCESS});
+  // The object sheet with a shape page of its own arrays: a new HPoly Bezier curve
+  // of one section, made on its page and added to the drawing.
+  rows.push_back({"NewHPolyBezierApply",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 1);
+                      const ZorWnd page = ui::sheet_current_page(sheet);
+                      robot::click(page, kIdHPolySectionNew);
+                      robot::click(page, kIdHPolyNew);
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_HPOLYBEZIER,
+                                               nullptr, nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   // The library's first attach: after a failure it is left unattached and owns

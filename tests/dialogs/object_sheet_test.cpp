@@ -37,7 +37,7 @@ const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
     {OBJECT_TEXT, {u"General", u"Brush"}},
     {OBJECT_RASTER, {u"General", u"Raster"}},
     {OBJECT_CLONE, {u"General", u"Brush"}},
-    {OBJECT_HPOLYBEZIER, {u"General"}},
+    {OBJECT_HPOLYBEZIER, {u"General", u"HPoly Bezier"}},
     {OBJECT_SPLINE, {u"General", u"Spline"}},
 };
 

@@ -38,6 +38,9 @@ inline const Member kSpline{OBJECT_SPLINE, 133,
     28266, 28267, 28268, 28269, 28270, 28271, 28272, 28275, 28273, 28274};
 inline const Member kPolyDraw{OBJECT_POLYDRAW, 125,
     28207, 28208, 28209, 28210, 28211, 28212, 28213, 28214, 28215, 28216};
+// The HPoly Bezier page's points of the current section, in the same roles.
+inline const Member kHPolyBezier{OBJECT_HPOLYBEZIER, 134,
+    28291, 28292, 28293, 28294, 28295, 28296, 28297, 28300, 28298, 28299};
 // clang-format on
 inline const Member* const kPointListMembers[] = {&kPolyline, &kPolyBezier, &kPolygon, &kSpline};
 inline const Member* const kAllMembers[] = {&kPolyline, &kPolyBezier, &kPolygon, &kSpline,
@@ -132,6 +135,15 @@ class PointListTest : public object_test::ObjectSheetTest {
     for (uint32_t id : {m.first, m.previous, m.next, m.last})
       s += robot::enabled(page, id) ? '1' : '0';
     return s;
+  }
+
+  // How many pixels of the drawing, painted on white, the objects inked.
+  int inked() {
+    const gfx::Surface picture = paint();
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) n += picture.pixel(x, y) != ZOR_RGB(255, 255, 255);
+    return n;
   }
 
   // Records as a caller keeps them: on the natural boundary of their pointers.

@@ -268,18 +268,21 @@ TEST_F(PointListTest, CaptionsComeFromTheirSlots) {
     uint32_t id, slot;
   };
   const Caption captions[] = {
-      {OBJECT_POLYLINE, 28110, 187},   {OBJECT_POLYLINE, 28119, 188},
-      {OBJECT_POLYLINE, 28120, 189},   {OBJECT_POLYBEZIER, 28122, 191},
-      {OBJECT_POLYBEZIER, 28131, 192}, {OBJECT_POLYBEZIER, 28132, 193},
-      {OBJECT_POLYGON, 28134, 195},    {OBJECT_POLYGON, 28142, 196},
-      {OBJECT_POLYGON, 28143, 197},    {OBJECT_POLYGON, 28145, 198},
-      {OBJECT_POLYGON, 28146, 199},    {OBJECT_POLYGON, 28147, 200},
-      {OBJECT_SPLINE, 28265, 265},     {OBJECT_SPLINE, 28273, 266},
-      {OBJECT_SPLINE, 28274, 267},     {OBJECT_SPLINE, 28276, 268},
-      {OBJECT_SPLINE, 28278, 269},     {OBJECT_SPLINE, 28277, 270},
-      {OBJECT_POLYDRAW, 28206, 237},   {OBJECT_POLYDRAW, 28215, 238},
-      {OBJECT_POLYDRAW, 28216, 239},   {OBJECT_POLYDRAW, 28217, 240},
-      {OBJECT_POLYDRAW, 28218, 241},
+      {OBJECT_POLYLINE, 28110, 187},    {OBJECT_POLYLINE, 28119, 188},
+      {OBJECT_POLYLINE, 28120, 189},    {OBJECT_POLYBEZIER, 28122, 191},
+      {OBJECT_POLYBEZIER, 28131, 192},  {OBJECT_POLYBEZIER, 28132, 193},
+      {OBJECT_POLYGON, 28134, 195},     {OBJECT_POLYGON, 28142, 196},
+      {OBJECT_POLYGON, 28143, 197},     {OBJECT_POLYGON, 28145, 198},
+      {OBJECT_POLYGON, 28146, 199},     {OBJECT_POLYGON, 28147, 200},
+      {OBJECT_SPLINE, 28265, 265},      {OBJECT_SPLINE, 28273, 266},
+      {OBJECT_SPLINE, 28274, 267},      {OBJECT_SPLINE, 28276, 268},
+      {OBJECT_SPLINE, 28278, 269},      {OBJECT_SPLINE, 28277, 270},
+      {OBJECT_POLYDRAW, 28206, 237},    {OBJECT_POLYDRAW, 28215, 238},
+      {OBJECT_POLYDRAW, 28216, 239},    {OBJECT_POLYDRAW, 28217, 240},
+      {OBJECT_POLYDRAW, 28218, 241},    {OBJECT_HPOLYBEZIER, 28289, 272},
+      {OBJECT_HPOLYBEZIER, 28298, 273}, {OBJECT_HPOLYBEZIER, 28299, 274},
+      {OBJECT_HPOLYBEZIER, 28280, 275}, {OBJECT_HPOLYBEZIER, 28286, 276},
+      {OBJECT_HPOLYBEZIER, 28287, 277},
   };
   std::vector<std::u16string> saved;
   for (const Caption& c : captions) {
@@ -290,7 +293,8 @@ TEST_F(PointListTest, CaptionsComeFromTheirSlots) {
         c.slot == 188 ? u"" : u"slot " + ui::to_u16(std::to_string(c.slot));
     ASSERT_EQ(Zor_VecDlgSetString(c.slot, marker.c_str()), RC_SUCCESS);
   }
-  for (const Member* m : kAllMembers) {
+  for (const Member* m :
+       {&kPolyline, &kPolyBezier, &kPolygon, &kSpline, &kPolyDraw, &kHPolyBezier}) {
     EXPECT_EQ(run_new(*m, nullptr,
                       [&](ZorWnd sheet, ZorWnd page) {
                         for (const Caption& c : captions) {
@@ -335,12 +339,7 @@ TEST_F(PointListTest, ApplyHandsTheRecordItsOwnArray) {
   EXPECT_EQ(+back.polyline.points[1].y, 20.0);
   vk_free_object(OBJECT_POLYLINE, &back);
   // And the drawing paints the line.
-  const gfx::Surface picture = paint();
-  int inked = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      inked += picture.pixel(x, y) != ZOR_RGB(255, 255, 255);
-  EXPECT_GT(inked, 0) << "the line is painted";
+  EXPECT_GT(inked(), 0) << "the line is painted";
 }
 
 // A field the person leaves alone gives back the exact value it was shown with,
