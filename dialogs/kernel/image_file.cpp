@@ -102,7 +102,8 @@ void prepare(Remembered& m, ZorWnd owner) {
 }  // namespace
 
 int32_t load_image_file(ZorWnd owner, BitmapHandle* destination, uint32_t recordSize) {
-  if (!destination) return RC_INVALID_PARAMETER;
+  // A record the copy would refuse is refused before the person chooses a file.
+  if (!destination || recordSize != sizeof(BitmapHandle)) return RC_INVALID_PARAMETER;
   Remembered& m = g_memory;
   prepare(m, owner);
   LoadedImages returned(m.loaded);

@@ -21,7 +21,8 @@ namespace vecdlg {
 // answer (FD_CANCELLED when the person cancelled, an FD_ERR_ code when the file
 // could not be loaded) or the copy's result code. On every path but success the
 // destination is as it was; whatever the dialog handed back is released on every
-// path.
+// path. A null destination or another record size answers RC_INVALID_PARAMETER
+// before the dialog shows.
 int32_t load_image_file(ZorWnd owner, BitmapHandle* destination, uint32_t recordSize);
 
 // Forgets the remembered name, type filter and preview choice, so the next call

@@ -309,6 +309,15 @@ TEST_F(LoadImageFile, AFailedCopyKeepsTheDestinationAndReleasesTheDialogsBlocks)
   EXPECT_EQ(ik_debug_blocks(), blocks);
 }
 
+// A record the copy would refuse is refused before any dialog shows (the robot
+// fails a dialog nobody expected).
+TEST_F(LoadImageFile, ARecordOfAnotherSizeIsRefusedFirst) {
+  BitmapHandle mine{};
+  EXPECT_EQ(vecdlg::load_image_file(0, &mine, 100), RC_INVALID_PARAMETER);
+  EXPECT_EQ(vecdlg::load_image_file(0, nullptr, sizeof(BitmapHandle)), RC_INVALID_PARAMETER);
+  EXPECT_FALSE(has_image(mine));
+}
+
 // The remembered name goes at the library's last detach: the next use starts
 // afresh.
 TEST_F(LoadImageFile, TheLastDetachForgetsTheChosenName) {
