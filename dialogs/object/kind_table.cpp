@@ -239,7 +239,7 @@ const KindEntry kKinds[] = {
      213,
      AT(TextObject, pen),
      AT(TextObject, brush),
-     {kGeneral, shape(28175, 213, nullptr), kPen, kBrush},
+     {kGeneral, shape(28175, 213, text_page_proc), kPen, kBrush},
      4,
      kTextDefaults},
 
@@ -257,7 +257,7 @@ const KindEntry kKinds[] = {
      249,
      AT(CloneObject, pen),
      AT(CloneObject, brush),
-     {kGeneral, shape(28232, 249, nullptr), kPen, kStandardBrush},
+     {kGeneral, shape(28232, 249, clone_page_proc), kPen, kStandardBrush},
      4,
      kCloneDefaults},
 

@@ -301,31 +301,35 @@ void on_perspective(ZorWnd dlg) {
 }
 
 // Limits and steps of the mode; translate's come from the working copy's bounds.
-void set_limits() {
+// False when the bounds cannot be had (no memory): limits of 0 .. 0 would clamp
+// every amount the person types to nothing.
+bool set_limits() {
   if (camera_mode()) {
     g_minimum = kCameraMinimum;
     g_maximum = kCameraMaximum;
     g_step = kCameraStep;
-    return;
+    return true;
   }
   const ModeInfo& m = mode_info();
   if (g_state->mode != kTranslate) {
     g_minimum.fill(m.minimum);
     g_maximum.fill(m.maximum);
     g_step.fill(m.step);
-    return;
+    return true;
   }
   // A drawing without geometry reports both corners at 0: its limits are 0 .. 0.
   Point3 low, high;
   vk_point_init(&low);
   vk_point_init(&high);
-  vk_get_bounds(&g_state->working, nullptr, &low, &high, 0);
+  const int32_t bounds = vk_get_bounds(&g_state->working, nullptr, &low, &high, 0);
+  if (bounds != RC_SUCCESS && bounds != RC_DRAWING_EMPTY) return false;
   for (int a = 0; a < 3; ++a) {
     const double extent = axis(high, a) - axis(low, a);
     g_minimum[a] = -0.5 * extent;
     g_maximum[a] = 0.5 * extent;
     g_step[a] = (g_maximum[a] - g_minimum[a]) * 0.01;
   }
+  return true;
 }
 
 // Initialisation; answers false when the dialog ended (-13 or -1).
@@ -360,7 +364,10 @@ bool init_dialog(ZorWnd dlg, TransformDialogState* st) {
   }
   g_frame.record_layout(dlg);
 
-  set_limits();
+  if (!set_limits()) {
+    ui::end_dialog(dlg, kEndInitFailed);
+    return false;
+  }
   if (camera_mode()) {
     const CameraInfo c = read_camera();
     write_fields(dlg, Point3{c.theta, c.phi, c.distance, 0});

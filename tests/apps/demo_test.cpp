@@ -635,9 +635,10 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "object_arc_shape", "object_elliptical_arc_general", "object_elliptical_arc_shape",
       "object_pie_general", "object_pie_shape", "object_chord_general", "object_chord_shape",
       "object_polydraw_general", "object_polydraw_shape", "object_text_general",
-      "object_raster_general", "object_raster_shape", "object_clone_general",
-      "object_hpolybezier_general", "object_hpolybezier_shape", "object_spline_general",
-      "object_spline_shape", "object_rectangle_pattern_brush",
+      "object_text_shape", "object_raster_general", "object_raster_shape",
+      "object_clone_general", "object_clone_shape", "object_hpolybezier_general",
+      "object_hpolybezier_shape", "object_spline_general", "object_spline_shape",
+      "object_rectangle_pattern_brush",
       "main_window_selected", "main_window_lines"};
   // clang-format on
   const std::string dir = ZOR_GALLERY_OUT;
@@ -704,7 +705,7 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
   EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
-  EXPECT_THAT(r.out, HasSubstr("Rendered 71 of 71 pictures into " + dir));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 73 of 73 pictures into " + dir));
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;

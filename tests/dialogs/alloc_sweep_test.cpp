@@ -1,13 +1,20 @@
 // The allocation-failure sweep through the C exports: this program replaces the
-// global operator new so that the k-th C++ allocation of a run throws, and runs
-// each scenario of the table below for k = 1, 2, ... until a run passes without
-// the failure being reached. Every run must end with a documented code (the
-// scenario's own, or the "no memory" code), leave no window open, leave the
-// imaging kernel's books as they were, and leave the caller's drawing as it was
-// unless the export answered success. LeakSanitizer checks the rest at exit.
+// global operator new (tests/support/failing_new.h) so that the k-th C++
+// allocation of a run throws. Each scenario of the table below runs once clean,
+// which gives the change a success makes to the drawing, then for k = 1, 2, ...
+// until a run passes without the failure being reached. Every run must end with a
+// documented code (the scenario's own, or the "no memory" code), leave no window
+// open, leave the imaging kernel's books as they were (no block left, none freed
+// twice), leave the caller's drawing as it was unless the export answered
+// success, and after a success exactly as the clean run left it, unless the
+// person was shown a failure on the way (an error message, a command that did
+// nothing) and went on. LeakSanitizer checks the rest at exit. The imaging
+// kernel records every block it hands out in a C++ table, so each of its
+// allocations fails for some k too.
 //
 // A scenario is one row: the export it drives, what the person does in the
 // dialog (robot handlers) and the codes a run may end with. New exports add rows.
+#include <failing_new.h>
 #include <gtest/gtest.h>
 #include <zor/cd.h>
 #include <zor/dl.h>
@@ -21,128 +28,35 @@
 #include <zor/vk.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "resources/fixed_page_templates.h"
 #include "resources/image_page_templates.h"
 #include "resources/layer_templates.h"
+#include "resources/object_templates.h"
 #include "resources/point_list_templates.h"
+#include "resources/text_clone_templates.h"
 #include "resources/transform_template.h"
 #include "resources/view_option_templates.h"
 
 namespace {
 
-// ---- The failing allocator ---------------------------------------------------------
-
-// 0: no failure planned. The kernel may paint on several threads: atomics.
-std::atomic<uint64_t> g_fail_at{0};
-std::atomic<uint64_t> g_count{0};
-std::atomic<bool> g_failed{false};
-
-void* allocate(size_t n, size_t alignment) {
-  if (g_fail_at.load(std::memory_order_relaxed) != 0 &&
-      ++g_count == g_fail_at.load(std::memory_order_relaxed)) {
-    g_failed = true;
-    throw std::bad_alloc();
-  }
-  void* p = alignment > alignof(std::max_align_t)
-                ? std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment)
-                : std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-// Arms the allocator to fail the k-th allocation from now on, until the scope ends.
-class FailNth {
- public:
-  explicit FailNth(uint64_t k) {
-    g_failed = false;
-    g_count = 0;
-    g_fail_at = k;
-  }
-  ~FailNth() { g_fail_at = 0; }
-  FailNth(const FailNth&) = delete;
-  FailNth& operator=(const FailNth&) = delete;
-};
-
-// Lets the test's own bookkeeping allocate in the middle of an armed run.
-class Unarmed {
- public:
-  Unarmed() : saved_(g_fail_at.exchange(0)) {}
-  ~Unarmed() { g_fail_at = saved_; }
-  Unarmed(const Unarmed&) = delete;
-  Unarmed& operator=(const Unarmed&) = delete;
-
- private:
-  uint64_t saved_;
-};
-
-}  // namespace
-
-void* operator new(size_t n) {
-  return allocate(n, 0);
-}
-void* operator new[](size_t n) {
-  return allocate(n, 0);
-}
-void* operator new(size_t n, std::align_val_t a) {
-  return allocate(n, size_t(a));
-}
-void* operator new[](size_t n, std::align_val_t a) {
-  return allocate(n, size_t(a));
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(n, 0);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(n, 0);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-
-namespace {
-
 using namespace vecdlg;
+using failing_new::FailNth;
+using failing_new::Unarmed;
 
 // ---- The scenarios ---------------------------------------------------------------------
 
 // The caller's own window, the owner of every dialog the scenarios open.
 ZorWnd g_owner = 0;
+
+// Set when the person was shown that something failed and went on: an error
+// message answered, or a command that did nothing (a New that added no point).
+// A success after that may rightly hold less than the clean run's change.
+bool g_person_saw_a_failure = false;
 
 // What the person does: press a button of the dialog.
 robot::Handler press(uint32_t id) {
@@ -182,6 +96,162 @@ GroupHandle first_group(DrawingHandle* d) {
   vk_group_at(d, 0, &h);
   return h;
 }
+
+// The drawing's first object of `kind` (the fixture adds one of each kind the
+// object sheet's rows edit).
+ObjectRef first_object(DrawingHandle* d, ObjectKind kind) {
+  ObjectRef ref{};
+  for (int32_t i = 0, n = vk_object_count(d, nullptr); i < n; ++i) {
+    if (vk_object_at(d, nullptr, i, &ref) == RC_SUCCESS && ref.kind == kind) return ref;
+  }
+  return ObjectRef{};
+}
+
+// The object sheet as a person goes through it: every tab that is on, in order
+// (found by title, so tabs switched on later are visited too), the selection box
+// of the General page ticked, `change` done on the kind's own page (`shape_tab`),
+// then `end` (OK or Cancel). A sheet that has gone (a failure ended it) is left.
+robot::Handler through_sheet(std::u16string_view shape_tab, std::function<void(ZorWnd)> change,
+                             uint32_t end = ui::kIdOk) {
+  return [shape_tab, change, end](ZorWnd sheet) {
+    const std::vector<std::u16string> titles = robot::items(sheet, ui::kSheetTabId);
+    for (int i = 0; i < int(titles.size()); ++i) {
+      if (!ui::is_window(sheet)) return;
+      if (ui::sheet_cur_sel(sheet) != i) robot::choose_item(sheet, ui::kSheetTabId, i);
+      const ZorWnd page = ui::sheet_page(sheet, i);
+      if (!page) return;
+      if (titles[size_t(i)] == u"General") robot::click(page, kIdGeneralSelected);
+      if (titles[size_t(i)] == shape_tab) change(page);
+    }
+    if (ui::is_window(sheet)) robot::click(sheet, end);
+  };
+}
+
+// Presses a list's New (points, sections): without memory it does nothing, as the
+// position label ("shown:count") shows the person.
+void press_new(ZorWnd page, uint32_t new_id, uint32_t position_id) {
+  const std::string before = robot::text_utf8(page, position_id);
+  robot::click(page, new_id);
+  if (robot::text_utf8(page, position_id) == before) g_person_saw_a_failure = true;
+}
+
+int32_t new_object(DrawingHandle* d, ObjectKind kind) {
+  return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, kind, nullptr, nullptr, DLGF_APPLY, nullptr,
+                             nullptr);
+}
+int32_t edit_object(DrawingHandle* d, ObjectKind kind) {
+  const ObjectRef ref = first_object(d, kind);
+  return Zor_VecDlgEditObject(g_owner, d, &ref, kind, nullptr, DLGF_APPLY, nullptr, nullptr);
+}
+
+// An edit on the caller's own record of the drawing's first object of `kind` (a
+// point list: its arrays are blocks of the imaging kernel, as the kernel hands
+// them out). Whatever the run answers, the record stays sound for the caller to
+// free: its arrays are live blocks large enough for its count; after Cancel it is
+// exactly as it was, blocks and all.
+int32_t edit_on_record(DrawingHandle* d, ObjectKind kind) {
+  ObjectRecord record;
+  const ObjectRef ref = first_object(d, kind);
+  std::vector<unsigned char> bytes, points;
+  {
+    Unarmed unarmed;
+    if (vk_get_object(d, &ref, kind, &record) != RC_SUCCESS) return RC_OBJECT_NOT_FOUND;
+    bytes.assign(reinterpret_cast<unsigned char*>(&record),
+                 reinterpret_cast<unsigned char*>(&record) + vk_object_size(kind));
+    const auto* p = reinterpret_cast<const unsigned char*>(record.polyline.points);
+    points.assign(p, p + size_t(record.polyline.count) * sizeof(Point3));
+  }
+  const int32_t rc = Zor_VecDlgEditObject(g_owner, d, &ref, kind, &record, 0, nullptr, nullptr);
+  Unarmed unarmed;
+  const int32_t count = record.polyline.count;
+  const Point3* now = record.polyline.points;
+  EXPECT_GE(count, 0);
+  if (count > 0) {
+    EXPECT_GE(ik_block_size(now), uint32_t(count) * sizeof(Point3)) << "answered " << rc;
+    if (kind == OBJECT_POLYDRAW) {
+      EXPECT_GE(ik_block_size(record.polyDraw.types), uint32_t(count)) << "answered " << rc;
+    }
+  }
+  if (rc == RC_USER_ABORT) {
+    EXPECT_EQ(std::memcmp(&record, bytes.data(), bytes.size()), 0) << "Cancel changed the record";
+    EXPECT_EQ(std::memcmp(now, points.data(), points.size()), 0) << "Cancel changed the points";
+  }
+  vk_free_object(kind, &record);
+  return rc;
+}
+
+// A change on the poly draw page: the second point's command and Y.
+void second_poly_draw_point_changed(ZorWnd page) {
+  robot::click(page, kIdPolyDrawNext);
+  robot::choose_item(page, kIdPolyDrawType, 2);
+  robot::set_edit_text(page, kIdPolyDrawY, u"-1");
+}
+
+// The object sheet's scenarios: a new object and an edit of the drawing's own
+// (with DLGF_APPLY), and edits on a caller's record, for a kind of fixed
+// coordinates, a point list and poly draw; each goes through every tab, changes
+// a field of the kind's page and ends with `end`.
+struct SheetScenario {
+  const char* name;
+  int32_t (*run)(DrawingHandle* d, ObjectKind kind);
+  ObjectKind kind;
+  const char16_t* tab;
+  void (*change)(ZorWnd page);
+  uint32_t end = ui::kIdOk;
+};
+const SheetScenario kSheetScenarios[] = {
+    {"NewRectangleApply", new_object, OBJECT_RECTANGLE, u"Rectangle",
+     [](ZorWnd page) { robot::set_edit_text(page, kIdRectEndX, u"7"); }},
+    {"EditRectangleApply", edit_object, OBJECT_RECTANGLE, u"Rectangle",
+     [](ZorWnd page) { robot::set_edit_text(page, kIdRectStartX, u"-3"); }},
+    // OK refused by a field that cannot be read, then OK again: the pages before
+    // it are applied twice.
+    {"EditRectangleRefusedThenApply", edit_object, OBJECT_RECTANGLE, u"Rectangle",
+     [](ZorWnd page) {
+       robot::set_edit_text(page, kIdRectEndY, u"high");
+       robot::click(ui::get_parent(page), ui::kIdOk);
+       robot::set_edit_text(page, kIdRectEndY, u"12");
+     }},
+    // New points grow the page's working copy; apply hands copies to the record.
+    {"NewPolylineApply", new_object, OBJECT_POLYLINE, u"Poly Line",
+     [](ZorWnd page) {
+       press_new(page, kIdPolylineNew, kIdPolylinePosition);
+       robot::set_edit_text(page, kIdPolylineX, u"2");
+       press_new(page, kIdPolylineNew, kIdPolylinePosition);
+       robot::set_edit_text(page, kIdPolylineY, u"5");
+     }},
+    {"EditPolylineApply", edit_object, OBJECT_POLYLINE, u"Poly Line",
+     [](ZorWnd page) {
+       robot::click(page, kIdPolylineNext);
+       robot::set_edit_text(page, kIdPolylineZ, u"4");
+     }},
+    {"EditPolylineCancel", edit_object, OBJECT_POLYLINE, u"Poly Line",
+     [](ZorWnd page) { robot::set_edit_text(page, kIdPolylineX, u"9"); }, ui::kIdCancel},
+    {"NewPolyDrawApply", new_object, OBJECT_POLYDRAW, u"Poly Draw",
+     [](ZorWnd page) {
+       press_new(page, kIdPolyDrawNew, kIdPolyDrawPosition);
+       press_new(page, kIdPolyDrawNew, kIdPolyDrawPosition);
+       robot::set_edit_text(page, kIdPolyDrawX, u"3");
+       robot::choose_item(page, kIdPolyDrawType, 1);
+       robot::click(page, kIdPolyDrawCloseFigure);
+     }},
+    {"EditPolyDrawApply", edit_object, OBJECT_POLYDRAW, u"Poly Draw",
+     second_poly_draw_point_changed},
+    // A page of its own arrays: a curve of one section of one point.
+    {"NewHPolyBezierApply", new_object, OBJECT_HPOLYBEZIER, u"HPoly Bezier",
+     [](ZorWnd page) {
+       press_new(page, kIdHPolySectionNew, kIdHPolySectionPosition);
+       press_new(page, kIdHPolyNew, kIdHPolyPosition);
+     }},
+    // On the caller's record, without DLGF_APPLY: the drawing stays as it was.
+    {"EditPolylineOnRecordOk", edit_on_record, OBJECT_POLYLINE, u"Poly Line",
+     [](ZorWnd page) {
+       robot::click(page, kIdPolylineNext);
+       robot::set_edit_text(page, kIdPolylineX, u"8");
+     }},
+    {"EditPolyDrawOnRecordCancel", edit_on_record, OBJECT_POLYDRAW, u"Poly Draw",
+     second_poly_draw_point_changed, ui::kIdCancel},
+};
 
 std::vector<Scenario> scenarios() {
   constexpr uint32_t kApply = DLGF_APPLY;
@@ -305,6 +375,38 @@ std::vector<Scenario> scenarios() {
                     }}},
                   [](DrawingHandle* d) {
                     return Zor_VecDlgHitTest(g_owner, d, nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  // The object sheet on its shape page: a new text typed on two lines, a new clone
+  // of the first group.
+  rows.push_back({"NewTextApply",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 1);
+                      const ZorWnd page = ui::sheet_page(sheet, 1);
+                      robot::set_edit_text(page, kIdTextEdit, u"Swept");
+                      robot::focus(page, kIdTextEdit);
+                      robot::enter();
+                      robot::type(u"text");
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_TEXT, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  rows.push_back({"NewCloneApply",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 1);
+                      const ZorWnd page = ui::sheet_page(sheet, 1);
+                      robot::set_edit_text(page, kIdCloneScaleX, u"2");
+                      robot::choose_item(page, kIdCloneGroupList, 0);
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_CLONE, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
   rows.push_back({"PickColourOk",
@@ -457,22 +559,6 @@ std::vector<Scenario> scenarios() {
                     return dc ? RC_SUCCESS : RC_NO_MEMORY;
                   },
                   RC_SUCCESS});
-  // The object sheet with a shape page of its own arrays: a new HPoly Bezier curve
-  // of one section, made on its page and added to the drawing.
-  rows.push_back({"NewHPolyBezierApply",
-                  {{ui::kPropertySheetTemplateId,
-                    [](ZorWnd sheet) {
-                      robot::choose_item(sheet, ui::kSheetTabId, 1);
-                      const ZorWnd page = ui::sheet_current_page(sheet);
-                      robot::click(page, kIdHPolySectionNew);
-                      robot::click(page, kIdHPolyNew);
-                      robot::click(sheet, ui::kIdOk);
-                    }}},
-                  [](DrawingHandle* d) {
-                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_HPOLYBEZIER,
-                                               nullptr, nullptr, kApply, nullptr, nullptr);
-                  },
-                  RC_SUCCESS});
   // The library's first attach: after a failure it is left unattached and owns
   // nothing; after a success it is detached again, so the books balance.
   rows.push_back({"FirstAttach",
@@ -487,6 +573,15 @@ std::vector<Scenario> scenarios() {
                   RC_NO_MEMORY,
                   {},
                   true});
+  // The object sheet's scenarios (the table above).
+  for (const SheetScenario& sheet : kSheetScenarios) {
+    const SheetScenario* at = &sheet;
+    rows.push_back(
+        {sheet.name,
+         {{ui::kPropertySheetTemplateId, through_sheet(sheet.tab, sheet.change, sheet.end)}},
+         [at](DrawingHandle* d) { return at->run(d, at->kind); },
+         sheet.end == ui::kIdOk ? RC_SUCCESS : RC_USER_ABORT});
+  }
   return rows;
 }
 
@@ -509,6 +604,10 @@ class AllocSweep : public ::testing::TestWithParam<Scenario> {
       std::memcpy(g.name, u"G", 2 * sizeof(char16_t));
       ASSERT_EQ(vk_add_group(&drawing, &g, nullptr, 0), RC_SUCCESS);
     }
+    // And one object of each kind the object sheet's rows edit.
+    add_object(OBJECT_RECTANGLE, 0);
+    add_object(OBJECT_POLYLINE, 3);
+    add_object(OBJECT_POLYDRAW, 3);
     g_owner = ui::create_window(ui::kClassStatic, u"Caller", ui::kWsPopup | ui::kWsVisible, 0, 40,
                                 40, 600, 400, 0, 0, 0);
     ASSERT_NE(g_owner, 0u);
@@ -524,6 +623,53 @@ class AllocSweep : public ::testing::TestWithParam<Scenario> {
     robot::clear_handlers();
   }
 
+  // Adds an object of `kind` with `points` points (in blocks of the imaging
+  // kernel, as a caller hands them; the kernel keeps copies of its own).
+  void add_object(ObjectKind kind, int32_t points) {
+    ObjectRecord r;
+    vk_init_object(&r);
+    r.header.size = vk_object_size(kind);
+    r.header.kind = kind;
+    r.header.rasterOp = 13;
+    PenInfo* pen = vk_object_pen(&r);
+    pen->size = sizeof(PenInfo);
+    pen->width = 1;
+    pen->extended = 1;
+    if (BrushInfo* brush = vk_object_brush(&r)) {
+      brush->size = sizeof(BrushInfo);
+      brush->kind = BRUSH_STANDARD;
+    }
+    if (kind == OBJECT_RECTANGLE) {
+      r.rectangle.end.x = 10;
+      r.rectangle.end.y = 5;
+    }
+    if (points > 0) {
+      auto* p = static_cast<Point3*>(ik_alloc(uint32_t(points) * uint32_t(sizeof(Point3))));
+      ASSERT_NE(p, nullptr);
+      for (int32_t i = 0; i < points; ++i) {
+        Point3 at{};
+        at.x = i;
+        at.y = i * i;
+        std::memcpy(static_cast<void*>(p + i), &at, sizeof at);
+      }
+      r.polyline.count = points;
+      r.polyline.points = p;
+      if (kind == OBJECT_POLYDRAW) {
+        auto* types = static_cast<uint8_t*>(ik_alloc(uint32_t(points)));
+        ASSERT_NE(types, nullptr);
+        std::memset(types, PT_LINETO, size_t(points));
+        types[0] = PT_MOVETO;
+        r.polyDraw.types = types;
+      }
+    }
+    ObjectRef ref{};
+    EXPECT_EQ(vk_add_object(&drawing, VK_PLACE_TOP, kind, &r, &ref), RC_SUCCESS);
+    if (points > 0) {
+      ik_free(r.polyline.points);
+      if (kind == OBJECT_POLYDRAW) ik_free(r.polyDraw.types);
+    }
+  }
+
   DrawingHandle drawing{};
   std::vector<std::string> robot_failures;
 };
@@ -531,23 +677,41 @@ class AllocSweep : public ::testing::TestWithParam<Scenario> {
 TEST_P(AllocSweep, EveryFailureEndsSoundly) {
   const Scenario& row = GetParam();
   // A message box a failure leads to (an error report) is answered with OK.
-  robot::on_dialog(ui::kMessageBoxTemplateId, press(ui::kIdOk));
+  robot::on_dialog(ui::kMessageBoxTemplateId, [](ZorWnd box) {
+    g_person_saw_a_failure = true;
+    robot::click(box, ui::kIdOk);
+  });
   for (const auto& [id, handler] : row.handlers) robot::on_dialog(id, handler);
+
+  // The clean run: what a success does to the drawing.
+  DrawingHandle original{}, expected{};
+  ASSERT_EQ(vk_init_drawing(&original), RC_SUCCESS);
+  ASSERT_EQ(vk_copy_drawing(&original, &drawing, VK_COPY_NEW), RC_SUCCESS);
+  ASSERT_EQ(row.run(&drawing), row.clean) << row.name << " without a failure";
+  ASSERT_TRUE(robot_failures.empty()) << robot_failures.front();
+  ASSERT_EQ(vk_init_drawing(&expected), RC_SUCCESS);
+  ASSERT_EQ(vk_copy_drawing(&expected, &drawing, VK_COPY_NEW), RC_SUCCESS);
+  // Every run starts from the drawing as it was.
+  const auto start_again = [&] {
+    vk_free_drawing(&drawing);
+    ASSERT_EQ(vk_init_drawing(&drawing), RC_SUCCESS);
+    ASSERT_EQ(vk_copy_drawing(&drawing, &original, VK_COPY_NEW), RC_SUCCESS);
+  };
+  start_again();
 
   for (uint64_t k = 1;; ++k) {
     SCOPED_TRACE("failing allocation " + std::to_string(k));
-    DrawingHandle before{};
-    ASSERT_EQ(vk_init_drawing(&before), RC_SUCCESS);
-    ASSERT_EQ(vk_copy_drawing(&before, &drawing, VK_COPY_NEW), RC_SUCCESS);
     const uint32_t blocks = ik_debug_blocks();
+    const uint32_t bad_frees = ik_debug_bad_frees();
     robot_failures.clear();
+    g_person_saw_a_failure = false;
 
     int32_t rc = 0;
     bool reached = false;
     {
       FailNth fail(k);
       rc = row.run(&drawing);
-      reached = g_failed;
+      reached = failing_new::failed();
     }
 
     const bool unchanged_code =
@@ -555,29 +719,30 @@ TEST_P(AllocSweep, EveryFailureEndsSoundly) {
         std::find(row.unchanged.begin(), row.unchanged.end(), rc) != row.unchanged.end();
     EXPECT_TRUE(rc == row.clean || unchanged_code) << row.name << " answered " << rc;
     if (unchanged_code) {
-      EXPECT_EQ(vk_drawings_equal(&drawing, &before), 1) << row.name << " answered " << rc;
+      EXPECT_EQ(vk_drawings_equal(&drawing, &original), 1) << row.name << " answered " << rc;
+    } else if (rc == row.clean && !g_person_saw_a_failure) {
+      EXPECT_EQ(vk_drawings_equal(&drawing, &expected), 1)
+          << row.name << " succeeded with another change than its clean run";
     }
     EXPECT_EQ(ui::top_level_windows(), std::vector<ZorWnd>{g_owner})
         << "a window outlived the export";
     EXPECT_TRUE(ui::is_enabled(g_owner)) << "the caller's window was left disabled";
     EXPECT_EQ(ik_debug_blocks(), blocks) << "imaging kernel blocks left behind";
+    EXPECT_EQ(ik_debug_bad_frees(), bad_frees) << "a block freed twice, or one never allocated";
 
     if (!reached) {
-      vk_free_drawing(&before);
-      // The run met no failure: it is the scenario as a person sees it.
+      // The run met no failure: it is the scenario as a person sees it, after k - 1
+      // runs that each failed one allocation.
+      RecordProperty("failed_runs", std::to_string(k - 1));
       EXPECT_EQ(rc, row.clean) << row.name;
       EXPECT_TRUE(robot_failures.empty()) << robot_failures.front();
       break;
     }
-    if (!unchanged_code) {
-      // A success may have changed the drawing: the next run starts from the original.
-      vk_free_drawing(&drawing);
-      ASSERT_EQ(vk_init_drawing(&drawing), RC_SUCCESS);
-      ASSERT_EQ(vk_copy_drawing(&drawing, &before, VK_COPY_NEW), RC_SUCCESS);
-    }
-    vk_free_drawing(&before);
+    start_again();
     if (::testing::Test::HasFailure()) break;  // one failing k says enough
   }
+  vk_free_drawing(&expected);
+  vk_free_drawing(&original);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, AllocSweep, ::testing::ValuesIn(scenarios()),

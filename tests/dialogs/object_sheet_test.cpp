@@ -34,9 +34,9 @@ const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
     {OBJECT_PIE, {u"General", u"Pie", u"Brush"}},
     {OBJECT_CHORD, {u"General", u"Chord", u"Brush"}},
     {OBJECT_POLYDRAW, {u"General", u"Poly Draw", u"Brush"}},
-    {OBJECT_TEXT, {u"General", u"Brush"}},
+    {OBJECT_TEXT, {u"General", u"Text", u"Brush"}},
     {OBJECT_RASTER, {u"General", u"Raster"}},
-    {OBJECT_CLONE, {u"General", u"Brush"}},
+    {OBJECT_CLONE, {u"General", u"Clone", u"Brush"}},
     {OBJECT_HPOLYBEZIER, {u"General", u"HPoly Bezier"}},
     {OBJECT_SPLINE, {u"General", u"Spline"}},
 };

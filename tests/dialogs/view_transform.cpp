@@ -499,6 +499,20 @@ TEST_F(ViewTransform, BindingRefusedEndsWithNoMemoryAndLeavesNothing) {
   }
 }
 
+// Translate's limits come from the bounds: without them every amount would be
+// clamped to nothing and OK would apply that as a success.
+TEST_F(ViewTransform, BoundsThatCannotBeHadEndTranslateWithNoMemory) {
+  small_drawing();
+  remember();
+  Point3 amount{1, 2, 3, 0};
+  ASSERT_EQ(vk_inject_fault("vk_get_bounds", RC_NO_MEMORY), RC_SUCCESS);
+  EXPECT_EQ(run(Mode::Translate, DLGF_APPLY, &amount), RC_NO_MEMORY);
+  EXPECT_EQ(amount.x, 1.0);
+  EXPECT_TRUE(equal_to_before());
+  EXPECT_EQ(ik_debug_blocks(), blocks_at_start);
+  EXPECT_TRUE(ui::top_level_windows().empty()) << "the dialog is gone";
+}
+
 TEST_F(ViewTransform, RefusedProcedureReplacementOrTimerEndsWithNoMemory) {
   small_drawing();
   remember();

@@ -21,13 +21,14 @@ TEST(GfxAllocationFailure, FontMatchingReleasesItsPatternsWhenItFails) {
     face.copy(lf.faceName, face.size());
     lf.height = -13;
     ZorFont font = nullptr;
-    failing_new::fail_nth(k);
-    try {
-      font = gfx::create_font(lf);
-    } catch (const std::bad_alloc&) {
-      EXPECT_TRUE(failing_new::failed());
+    {
+      failing_new::FailNth fail(k);
+      try {
+        font = gfx::create_font(lf);
+      } catch (const std::bad_alloc&) {
+        EXPECT_TRUE(failing_new::failed());
+      }
     }
-    failing_new::fail_nth(0);
     gfx::UniqueFont owned(font);
     if (!failing_new::failed()) {
       EXPECT_NE(font, nullptr) << "a clean run finds a face";

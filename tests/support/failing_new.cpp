@@ -1,6 +1,7 @@
 #include "failing_new.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -24,14 +25,22 @@ bool fails_now() {
   return false;
 }
 
-void* allocate(std::size_t size) {
+void* allocate(std::size_t size, std::size_t alignment = 0) noexcept {
   if (fails_now()) return nullptr;
-  void* p = std::malloc(size ? size : 1);
+  if (size == 0) size = 1;
+  void* p = alignment > alignof(std::max_align_t)
+                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                : std::malloc(size);
   if (p) ++g_live;
   return p;
 }
 
-void release(void* p) {
+void* allocate_or_throw(std::size_t size, std::size_t alignment = 0) {
+  if (void* p = allocate(size, alignment)) return p;
+  throw std::bad_alloc();
+}
+
+void release(void* p) noexcept {
   if (!p) return;
   --g_live;
   std::free(p);
@@ -39,9 +48,19 @@ void release(void* p) {
 
 }  // namespace
 
-void fail_nth(uint64_t n) {
-  g_countdown = n;
-  if (n != 0) g_failed = false;
+FailNth::FailNth(uint64_t k) {
+  g_failed = false;
+  g_countdown = k;
+}
+
+FailNth::~FailNth() {
+  g_countdown = 0;
+}
+
+Unarmed::Unarmed() : saved_(g_countdown.exchange(0)) {}
+
+Unarmed::~Unarmed() {
+  g_countdown = saved_;
 }
 
 bool failed() {
@@ -54,35 +73,67 @@ int64_t live() {
 
 }  // namespace failing_new
 
+using failing_new::allocate;
+using failing_new::allocate_or_throw;
+using failing_new::release;
+
 void* operator new(std::size_t size) {
-  if (void* p = failing_new::allocate(size)) return p;
-  throw std::bad_alloc();
+  return allocate_or_throw(size);
 }
 void* operator new[](std::size_t size) {
-  if (void* p = failing_new::allocate(size)) return p;
-  throw std::bad_alloc();
+  return allocate_or_throw(size);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+  return allocate_or_throw(size, std::size_t(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+  return allocate_or_throw(size, std::size_t(a));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return failing_new::allocate(size);
+  return allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return failing_new::allocate(size);
+  return allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return allocate(size, std::size_t(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return allocate(size, std::size_t(a));
 }
 void operator delete(void* p) noexcept {
-  failing_new::release(p);
+  release(p);
 }
 void operator delete[](void* p) noexcept {
-  failing_new::release(p);
+  release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-  failing_new::release(p);
+  release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-  failing_new::release(p);
+  release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-  failing_new::release(p);
+  release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  failing_new::release(p);
+  release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  release(p);
 }

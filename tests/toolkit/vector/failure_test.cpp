@@ -18,9 +18,11 @@ int sweep(Call call) {
   int failures = 0;
   for (uint64_t k = 1; k < 100000; ++k) {
     const int64_t before = failing_new::live();
-    failing_new::fail_nth(k);
-    const int32_t rc = call();
-    failing_new::fail_nth(0);
+    int32_t rc = 0;
+    {
+      failing_new::FailNth fail(k);
+      rc = call();
+    }
     if (!failing_new::failed()) {
       EXPECT_EQ(rc, RC_SUCCESS);
       return failures;
