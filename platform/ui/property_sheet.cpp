@@ -127,7 +127,12 @@ bool create_page(SheetState* s, int i) {
   }
   ZorWnd focus = get_focus();
   ZorWnd page = create_dialog(s->tpls[i], s->sheet, p.proc, reinterpret_cast<LParam>(&p));
-  if (!page) return false;
+  if (!page) {
+    // A page that cannot be made (no memory, no template) ends the sheet: a tab that
+    // silently stays shut would leave the person editing without it.
+    fail(s);
+    return false;
+  }
   if (!is_window(s->sheet)) return false;
   s->wnds[i] = page;
   // Pages stand right after the tabs among the sheet's children, so Tab goes from the

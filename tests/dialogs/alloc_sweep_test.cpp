@@ -380,34 +380,25 @@ std::vector<Scenario> scenarios() {
   // The object sheet on its shape page: a new text typed on two lines, a new clone
   // of the first group.
   rows.push_back({"NewTextApply",
-                  {{ui::kPropertySheetTemplateId,
-                    [](ZorWnd sheet) {
-                      robot::choose_item(sheet, ui::kSheetTabId, 1);
-                      const ZorWnd page = ui::sheet_page(sheet, 1);
-                      robot::set_edit_text(page, kIdTextEdit, u"Swept");
-                      robot::focus(page, kIdTextEdit);
-                      robot::enter();
-                      robot::type(u"text");
-                      robot::click(sheet, ui::kIdOk);
-                    }}},
-                  [](DrawingHandle* d) {
-                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_TEXT, nullptr,
-                                               nullptr, kApply, nullptr, nullptr);
-                  },
+                  {{ui::kPropertySheetTemplateId, through_sheet(u"Text",
+                                                                [](ZorWnd page) {
+                                                                  robot::set_edit_text(
+                                                                      page, kIdTextEdit, u"Swept");
+                                                                  robot::focus(page, kIdTextEdit);
+                                                                  robot::enter();
+                                                                  robot::type(u"text");
+                                                                })}},
+                  [](DrawingHandle* d) { return new_object(d, OBJECT_TEXT); },
                   RC_SUCCESS});
   rows.push_back({"NewCloneApply",
-                  {{ui::kPropertySheetTemplateId,
-                    [](ZorWnd sheet) {
-                      robot::choose_item(sheet, ui::kSheetTabId, 1);
-                      const ZorWnd page = ui::sheet_page(sheet, 1);
-                      robot::set_edit_text(page, kIdCloneScaleX, u"2");
-                      robot::choose_item(page, kIdCloneGroupList, 0);
-                      robot::click(sheet, ui::kIdOk);
-                    }}},
-                  [](DrawingHandle* d) {
-                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_CLONE, nullptr,
-                                               nullptr, kApply, nullptr, nullptr);
-                  },
+                  {{ui::kPropertySheetTemplateId, through_sheet(u"Clone",
+                                                                [](ZorWnd page) {
+                                                                  robot::set_edit_text(
+                                                                      page, kIdCloneScaleX, u"2");
+                                                                  robot::choose_item(
+                                                                      page, kIdCloneGroupList, 0);
+                                                                })}},
+                  [](DrawingHandle* d) { return new_object(d, OBJECT_CLONE); },
                   RC_SUCCESS});
   rows.push_back({"PickColourOk",
                   {{CD_TEMPLATE_ID, press(ui::kIdOk)}},

@@ -388,6 +388,16 @@ TEST_F(ControlsTest, SheetFailsWhenAPageEndsItself) {
                          [](ZorWnd s) { robot::choose_item(s, ui::kSheetTabId, 1); });
     EXPECT_EQ(sheet.run(), -1);
   }
+  // A page that cannot be made when its tab is first shown (no window for it).
+  reset_log();
+  {
+    Sheet sheet;
+    robot::expect_dialog(ui::kPropertySheetTemplateId, [](ZorWnd s) {
+      ui::inject_failure(ui::FailPoint::kCreateWindow);
+      robot::choose_item(s, ui::kSheetTabId, 1);
+    });
+    EXPECT_EQ(sheet.run(), -1);
+  }
   // Later, from one of its own controls.
   reset_log();
   {
