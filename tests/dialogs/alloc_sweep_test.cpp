@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/brush_templates.h"
 #include "resources/fixed_page_templates.h"
 #include "resources/image_page_templates.h"
 #include "resources/layer_templates.h"
@@ -67,6 +68,37 @@ robot::Handler name_and_ok(uint32_t field, std::u16string_view name) {
   return [field, name](ZorWnd dlg) {
     robot::set_edit_text(dlg, field, name);
     robot::click(dlg, ui::kIdOk);
+  };
+}
+
+// Runs New object for `kind` and answers its result; a success whose new object
+// holds no image (its raster image or its brush's pattern) while the person was
+// shown no failure answers FD_ERR_FORMAT, so a run that never reached the file
+// dialog is no clean run.
+int32_t new_object_with_image(DrawingHandle* d, ObjectKind kind) {
+  ObjectRef added{};
+  const int32_t rc = Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, kind, nullptr, &added,
+                                         DLGF_APPLY, nullptr, nullptr);
+  if (rc != RC_SUCCESS) return rc;
+  Unarmed unarmed;
+  ObjectRecord r{};
+  if (vk_get_object(d, &added, kind, &r) != RC_SUCCESS) return FD_ERR_FORMAT;
+  const BitmapHandle& image =
+      kind == OBJECT_RASTER ? r.raster.image.bitmap : vk_object_brush(&r)->bitmap;
+  const bool held = (image.flags & IK_BITMAP_HAS_IMAGE) != 0;
+  vk_free_object(kind, &r);
+  return held || g_person_saw_a_failure ? rc : FD_ERR_FORMAT;
+}
+
+// Opens the test folder's picture in the file dialog, as a person types its name.
+robot::Handler open_sample_image() {
+  return [](ZorWnd dlg) {
+    static const std::u16string path = [] {
+      Unarmed unarmed;
+      return ui::to_u16(ZOR_TEST_DATA "/golden/view/preview_drawing.png");
+    }();
+    robot::set_edit_text(dlg, FD_ID_NAME, path);
+    robot::click(dlg, FD_ID_OPEN);
   };
 }
 
@@ -481,19 +513,25 @@ std::vector<Scenario> scenarios() {
                         robot::click(page, vecdlg::kIdRasterChoose);
                       robot::click(sheet, ui::kIdOk);
                     }},
-                   {FD_OPEN_TEMPLATE_ID,
-                    [](ZorWnd dlg) {
-                      static const std::u16string path = [] {
-                        Unarmed unarmed;
-                        return ui::to_u16(ZOR_TEST_DATA "/golden/view/preview_drawing.png");
-                      }();
-                      robot::set_edit_text(dlg, FD_ID_NAME, path);
-                      robot::click(dlg, FD_ID_OPEN);
-                    }}},
-                  [](DrawingHandle* d) {
-                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_RASTER, nullptr,
-                                               nullptr, kApply, nullptr, nullptr);
-                  },
+                   {FD_OPEN_TEMPLATE_ID, open_sample_image()}},
+                  [](DrawingHandle* d) { return new_object_with_image(d, OBJECT_RASTER); },
+                  RC_SUCCESS});
+  // The pattern brush sub-page: the same file becomes a new rectangle's pattern.
+  rows.push_back({"NewRectangleWithAPattern",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 2);
+                      if (ZorWnd brush = ui::sheet_page(sheet, 2)) {
+                        robot::choose_item(brush, vecdlg::kIdBrushKindList, BRUSH_PATTERN);
+                        int kind = 0;
+                        for (ZorWnd sub : ui::children(brush))
+                          if (ui::is_dialog(sub) && kind++ == BRUSH_PATTERN)
+                            robot::click(sub, vecdlg::kIdPatternChoose);
+                      }
+                      robot::click(sheet, ui::kIdOk);
+                    }},
+                   {FD_OPEN_TEMPLATE_ID, open_sample_image()}},
+                  [](DrawingHandle* d) { return new_object_with_image(d, OBJECT_RECTANGLE); },
                   RC_SUCCESS});
   rows.push_back({"LoadImage",
                   {},
