@@ -9,8 +9,8 @@
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
-#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "frame/frame.h"
 #include "object/brush_sub_pages.h"
@@ -40,25 +40,7 @@ constexpr SubPageEntry kSubPages[] = {
 constexpr int kKindCount = 4;
 static_assert(std::size(kSubPages) == kKindCount);
 
-// Kind k is named by slot 93 + k ("Standard Brush" ...).
-constexpr uint32_t kKindFirstSlot = 93;
 constexpr uint32_t kKindBoxSlot = 92;
-
-// Bytes from +8 that a kind's own fields take; the rest of the brush is not the
-// kind's.
-constexpr size_t kKindFieldsStart = offsetof(BrushInfo, stdStyle);
-size_t kind_field_bytes(BrushKind kind) {
-  switch (kind) {
-    case BRUSH_STANDARD:
-      return offsetof(BrushInfo, stdHatch) + sizeof(uint32_t) - kKindFieldsStart;
-    case BRUSH_PATTERN:
-      return sizeof(BitmapHandle);
-    case BRUSH_GRADIENT:
-      return offsetof(BrushInfo, gradient) + sizeof(int32_t) - kKindFieldsStart;
-    default:
-      return offsetof(BrushInfo, angle) + sizeof(double) - kKindFieldsStart;
-  }
-}
 
 BrushPageState g_brush;
 ui::LParam g_description = 0;        // the page description the page was made with
@@ -151,7 +133,7 @@ void init_page(ZorWnd page, ui::LParam description) {
   const BrushInfo& brush = *g_brush.brush();
   const ZorWnd list = ui::get_dlg_item(page, kIdBrushKindList);
   for (int32_t kind = 0; kind < kKindCount; ++kind) {
-    const char16_t* name = dialog_string(kKindFirstSlot + uint32_t(kind));
+    const char16_t* name = dialog_string(kBrushKindFirstSlot + uint32_t(kind));
     ui::combo_add_item(list, format_text(u"%d - %s", {kind, name}), uintptr_t(kind));
   }
   ui::combo_set_cur_sel(list, ui::combo_find_data(list, uintptr_t(uint32_t(brush.kind))));
@@ -178,7 +160,7 @@ ui::LResult apply_page(ZorWnd page, ui::WParam wp, ui::LParam lp) {
   BrushInfo before;
   std::memcpy(&before, brush, sizeof before);
   if (kind == BRUSH_PATTERN && before.kind != BRUSH_PATTERN)
-    std::memset(reinterpret_cast<unsigned char*>(brush) + kKindFieldsStart, 0,
+    std::memset(reinterpret_cast<unsigned char*>(brush) + kBrushFieldsStart, 0,
                 sizeof(BitmapHandle));
   brush->kind = kind;
   const ui::LResult answer = ui::send(sub, ui::kMsgNotify, wp, lp);
@@ -191,8 +173,8 @@ ui::LResult apply_page(ZorWnd page, ui::WParam wp, ui::LParam lp) {
     ik_free_bitmap(&before.bitmap);
     // What is left of the image record past the new kind's fields would point at
     // the freed blocks.
-    const size_t used = kind_field_bytes(kind);
-    std::memset(reinterpret_cast<unsigned char*>(brush) + kKindFieldsStart + used, 0,
+    const size_t used = brush_kind_field_bytes(kind);
+    std::memset(reinterpret_cast<unsigned char*>(brush) + kBrushFieldsStart + used, 0,
                 sizeof(BitmapHandle) - used);
   }
   return ui::kPsnRetNoError;

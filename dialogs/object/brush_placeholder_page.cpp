@@ -19,9 +19,6 @@
 namespace vecdlg {
 namespace {
 
-// Kind k is named by slot 93 + k.
-constexpr uint32_t kKindFirstSlot = 93;
-
 constexpr uint32_t help_id(BrushKind kind) {
   switch (kind) {
     case BRUSH_PATTERN:
@@ -34,17 +31,9 @@ constexpr uint32_t help_id(BrushKind kind) {
 }
 
 // The bytes of the kind's own fields that the placeholder keeps and writes back:
-// from +8, for the gradient its four fields, for the hatch its ten.
-constexpr size_t kFieldsStart = offsetof(BrushInfo, stdStyle);
-constexpr size_t kept_bytes(BrushKind kind) {
-  switch (kind) {
-    case BRUSH_GRADIENT:
-      return offsetof(BrushInfo, gradient) + sizeof(int32_t) - kFieldsStart;
-    case BRUSH_HATCH:
-      return offsetof(BrushInfo, angle) + sizeof(double) - kFieldsStart;
-    default:
-      return 0;
-  }
+// none of the pattern's image record, all of the gradient's and the hatch's.
+size_t kept_bytes(BrushKind kind) {
+  return kind == BRUSH_PATTERN ? 0 : brush_kind_field_bytes(kind);
 }
 
 template <BrushKind Kind>
@@ -53,8 +42,9 @@ struct Placeholder {
   static inline BrushInfo kept{};
 
   static bool read(ZorWnd, const PageContext&, void* scratch) {
-    std::memcpy(static_cast<unsigned char*>(scratch) + kFieldsStart,
-                reinterpret_cast<const unsigned char*>(&kept) + kFieldsStart, kept_bytes(Kind));
+    std::memcpy(static_cast<unsigned char*>(scratch) + kBrushFieldsStart,
+                reinterpret_cast<const unsigned char*>(&kept) + kBrushFieldsStart,
+                kept_bytes(Kind));
     return true;
   }
   static constexpr PageSpec kSpec{.helpId = help_id(Kind), .read = read};
@@ -71,7 +61,7 @@ intptr_t brush_placeholder_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, u
     case ui::kMsgInitDialog:
       if (!begin_brush_page(P::state, page)) return 0;
       std::memcpy(&P::kept, P::state.brush(), sizeof(BrushInfo));
-      set_item_caption(page, kIdBrushPlaceholderBox, kKindFirstSlot + uint32_t(Kind));
+      set_item_caption(page, kIdBrushPlaceholderBox, kBrushKindFirstSlot + uint32_t(Kind));
       return P::state.hosted ? 0 : 1;
     case ui::kMsgDestroy:
       P::state = BrushPageState{};

@@ -6,6 +6,7 @@
 #include <zor/ui.h>
 #include <zor/vk.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "resources/brush_templates.h"
@@ -37,6 +38,21 @@ bool begin_brush_page(BrushPageState& state, ZorWnd page) {
   state.page.context = &state.context;
   state.page.data = brush;
   return true;
+}
+
+static_assert(offsetof(BrushInfo, stdStyle) == kBrushFieldsStart);
+
+size_t brush_kind_field_bytes(BrushKind kind) {
+  switch (kind) {
+    case BRUSH_STANDARD:
+      return offsetof(BrushInfo, stdHatch) + sizeof(uint32_t) - kBrushFieldsStart;
+    case BRUSH_PATTERN:
+      return sizeof(BitmapHandle);
+    case BRUSH_GRADIENT:
+      return offsetof(BrushInfo, gradient) + sizeof(int32_t) - kBrushFieldsStart;
+    default:
+      return offsetof(BrushInfo, angle) + sizeof(double) - kBrushFieldsStart;
+  }
 }
 
 BrushInfo brush_defaults(BrushKind kind) {

@@ -34,6 +34,7 @@
 #include <zor/ui.h>
 #include <zor/vk.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "object/page_protocol.h"
@@ -56,6 +57,15 @@ struct BrushPageState {
 // False (the page shows nothing and reads nothing) when the context designates no
 // brush.
 bool begin_brush_page(BrushPageState& state, ZorWnd page);
+
+// Brush kind k is named by string slot 93 + k ("Standard Brush" ...).
+inline constexpr uint32_t kBrushKindFirstSlot = 93;
+
+// Where a kind's own fields begin (+8), and how many bytes from there they take:
+// standard 12, pattern the 164 of its image record, gradient 16, hatch 44. The rest
+// of the brush is not the kind's.
+inline constexpr size_t kBrushFieldsStart = 8;
+size_t brush_kind_field_bytes(BrushKind kind);
 
 // A new brush of `kind` with the kind's defaults: all bytes zero, then the size,
 // the kind and the kind's further fields.

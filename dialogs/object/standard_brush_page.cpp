@@ -5,8 +5,6 @@
 // its own standard brush (brushStyle, brushColor, brushHatch), and a pattern or
 // gradient brush, which has no standard fields, is shown with the controls disabled
 // and left as it is.
-#include <zor/cd.h>
-#include <zor/gfx.h>
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
 #include <zor/vecdlg.h>
@@ -16,6 +14,7 @@
 
 #include "frame/frame.h"
 #include "object/brush_sub_pages.h"
+#include "object/colour_swatch.h"
 #include "object/page_protocol.h"
 #include "object/pages.h"
 #include "resources/brush_templates.h"
@@ -31,55 +30,32 @@ constexpr uint32_t kHatchFirstSlot = 104;
 
 BrushPageState g_sub;
 
-// The colour swatch: an owner-drawn button whose colour lives in its data slot.
-void set_swatch_colour(ZorWnd page, uint32_t id, ZorColour colour) {
-  set_control_data(page, id, colour);
-  ui::invalidate(ui::get_dlg_item(page, id), nullptr, true);
-}
-ZorColour swatch_colour(ZorWnd page, uint32_t id) {
-  return get_control_data(page, id);
-}
-// Lets the person choose the swatch's colour; true when a colour was chosen.
-bool pick_swatch_colour(ZorWnd page, uint32_t id) {
-  ColourRecord record{};
-  record.size = sizeof record;
-  record.colour = swatch_colour(page, id);
-  record.options = CD_SHOW_CHANNELS;
-  if (cd_pick_colour(page, &record) != CD_CHOSEN) return false;
-  set_swatch_colour(page, id, record.colour);
-  return true;
-}
-// Its colour when enabled, white hatching when disabled; a white outline, the
-// highlight colour while it has the focus.
-void draw_swatch(const ui::DrawItem& item) {
-  gfx::Brush fill;
-  if (ui::is_enabled(item.item_wnd)) {
-    fill.colour = get_control_data(ui::get_parent(item.item_wnd), item.ctl_id);
-  } else {
-    fill.style = gfx::BrushStyle::Hatched;
-    fill.hatch = gfx::Hatch::BDiagonal;
-    fill.colour = ZOR_RGB(255, 255, 255);
-  }
-  gfx::Pen outline;
-  outline.colour = (item.item_state & ui::kOdsFocus) ? ui::sys_colour(ui::kColourHighlight)
-                                                     : ZOR_RGB(255, 255, 255);
-  const gfx::Pen old_pen = gfx::select_pen(item.dc, outline);
-  const gfx::Brush old_brush = gfx::select_brush(item.dc, fill);
-  const ZorRect& r = item.item_rect;
-  gfx::rectangle(item.dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-  gfx::select_brush(item.dc, old_brush);
-  gfx::select_pen(item.dc, old_pen);
-}
-
-// The three values the page edits, where the brush's kind keeps them.
-struct StandardFields {
-  uint32_t* style;
-  ZorColour* colour;
-  uint32_t* hatch;
+// The three values the page edits, read from and stored where the brush's kind
+// keeps them (the records are packed: the fields are assigned, never addressed).
+struct StandardValues {
+  uint32_t style;
+  ZorColour colour;
+  uint32_t hatch;
 };
-StandardFields fields_of(BrushInfo& brush) {
-  if (brush.kind == BRUSH_HATCH) return {&brush.brushStyle, &brush.brushColor, &brush.brushHatch};
-  return {&brush.stdStyle, &brush.stdColor, &brush.stdHatch};
+StandardValues values_of(const BrushInfo& brush) {
+  if (brush.kind == BRUSH_HATCH) return {brush.brushStyle, brush.brushColor, brush.brushHatch};
+  return {brush.stdStyle, brush.stdColor, brush.stdHatch};
+}
+void store_colour(BrushInfo& brush, ZorColour colour) {
+  if (brush.kind == BRUSH_HATCH)
+    brush.brushColor = colour;
+  else
+    brush.stdColor = colour;
+}
+void store(BrushInfo& brush, const StandardValues& v) {
+  store_colour(brush, v.colour);
+  if (brush.kind == BRUSH_HATCH) {
+    brush.brushStyle = v.style;
+    brush.brushHatch = v.hatch;
+  } else {
+    brush.stdStyle = v.style;
+    brush.stdHatch = v.hatch;
+  }
 }
 
 // Whether the page edits a brush of this kind: always inside the Brush page (which
@@ -118,16 +94,16 @@ void init_page(ZorWnd page) {
       ui::enable_window(ui::get_dlg_item(page, id), false);
     return;
   }
-  const StandardFields fields = fields_of(brush);
-  fill_list(page, kIdStdBrushStyle, kStyleCount, kStyleFirstSlot, *fields.style);
-  fill_list(page, kIdStdBrushHatch, kHatchCount, kHatchFirstSlot, *fields.hatch);
+  const StandardValues values = values_of(brush);
+  fill_list(page, kIdStdBrushStyle, kStyleCount, kStyleFirstSlot, values.style);
+  fill_list(page, kIdStdBrushHatch, kHatchCount, kHatchFirstSlot, values.hatch);
   const ZorWnd box = ui::get_dlg_item(page, kIdStdBrushOddEven);
   const bool show_rule = g_sub.pageData->showOddEvenRule != 0;
   ui::show_window(box, show_rule);
   ui::enable_window(box, show_rule);
   if (show_rule && g_sub.pageData->oddEvenRule == 1)
     ui::check_dlg_button(page, kIdStdBrushOddEven, ui::kChecked);
-  set_swatch_colour(page, kIdStdBrushColour, *fields.colour);
+  set_control_data(page, kIdStdBrushColour, values.colour);
 }
 
 // Takes a list's item data into *field; a list without a selection is refused.
@@ -146,10 +122,11 @@ bool read_list(ZorWnd page, uint32_t id, uint32_t* field) {
 bool read_page(ZorWnd page, const PageContext&, void* scratch) {
   BrushInfo& brush = *static_cast<BrushInfo*>(scratch);
   if (!edits(brush)) return true;  // nothing of this brush is the page's
-  const StandardFields fields = fields_of(brush);
-  if (!read_list(page, kIdStdBrushStyle, fields.style)) return false;
-  if (!read_list(page, kIdStdBrushHatch, fields.hatch)) return false;
-  *fields.colour = swatch_colour(page, kIdStdBrushColour);
+  StandardValues values{};
+  if (!read_list(page, kIdStdBrushStyle, &values.style)) return false;
+  if (!read_list(page, kIdStdBrushHatch, &values.hatch)) return false;
+  values.colour = get_control_data(page, kIdStdBrushColour);
+  store(brush, values);
   return true;
 }
 
@@ -165,10 +142,10 @@ constexpr PageSpec kSpec{
     .helpId = DLG_HELP_STANDARD_BRUSH, .read = read_page, .commit = commit_page};
 
 void colour_clicked(ZorWnd page) {
-  if (!pick_swatch_colour(page, kIdStdBrushColour)) return;
+  ZorColour chosen = 0;
+  if (!pick_colour(page, kIdStdBrushColour, &chosen)) return;
   BrushInfo& brush = *g_sub.brush();
-  if (writes_colour_at_once(brush))
-    *fields_of(brush).colour = swatch_colour(page, kIdStdBrushColour);
+  if (writes_colour_at_once(brush)) store_colour(brush, chosen);
 }
 
 }  // namespace
@@ -182,13 +159,12 @@ intptr_t standard_brush_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::
       init_page(page);
       return g_sub.hosted ? 0 : 1;  // a hidden sub-page does not take the focus
     case ui::kMsgCommand:
-      if (!g_sub.page.context || ui::lo_word(wp) != kIdStdBrushColour || ui::hi_word(wp) != 0)
-        return 0;
+      if (!g_sub.page.context || !is_swatch_click(wp, kIdStdBrushColour)) return 0;
       colour_clicked(page);
       return 1;
     case ui::kMsgDrawItem:
       if (wp != kIdStdBrushColour || !lp) return 0;
-      draw_swatch(*reinterpret_cast<const ui::DrawItem*>(lp));
+      draw_colour_swatch(page, *reinterpret_cast<const ui::DrawItem*>(lp), SwatchHatch::kWhite);
       return 1;
     case ui::kMsgDestroy:
       g_sub = BrushPageState{};

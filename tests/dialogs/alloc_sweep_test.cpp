@@ -588,6 +588,26 @@ std::vector<Scenario> scenarios() {
                     return dc ? RC_SUCCESS : RC_NO_MEMORY;
                   },
                   RC_SUCCESS});
+  // A new rectangle whose brush is set on the Brush page's standard sub-page (the
+  // page makes its four sub-pages when its tab is first shown).
+  rows.push_back({"NewObjectBrushOk",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      const std::vector<std::u16string> tabs = robot::items(sheet, ui::kSheetTabId);
+                      const auto at = std::find(tabs.begin(), tabs.end(), u"Brush");
+                      if (at != tabs.end())
+                        robot::choose_item(sheet, ui::kSheetTabId, int(at - tabs.begin()));
+                      const ZorWnd page = ui::sheet_page(sheet, ui::sheet_cur_sel(sheet));
+                      for (ZorWnd sub : ui::children(page))
+                        if (ui::is_dialog(sub) && ui::is_visible(sub))
+                          robot::choose_item(sub, vecdlg::kIdStdBrushStyle, 2);
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_RECTANGLE, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
   // The library's first attach: after a failure it is left unattached and owns
   // nothing; after a success it is detached again, so the books balance.
   rows.push_back({"FirstAttach",
