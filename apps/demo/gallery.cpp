@@ -30,6 +30,9 @@ constexpr uint32_t kIdGroupsDelete = 28060;
 constexpr uint32_t kIdViewModeSnap = 28029;
 constexpr uint32_t kIdLayersList = 28040;
 constexpr uint32_t kIdGroupsList = 28058;
+constexpr uint32_t kIdBrushKindList = 21002;
+constexpr uint32_t kIdPatternChoose = 22091;
+constexpr int kPatternBrushKind = 1;
 
 constexpr int32_t kNoResult = INT32_MIN;
 int32_t g_last_result = kNoResult;
@@ -115,6 +118,7 @@ constexpr SheetPageRow kSheetPages[] = {
     {"text", 28175},
     {"text", kBrushPage},
     {"raster", kGeneralPage},
+    {"raster", 28220},
     {"clone", kGeneralPage},
     {"clone", 28232},
     {"clone", kStandardBrushPage},
@@ -294,6 +298,34 @@ std::vector<Shot> shots() {
     page.page = row.page;
     list.push_back(page);
   }
+  // The pattern brush sub-page with an image loaded: the main window's picture, put
+  // into a folder of images first, chosen in the file dialog that "..." opens.
+  static std::string pattern_file;
+  Shot pattern{"object_rectangle_pattern_brush.png", "edit_object",
+               "Edit object... on the sample's first rectangle: the Brush page with "
+               "\"Pattern Brush\" chosen and a picture loaded with \"...\"",
+               [](ZorWnd sheet) {
+                 const ZorWnd brush = ui::sheet_current_page(sheet);
+                 robot::choose_item(brush, kIdBrushKindList, kPatternBrushKind);
+                 int k = 0;
+                 for (ZorWnd sub : ui::children(brush)) {
+                   if (!ui::is_dialog(sub) || k++ != kPatternBrushKind) continue;
+                   robot::expect_dialog(u"Open a File", [](ZorWnd dlg) {
+                     robot::set_edit_text(dlg, FD_ID_NAME, ui::to_u16(pattern_file));
+                     robot::click(dlg, FD_ID_OPEN);
+                   });
+                   robot::click(sub, kIdPatternChoose);
+                 }
+               }};
+  pattern.kind = OBJECT_RECTANGLE;
+  pattern.page = kBrushPage;
+  pattern.prepare = [](ZorWnd viewer, const std::string& dir) {
+    const std::string folder = dir + "/images";
+    mkdir(folder.c_str(), 0777);
+    pattern_file = folder + "/main_window.png";
+    robot::screenshot(viewer, pattern_file);
+  };
+  list.push_back(pattern);
   list.push_back({"main_window_selected.png", nullptr,
                   "the main window after a click on a polygon of the drawing: it is selected",
                   nullptr});

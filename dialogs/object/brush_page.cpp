@@ -17,6 +17,7 @@
 #include "object/page_protocol.h"
 #include "object/pages.h"
 #include "resources/brush_templates.h"
+#include "resources/image_page_templates.h"
 #include "resources/templates.h"
 
 namespace vecdlg {
@@ -32,7 +33,7 @@ struct SubPageEntry {
 };
 constexpr SubPageEntry kSubPages[] = {
     {BRUSH_STANDARD, kStandardBrushPageTemplateId, standard_brush_page_proc},
-    {BRUSH_PATTERN, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_PATTERN>},
+    {BRUSH_PATTERN, kPatternBrushPageTemplateId, pattern_brush_page_proc},
     {BRUSH_GRADIENT, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_GRADIENT>},
     {BRUSH_HATCH, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_HATCH>},
 };

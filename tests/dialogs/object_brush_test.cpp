@@ -19,6 +19,7 @@
 #include "frame/frame.h"
 #include "object/pages.h"
 #include "resources/brush_templates.h"
+#include "resources/image_page_templates.h"
 
 namespace {
 
@@ -421,8 +422,7 @@ TEST_F(BrushPage, HelpNamesThePageOrTheSubPageUnderTheControl) {
     robot::click(sheet, ui::kSheetHelpId);
     const std::vector<ZorWnd> subs = sub_pages(page);
     robot::help_on(subs[kStandard], kIdStdBrushHatch);
-    const uint32_t boxes[] = {0, kIdBrushPlaceholderBox, kIdBrushPlaceholderBox,
-                              kIdBrushPlaceholderBox};
+    const uint32_t boxes[] = {0, kIdPatternChoose, kIdBrushPlaceholderBox, kIdBrushPlaceholderBox};
     for (int kind : {kPattern, kGradient, kHatch}) {
       choose_kind(page, kind);
       robot::help_on(subs[kind], boxes[kind]);
