@@ -33,7 +33,7 @@ struct SubPageEntry {
 constexpr SubPageEntry kSubPages[] = {
     {BRUSH_STANDARD, kStandardBrushPageTemplateId, standard_brush_page_proc},
     {BRUSH_PATTERN, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_PATTERN>},
-    {BRUSH_GRADIENT, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_GRADIENT>},
+    {BRUSH_GRADIENT, kGradientBrushPageTemplateId, gradient_brush_page_proc},
     {BRUSH_HATCH, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_HATCH>},
 };
 constexpr int kKindCount = 4;
