@@ -34,7 +34,7 @@ constexpr SubPageEntry kSubPages[] = {
     {BRUSH_STANDARD, kStandardBrushPageTemplateId, standard_brush_page_proc},
     {BRUSH_PATTERN, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_PATTERN>},
     {BRUSH_GRADIENT, kGradientBrushPageTemplateId, gradient_brush_page_proc},
-    {BRUSH_HATCH, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_HATCH>},
+    {BRUSH_HATCH, kHatchBrushPageTemplateId, hatch_brush_page_proc},
 };
 constexpr int kKindCount = 4;
 static_assert(std::size(kSubPages) == kKindCount);

@@ -338,7 +338,7 @@ TEST_F(BrushPage, HelpNamesThePageOrTheSubPageUnderTheControl) {
     robot::click(sheet, ui::kSheetHelpId);
     const std::vector<ZorWnd> subs = sub_pages(page);
     robot::help_on(subs[kStandard], kIdStdBrushHatch);
-    const uint32_t boxes[] = {0, kIdBrushPlaceholderBox, kIdGradientBox, kIdBrushPlaceholderBox};
+    const uint32_t boxes[] = {0, kIdBrushPlaceholderBox, kIdGradientBox, kIdHatchBox};
     for (int kind : {kPattern, kGradient, kHatch}) {
       choose_kind(page, kind);
       robot::help_on(subs[kind], boxes[kind]);
