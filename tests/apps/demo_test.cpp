@@ -629,6 +629,7 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "object_kinds", "object_new_rectangle", "object_help",
       "object_vertex_general", "object_vertex_shape", "object_line_general", "object_line_shape",
       "object_rectangle_general", "object_rectangle_shape", "object_rectangle_brush",
+      "object_rectangle_brush_gradient", "object_rectangle_brush_hatch",
       "object_polyline_general", "object_polyline_shape", "object_polybezier_general",
       "object_polybezier_shape", "object_polygon_general", "object_polygon_shape",
       "object_polygon_brush", "object_ellipse_general", "object_ellipse_shape",
