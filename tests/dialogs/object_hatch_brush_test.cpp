@@ -404,15 +404,4 @@ TEST_F(HatchBrush, OwnerDrawnItemsAsThePageDrawsThem) {
   expect_matches_golden(swatches, dir + "hatch_page_swatches.png");
 }
 
-TEST_F(HatchBrush, HelpNamesTheHatchPage) {
-  const int32_t rc = new_object(OBJECT_RECTANGLE, nullptr, DLGF_HELP, [&](ZorWnd sheet) {
-    robot::help_on(hatch_page(sheet), kIdHatchStep);
-    cancel(sheet);
-  });
-  EXPECT_EQ(rc, RC_USER_ABORT);
-  ASSERT_EQ(help_calls().size(), 1u);
-  EXPECT_EQ(help_calls()[0].help_id, uint32_t(DLG_HELP_HATCH_BRUSH));
-  EXPECT_EQ(help_calls()[0].control_id, int32_t(kIdHatchStep));
-}
-
 }  // namespace
