@@ -71,6 +71,7 @@ constexpr uint32_t kGeneralPage = 28064;
 constexpr uint32_t kPenPage = 28069;
 constexpr uint32_t kBrushPage = 21000;
 constexpr uint32_t kStandardBrushPage = 22078;
+constexpr uint32_t kBrushKindList = 21002;  // on the Brush page
 
 // The gallery's pages of the object sheet, one row each: the kind whose sheet it
 // is (Edit object on the sample's first object of the kind) and the page's
@@ -78,6 +79,10 @@ constexpr uint32_t kStandardBrushPage = 22078;
 struct SheetPageRow {
   const char* kind;  // ObjectKindName::key
   uint32_t page;
+  // On the Brush page: the brush kind chosen in its list first (its sub-page is
+  // the picture), with the name the picture's file ends in; -1 none.
+  int brushKind = -1;
+  const char* brushName = nullptr;
 };
 constexpr SheetPageRow kSheetPages[] = {
     {"vertex", kGeneralPage},
@@ -88,6 +93,8 @@ constexpr SheetPageRow kSheetPages[] = {
     {"rectangle", kGeneralPage},
     {"rectangle", 28100},
     {"rectangle", kBrushPage},
+    {"rectangle", kBrushPage, 2, "gradient"},
+    {"rectangle", kBrushPage, 3, "hatch"},
     {"polyline", kGeneralPage},
     {"polyline", 28109},
     {"polybezier", kGeneralPage},
@@ -290,10 +297,18 @@ std::vector<Shot> shots() {
     const std::string kind = ui::to_utf8(object_kind_name(k->kind));
     std::string label = page_name(row.page);
     if (label == "shape") label = kind;  // the shape page's tab bears the kind's name
-    Shot page{"object_" + std::string(row.kind) + "_" + lower(page_name(row.page)) + ".png",
-              "edit_object",
-              "Edit object... on the sample's first " + lower(kind) + ": the " + label + " page",
-              nullptr};
+    std::string file = "object_" + std::string(row.kind) + "_" + lower(page_name(row.page));
+    std::string state =
+        "Edit object... on the sample's first " + lower(kind) + ": the " + label + " page";
+    std::function<void(ZorWnd)> act;
+    if (row.brushKind >= 0) {
+      file += std::string("_") + row.brushName;
+      state += std::string(" with the ") + row.brushName + " brush chosen";
+      act = [kind = row.brushKind](ZorWnd sheet) {
+        robot::choose_item(ui::sheet_current_page(sheet), kBrushKindList, kind);
+      };
+    }
+    Shot page{file + ".png", "edit_object", state, act};
     page.kind = k->kind;
     page.page = row.page;
     list.push_back(page);

@@ -638,6 +638,33 @@ std::vector<Scenario> scenarios() {
                                                nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
+  // A new rectangle whose gradient style is changed (the direction list rebuilt),
+  // then given a hatch brush of lines.
+  rows.push_back({"NewObjectGradientThenHatchOk",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      const std::vector<std::u16string> tabs = robot::items(sheet, ui::kSheetTabId);
+                      const auto at = std::find(tabs.begin(), tabs.end(), u"Brush");
+                      if (at != tabs.end())
+                        robot::choose_item(sheet, ui::kSheetTabId, int(at - tabs.begin()));
+                      const ZorWnd page = ui::sheet_page(sheet, ui::sheet_cur_sel(sheet));
+                      for (int kind : {BRUSH_GRADIENT, BRUSH_HATCH}) {
+                        robot::choose_item(page, vecdlg::kIdBrushKindList, kind);
+                        for (ZorWnd sub : ui::children(page)) {
+                          if (!ui::is_dialog(sub) || !ui::is_visible(sub)) continue;
+                          if (kind == BRUSH_GRADIENT)
+                            robot::choose_item(sub, vecdlg::kIdGradientStyle, 4);
+                          else
+                            robot::choose_item(sub, vecdlg::kIdHatchShape, 3);
+                        }
+                      }
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_RECTANGLE, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
   // The library's first attach: after a failure it is left unattached and owns
   // nothing; after a success it is detached again, so the books balance.
   rows.push_back({"FirstAttach",
