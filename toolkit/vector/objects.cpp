@@ -303,6 +303,7 @@ int32_t store_object(Content& c, size_t li, size_t position, bool replace, const
                      ObjectKind kind, uint32_t forcedId, uint32_t* idOut) {
   const int32_t ok = check_record(c, r, kind);
   if (ok != RC_SUCCESS) return ok;
+  c.frame.exact = false;  // the frame, if kept, no longer follows from the objects
   const uint32_t size = vk_object_size(kind);
 
   // The stored record: the caller's bytes without addresses.
@@ -417,6 +418,7 @@ int32_t store_object(Content& c, size_t li, size_t position, bool replace, const
 }
 
 void remove_object(Content& c, size_t li, size_t position) {
+  c.frame.exact = false;
   Layer& layer = c.layers[li];
   const Obj o = layer.objs[position];
   c.garbage += vk_object_size(o.kind) + uint64_t(o.cpts) * sizeof(Point3) + uint64_t(o.caux) * 4;
