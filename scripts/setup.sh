@@ -5,7 +5,7 @@
 set -euo pipefail
 
 native=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format doxygen
   clang libclang-rt-dev
   g++-multilib
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev

@@ -81,6 +81,7 @@ constexpr SheetPageRow kSheetPages[] = {
     {"vertex", 28086},
     {"line", kGeneralPage},
     {"line", 28091},
+    {"line", kPenPage},
     {"rectangle", kGeneralPage},
     {"rectangle", 28100},
     {"rectangle", kBrushPage},

@@ -1,6 +1,7 @@
 // Small owners of what the companion libraries hand out, so that every path of a
 // dialog releases it: blocks of the imaging kernel's allocator, object records
-// that hold blocks, bitmap records that hold an image.
+// that hold blocks, bitmap records that hold an image, device contexts over an
+// image.
 #pragma once
 
 #include <zor/ik.h>
@@ -117,6 +118,23 @@ class ScopedObjectBlocks {
  private:
   ObjectKind kind_;
   ObjectRecord* record_;
+};
+
+// A device context drawing into a bitmap's image (ik_get_bitmap_dc), released
+// when the scope ends: while it is held the kernel keeps the image's pixels.
+class BitmapDC {
+ public:
+  explicit BitmapDC(BitmapHandle* bitmap) : dc_(ik_get_bitmap_dc(bitmap)) {}
+  ~BitmapDC() {
+    if (dc_) ik_release_bitmap_dc(dc_);
+  }
+  BitmapDC(const BitmapDC&) = delete;
+  BitmapDC& operator=(const BitmapDC&) = delete;
+  ZorDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  ZorDC dc_;
 };
 
 // Releases the image of a bitmap record (ik_free_bitmap) when the scope ends.

@@ -118,7 +118,7 @@ constexpr FieldDefault kSplineDefaults[] = {{kInt32, AT(SplineObject, count)},
 // The attribute pages, the same for every kind that has them.
 constexpr SheetPageEntry kGeneral{PageRole::kGeneral, kGeneralPageTemplateId, 65,
                                   general_page_proc};
-constexpr SheetPageEntry kPen{PageRole::kPen, kPenPageTemplateId, 85, nullptr};
+constexpr SheetPageEntry kPen{PageRole::kPen, kPenPageTemplateId, 85, pen_page_proc};
 constexpr SheetPageEntry kBrush{PageRole::kBrush, kBrushPageTemplateId, 91, brush_page_proc};
 constexpr SheetPageEntry kStandardBrush{PageRole::kBrush, kStandardBrushPageTemplateId, 91,
                                         standard_brush_page_proc};

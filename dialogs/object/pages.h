@@ -16,6 +16,8 @@ inline constexpr uint32_t kStandardBrushPageTemplateId = 22078;
 
 // The General page (template 28064): selection, clip region, raster operation.
 intptr_t general_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+// The Pen page (template 28069): line style, width, colour, join and end cap.
+intptr_t pen_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
 
 // The Brush page (template 21000): the brush kind, and the kind's sub-page below it.
 intptr_t brush_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);

@@ -21,6 +21,22 @@ enum : uint32_t {
   kIdGeneralClipRegion = 33000,
 };
 
+// Control ids of the Pen page (template 28069).
+enum : uint32_t {
+  kIdPenStyleBox = 28070,
+  kIdPenStyle = 28071,
+  kIdPenWidthBox = 28072,
+  kIdPenWidth = 28073,
+  kIdPenWidthSpin = 28074,
+  kIdPenColourBox = 28075,
+  kIdPenColour = 28077,
+  kIdPenEndCapBox = 28078,
+  kIdPenEndCap = 28079,
+  kIdPenJoinBox = 28080,
+  kIdPenJoin = 28081,
+};
+
 extern const ui::DialogTemplate kGeneralPageTemplate;
+extern const ui::DialogTemplate kPenPageTemplate;
 
 }  // namespace vecdlg

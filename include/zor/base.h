@@ -11,6 +11,7 @@
 #include <uchar.h>
 #endif
 
+/* Linkage of the C interface: C linkage for C++ callers, nothing for C. */
 #ifdef __cplusplus
 #define ZOR_EXTERN_C extern "C"
 #define ZOR_BEGIN_C extern "C" {
@@ -29,6 +30,7 @@
 #define ZOR_CALL
 #endif
 
+/* Marks a function that the shared library exports. */
 #define ZOR_EXPORT __attribute__((visibility("default")))
 
 /* Compile-time layout checks of the documented i386 records. */
@@ -75,12 +77,15 @@ typedef struct ZorIconObj* ZorIcon;       /* icon */
 typedef void* ZorModule;                  /* a loaded library's module handle */
 
 #pragma pack(push, 1)
+/* A rectangle: it covers [left, right) x [top, bottom). */
 typedef struct ZorRect {
   int32_t left, top, right, bottom;
 } ZorRect;
+/* A point. */
 typedef struct ZorPoint {
   int32_t x, y;
 } ZorPoint;
+/* A width (cx) and a height (cy). */
 typedef struct ZorSize {
   int32_t cx, cy;
 } ZorSize;

@@ -17,6 +17,7 @@ ZOR_BEGIN_C
 #define CD_SHOW_CHANNELS 0x80u /* show the red, green, blue and hex fields */
 
 #pragma pack(push, 1)
+/* The colour dialog's record: the colour in and out, and its options. */
 typedef struct ColourRecord {
   uint32_t size;         /* +0  sizeof(ColourRecord), 32 */
   ZorColour colour;      /* +4  in: the current colour; out: the chosen one */

@@ -35,7 +35,7 @@ ZOR_BEGIN_C
 #define FD_OPT_NO_CHANGE_DIR 0x00000200u   /* the process's working folder is not changed */
 #define FD_OPT_SINGLE_IMAGE 0x00200000u    /* load one image (the first) of the file */
 
-#define FD_PATH_CAPACITY 260
+#define FD_PATH_CAPACITY 260 /* UTF-16 units of a path field, terminator included */
 
 #pragma pack(push, 1)
 

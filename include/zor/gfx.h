@@ -19,8 +19,11 @@
 #include <zor/base.h>
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#if __cplusplus >= 202002L
 #include <span>
+#endif
 #include <string>
 #include <string_view>
 #include <vector>
@@ -240,9 +243,13 @@ ZorRect get_clip(ZorDC dc);  // logical coordinates
 
 ZorPoint move_to(ZorDC dc, int x, int y);  // returns the previous position
 void line_to(ZorDC dc, int x, int y);
-void polyline(ZorDC dc, std::span<const ZorPoint> pts);
-void polygon(ZorDC dc, std::span<const ZorPoint> pts);
-void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> counts);
+// Point lists come as a pointer and a count, and from C++20 on also as spans (a
+// vector or an array converts to one); both forms draw the same.
+void polyline(ZorDC dc, const ZorPoint* pts, std::size_t n);
+void polygon(ZorDC dc, const ZorPoint* pts, std::size_t n);
+// `counts` holds `ncounts` figure sizes; the figures' points follow one another.
+void poly_polygon(ZorDC dc, const ZorPoint* pts, std::size_t n, const int* counts,
+                  std::size_t ncounts);
 // The pixels that poly_polygon's fill would cover under the DC's fill mode and
 // clip, as runs [x0, x1) of row y in logical coordinates, row after row (the runs
 // of a row are disjoint and ordered). For brushes the DC cannot paint itself: the
@@ -250,8 +257,15 @@ void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> 
 struct Run {
   int y, x0, x1;
 };
+void polygon_runs(ZorDC dc, const ZorPoint* pts, std::size_t n, const int* counts,
+                  std::size_t ncounts, std::vector<Run>* out);
+#if __cplusplus >= 202002L
+void polyline(ZorDC dc, std::span<const ZorPoint> pts);
+void polygon(ZorDC dc, std::span<const ZorPoint> pts);
+void poly_polygon(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> counts);
 void polygon_runs(ZorDC dc, std::span<const ZorPoint> pts, std::span<const int> counts,
                   std::vector<Run>* out);
+#endif
 void rectangle(ZorDC dc, int left, int top, int right, int bottom);
 void round_rect(ZorDC dc, int left, int top, int right, int bottom, int ew, int eh);
 void ellipse(ZorDC dc, int left, int top, int right, int bottom);
@@ -259,8 +273,11 @@ void ellipse(ZorDC dc, int left, int top, int right, int bottom);
 void arc(ZorDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye);
 void pie(ZorDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye);
 void chord(ZorDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye);
-// Cubic Beziers: 1 + 3n points.
+// Cubic Beziers: 1 + 3k points.
+void poly_bezier(ZorDC dc, const ZorPoint* pts, std::size_t n);
+#if __cplusplus >= 202002L
 void poly_bezier(ZorDC dc, std::span<const ZorPoint> pts);
+#endif
 
 void set_pixel(ZorDC dc, int x, int y, ZorColour c);
 ZorColour get_pixel(ZorDC dc, int x, int y);

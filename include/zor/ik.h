@@ -39,12 +39,15 @@ ZOR_BEGIN_C
 #define IK_MAX_PIXELS (1u << 26)
 #define IK_MAX_SIDE 65535
 
+/* The bitmap record: its size on i386, the signature the kernel writes into it,
+ * the flag of a record that holds an image, and its kind. */
 #define IK_BITMAP_RECORD_SIZE 164
 #define IK_BITMAP_SIGNATURE 0x424B495Au /* "ZIKB" */
 #define IK_BITMAP_HAS_IMAGE 0x1u
 #define IK_BITMAP_KIND_RASTER 1
 
 #pragma pack(push, 1)
+/* A bitmap of the imaging kernel (see above). */
 typedef struct BitmapHandle {
   uint32_t signature;      /* +0   IK_BITMAP_SIGNATURE once the kernel wrote the record */
   uint32_t kind;           /* +4   IK_BITMAP_KIND_RASTER */

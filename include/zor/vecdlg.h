@@ -110,6 +110,7 @@ ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgObjectAttributes(uintptr_t a1, uintptr_t a
 
 /* ---- Start-up and shut-down ------------------------------------------------------ */
 
+/* The `reason` of DllMain. */
 #define DLL_REASON_PROCESS_DETACH 0u
 #define DLL_REASON_PROCESS_ATTACH 1u
 #define DLL_REASON_THREAD_ATTACH 2u

@@ -37,16 +37,16 @@ ZOR_BEGIN_C
  * Shared with the dialog library (each is defined once, whichever header comes
  * first). */
 #ifndef RC_SUCCESS
-#define RC_SUCCESS 1
+#define RC_SUCCESS 1 /* done */
 #endif
 #ifndef RC_NO_MEMORY
-#define RC_NO_MEMORY (-1)
+#define RC_NO_MEMORY (-1) /* memory or a window could not be made */
 #endif
 #ifndef RC_INVALID_PARAMETER
 #define RC_INVALID_PARAMETER (-13) /* a missing pointer, a bad value, an index out of range */
 #endif
 #ifndef RC_USER_ABORT
-#define RC_USER_ABORT (-100)
+#define RC_USER_ABORT (-100) /* the user cancelled the dialog */
 #endif
 #ifndef RC_VECTOR_LOCKED
 #define RC_VECTOR_LOCKED (-500) /* the drawing is locked (vk_set_locked) */
@@ -55,10 +55,10 @@ ZOR_BEGIN_C
 #define RC_LAYER_LOCKED (-501) /* the object's layer is locked */
 #endif
 #ifndef RC_LAYER_NOT_FOUND
-#define RC_LAYER_NOT_FOUND (-502)
+#define RC_LAYER_NOT_FOUND (-502) /* no layer of that handle or name */
 #endif
 #ifndef RC_LAYER_EXISTS
-#define RC_LAYER_EXISTS (-504)
+#define RC_LAYER_EXISTS (-504) /* the drawing already has a layer of that name */
 #endif
 #ifndef RC_INVALID_OBJECT_KIND
 #define RC_INVALID_OBJECT_KIND (-506) /* an unknown kind, or a kind that does not match */
@@ -67,7 +67,7 @@ ZOR_BEGIN_C
 #define RC_BAD_OBJECT_DATA (-507) /* a record's size, counts or blocks do not fit */
 #endif
 #ifndef RC_OBJECT_NOT_FOUND
-#define RC_OBJECT_NOT_FOUND (-508)
+#define RC_OBJECT_NOT_FOUND (-508) /* no object of that id (or there, for a hit test) */
 #endif
 #ifndef RC_DRAWING_EMPTY
 #define RC_DRAWING_EMPTY (-509) /* vk_get_bounds of a drawing without geometry */
@@ -82,10 +82,10 @@ ZOR_BEGIN_C
 #define RC_FILE_ERROR (-512) /* the file cannot be opened, read or written */
 #endif
 #ifndef RC_GROUP_NOT_FOUND
-#define RC_GROUP_NOT_FOUND (-518)
+#define RC_GROUP_NOT_FOUND (-518) /* no group of that handle or name */
 #endif
 #ifndef RC_GROUP_EXISTS
-#define RC_GROUP_EXISTS (-519)
+#define RC_GROUP_EXISTS (-519) /* the drawing already has a group of that name */
 #endif
 
 /* ---- Points ------------------------------------------------------------------------ */
@@ -107,6 +107,7 @@ ZOR_I386_SIZE(Point3, 28);
  * restore directly (attachedWindow, at byte 557 in every build). */
 #define VK_DRAWING_MAGIC 0x44564B5Au /* "ZKVD" */
 #define VK_DRAWING_WINDOW_OFFSET 557
+/* A drawing: the caller's record (see above). */
 typedef struct DrawingHandle {
   uint32_t magic;               /* +0    VK_DRAWING_MAGIC while the record is a drawing */
   uint32_t serial;              /* +4    the drawing's number, unique in the process */
@@ -158,8 +159,11 @@ ZOR_I386_OFFSET(CameraInfo, distance, 48);
 #define VK_DEFAULT_CAMERA_DISTANCE 1000.0
 
 /* ---- Hit testing ---------------------------------------------------------------- */
+/* HitTestOptions.hitFlags: a closed figure is hit inside as well as on its
+ * outline; selected objects are not hit. */
 #define HITTEST_CLOSED_FIGURES 0x00000001u
 #define HITTEST_IGNORE_SELECTED 0x00000002u
+/* The hit test options of a drawing. */
 typedef struct HitTestOptions {
   uint32_t reserved;   /* +0 stored and handed back unchanged */
   int32_t hitDistance; /* +4 pixels (a fresh drawing has 3) */
@@ -171,6 +175,7 @@ ZOR_I386_SIZE(HitTestOptions, 12);
  * Names: 1 to 40 characters, zero-terminated, unique in the drawing (compared
  * exactly). `size` must be sizeof(LayerInfo). `reserved` is stored and handed back. */
 #define VK_NAME_CHARS 40
+/* A layer's descriptor. */
 typedef struct LayerInfo {
   uint32_t size;                    /* +0  98 */
   char16_t name[VK_NAME_CHARS + 1]; /* +4 */
@@ -199,6 +204,7 @@ typedef struct GroupInfo {
 } GroupInfo;
 ZOR_I386_SIZE(GroupInfo, 90);
 
+/* Identifies a group: size 8 and the group's id. */
 typedef struct GroupHandle {
   uint32_t size; /* 8 */
   uint32_t id;   /* the group's identifier */
@@ -211,6 +217,7 @@ ZOR_I386_SIZE(GroupHandle, 8);
 #define CHANGE_VIEW_MODE 10009
 #define CHANGE_LAYER_ADDED 10028
 #define CHANGE_LAYER_CHANGED 10032
+/* A change notice, as the drawing's change listener receives it. */
 typedef struct ChangeNotice {
   uint32_t size;            /* +0  sizeof(ChangeNotice) (56 on i386) */
   int32_t code;             /* +4  CHANGE_ */
@@ -257,6 +264,7 @@ typedef struct PenInfo {
 } PenInfo;
 ZOR_I386_SIZE(PenInfo, 64);
 
+/* Brush kinds (BrushInfo.kind). */
 #define BRUSH_STANDARD 0
 #define BRUSH_PATTERN 1
 #define BRUSH_GRADIENT 2
@@ -345,6 +353,7 @@ ZOR_I386_OFFSET(BrushInfo, angle, 44);
 
 /* ---- Objects ---------------------------------------------------------------------- */
 
+/* Object kinds: the kind of an object record, a reference and the object sheet. */
 #define OBJECT_VERTEX 1
 #define OBJECT_LINE 2
 #define OBJECT_RECTANGLE 3
@@ -365,6 +374,7 @@ ZOR_I386_OFFSET(BrushInfo, angle, 44);
 #define OBJECT_SPLINE 19
 typedef int32_t ObjectKind;
 
+/* ObjectHeader.flags bits (see ObjectHeader). */
 #define OBJF_SELECTED 0x01u
 #define OBJF_CLIP_REGION 0x10u
 #define OBJF_ODD_EVEN_RULE 0x20u
@@ -410,6 +420,7 @@ typedef struct VertexObject {
 } VertexObject;
 ZOR_I386_SIZE(VertexObject, 124);
 
+/* A line from start to end. */
 typedef struct LineObject {
   ObjectHeader header;
   Point3 start; /* +32 */
@@ -450,8 +461,10 @@ typedef struct PolyBezierObject {
 } PolyBezierObject;
 ZOR_I386_SIZE(PolyBezierObject, 108);
 
+/* PolygonObject.fillMode. */
 #define FILL_ALTERNATE 1
 #define FILL_WINDING 2
+/* A closed polygon through its points. */
 typedef struct PolygonObject {
   ObjectHeader header;
   Point3* points;   /* +32 */
@@ -462,6 +475,7 @@ typedef struct PolygonObject {
 } PolygonObject;
 ZOR_I386_SIZE(PolygonObject, 280);
 
+/* An ellipse about its centre. */
 typedef struct EllipseObject {
   ObjectHeader header;
   Point3 centre;   /* +32 */
@@ -472,6 +486,7 @@ typedef struct EllipseObject {
 } EllipseObject;
 ZOR_I386_SIZE(EllipseObject, 312);
 
+/* A circle about its centre. */
 typedef struct CircleObject {
   ObjectHeader header;
   Point3 centre;   /* +32 */
@@ -481,6 +496,7 @@ typedef struct CircleObject {
 } CircleObject;
 ZOR_I386_SIZE(CircleObject, 304);
 
+/* An arc of a circle. */
 typedef struct ArcObject {
   ObjectHeader header;
   Point3 centre;     /* +32 */
@@ -491,6 +507,7 @@ typedef struct ArcObject {
 } ArcObject;
 ZOR_I386_SIZE(ArcObject, 148);
 
+/* An arc of an ellipse. */
 typedef struct EllipticalArcObject {
   ObjectHeader header;
   Point3 centre;     /* +32 */
@@ -512,7 +529,7 @@ typedef struct PieObject {
   double startAngle; /* +304 */
   double sweepAngle; /* +312 */
 } PieObject;
-typedef PieObject ChordObject;
+typedef PieObject ChordObject; /* the chord's record, the pie's layout */
 ZOR_I386_SIZE(PieObject, 320);
 
 /* Poly draw point types: a command in the bits above bit 0, bit 0 closes the
@@ -522,6 +539,7 @@ ZOR_I386_SIZE(PieObject, 320);
 #define PT_LINETO 0x02
 #define PT_BEZIERTO 0x04
 #define PT_MOVETO 0x06
+/* Figures of lines and Beziers with a point type per point. */
 typedef struct PolyDrawObject {
   ObjectHeader header;
   Point3* points;  /* +32 */
@@ -540,6 +558,7 @@ ZOR_I386_SIZE(PolyDrawObject, 280);
 #define TEXT_VALIGN_CENTER 0x08
 #define TEXT_HIT_WHOLE_RECT 0x10
 #define TEXT_FORCE_CURVES 0x20
+/* The font of a text object. */
 typedef struct TextFont {
   uint32_t size;   /* +0 96 */
   ZorLogFont font; /* +4 */
@@ -567,6 +586,7 @@ typedef struct RasterImage {
   uint32_t size;       /* +0 168 */
   BitmapHandle bitmap; /* +4 */
 } RasterImage;
+/* A raster object: an image between two corners. */
 typedef struct RasterObject {
   ObjectHeader header;
   Point3 point1;     /* +32 */
@@ -595,6 +615,7 @@ ZOR_I386_SIZE(RasterObject, 256);
 #define CLONE_USE_PEN 0x1
 #define CLONE_USE_BRUSH 0x2
 #define CLONE_POINT_IS_ORIGIN 0x4
+/* A clone: a group drawn again at a placement. */
 typedef struct CloneObject {
   ObjectHeader header;
   Point3 point;      /* +32 */
@@ -624,6 +645,7 @@ ZOR_I386_SIZE(HPolyBezierObject, 108);
  * SPLINE_CONTROL_POINTS set). */
 #define SPLINE_FIT_POINTS 0
 #define SPLINE_CONTROL_POINTS 32
+/* A spline (see above). */
 typedef struct SplineObject {
   ObjectHeader header;
   Point3* points;     /* +32 */
@@ -661,6 +683,7 @@ ZOR_I386_SIZE(ObjectRecord, 416);
 
 /* ---- Settings values ------------------------------------------------------------ */
 
+/* Polygon modes (vk_set_polygon_mode). */
 #define VK_POLYGON_POINTS 0
 #define VK_POLYGON_LINES 1
 #define VK_POLYGON_FILLED 2

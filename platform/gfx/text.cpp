@@ -1,8 +1,10 @@
 // Fonts and text: faces matched by fontconfig through the layer's own
 // configuration, rendered aliased by FreeType with its bytecode hinting (integer
 // arithmetic, so every build gives the same pixels), glyphs cached as spans.
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_DRIVER_H
@@ -20,6 +22,11 @@
 
 #ifndef ZOR_GFX_FONTCONF
 #define ZOR_GFX_FONTCONF ""
+#endif
+// Where an installed library's font configuration lies, relative to the folder
+// of the library itself ("" in a build that is not installed).
+#ifndef ZOR_GFX_FONTCONF_BESIDE
+#define ZOR_GFX_FONTCONF_BESIDE ""
 #endif
 
 namespace gfx {
@@ -81,11 +88,28 @@ struct Library {
   std::map<std::string, std::pair<std::string, int>> matches;
 };
 
+// The installed font configuration, found from where this library was loaded
+// from (so an installed prefix may move), or "" when there is none there: the
+// build tree's library then reads the one beside its sources.
+std::string installed_font_configuration() {
+  static const char kBeside[] = ZOR_GFX_FONTCONF_BESIDE;
+  Dl_info info{};
+  if (!kBeside[0] || !dladdr(reinterpret_cast<void*>(&installed_font_configuration), &info) ||
+      !info.dli_fname)
+    return "";
+  const std::string library = info.dli_fname;
+  const size_t slash = library.rfind('/');
+  std::string path =
+      (slash == std::string::npos ? std::string() : library.substr(0, slash + 1)) + kBeside;
+  return ::access(path.c_str(), R_OK) == 0 ? path : "";
+}
+
 Library& lib() {
   static Library* l = [] {
     // The name is found first: a failure here leaves nothing made.
     const char* env = std::getenv("ZOR_FONTCONFIG");
-    const std::string path = env && *env ? env : ZOR_GFX_FONTCONF;
+    std::string path = env && *env ? env : installed_font_configuration();
+    if (path.empty()) path = ZOR_GFX_FONTCONF;
     auto* L = new Library;
     if (FT_Init_FreeType(&L->ft) != 0) {
       L->ft = nullptr;

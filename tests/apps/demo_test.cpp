@@ -628,6 +628,7 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "open_drawing", "save_drawing", "save_replace",
       "object_kinds", "object_new_rectangle", "object_help",
       "object_vertex_general", "object_vertex_shape", "object_line_general", "object_line_shape",
+      "object_line_pen",
       "object_rectangle_general", "object_rectangle_shape", "object_rectangle_brush",
       "object_polyline_general", "object_polyline_shape", "object_polybezier_general",
       "object_polybezier_shape", "object_polygon_general", "object_polygon_shape",
@@ -706,7 +707,7 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
   EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
-  EXPECT_THAT(r.out, HasSubstr("Rendered 80 of 80 pictures into " + dir));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 81 of 81 pictures into " + dir));
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;

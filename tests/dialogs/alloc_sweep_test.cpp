@@ -377,6 +377,19 @@ std::vector<Scenario> scenarios() {
                     return Zor_VecDlgHitTest(g_owner, d, nullptr, kApply, nullptr, nullptr);
                   },
                   RC_SUCCESS});
+  rows.push_back({"NewLineThroughThePenPageApply",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 2);  // Pen
+                      const ZorWnd pen = ui::sheet_page(sheet, 2);
+                      if (pen) robot::choose_item(pen, kIdPenStyle, 1);
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_LINE, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
   // The object sheet on its shape page: a new text typed on two lines, a new clone
   // of the first group.
   rows.push_back({"NewTextApply",

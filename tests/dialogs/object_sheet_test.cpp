@@ -21,24 +21,24 @@ constexpr ObjectKind kAllKinds[] = {
 // The tabs each kind shows now, in order. A page that is switched on adds its tab
 // here (General, the shape page under the kind's name, Pen, Brush).
 const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
-    {OBJECT_VERTEX, {u"General", u"Vertex"}},
-    {OBJECT_LINE, {u"General", u"Line"}},
-    {OBJECT_RECTANGLE, {u"General", u"Rectangle", u"Brush"}},
-    {OBJECT_POLYLINE, {u"General", u"Poly Line"}},
-    {OBJECT_POLYBEZIER, {u"General", u"Poly Bezier"}},
-    {OBJECT_POLYGON, {u"General", u"Polygon", u"Brush"}},
-    {OBJECT_ELLIPSE, {u"General", u"Ellipse", u"Brush"}},
-    {OBJECT_CIRCLE, {u"General", u"Circle", u"Brush"}},
-    {OBJECT_ARC, {u"General", u"Arc"}},
-    {OBJECT_ELLIPTICAL_ARC, {u"General", u"Elliptical Arc"}},
-    {OBJECT_PIE, {u"General", u"Pie", u"Brush"}},
-    {OBJECT_CHORD, {u"General", u"Chord", u"Brush"}},
-    {OBJECT_POLYDRAW, {u"General", u"Poly Draw", u"Brush"}},
-    {OBJECT_TEXT, {u"General", u"Text", u"Brush"}},
+    {OBJECT_VERTEX, {u"General", u"Vertex", u"Pen"}},
+    {OBJECT_LINE, {u"General", u"Line", u"Pen"}},
+    {OBJECT_RECTANGLE, {u"General", u"Rectangle", u"Pen", u"Brush"}},
+    {OBJECT_POLYLINE, {u"General", u"Poly Line", u"Pen"}},
+    {OBJECT_POLYBEZIER, {u"General", u"Poly Bezier", u"Pen"}},
+    {OBJECT_POLYGON, {u"General", u"Polygon", u"Pen", u"Brush"}},
+    {OBJECT_ELLIPSE, {u"General", u"Ellipse", u"Pen", u"Brush"}},
+    {OBJECT_CIRCLE, {u"General", u"Circle", u"Pen", u"Brush"}},
+    {OBJECT_ARC, {u"General", u"Arc", u"Pen"}},
+    {OBJECT_ELLIPTICAL_ARC, {u"General", u"Elliptical Arc", u"Pen"}},
+    {OBJECT_PIE, {u"General", u"Pie", u"Pen", u"Brush"}},
+    {OBJECT_CHORD, {u"General", u"Chord", u"Pen", u"Brush"}},
+    {OBJECT_POLYDRAW, {u"General", u"Poly Draw", u"Pen", u"Brush"}},
+    {OBJECT_TEXT, {u"General", u"Text", u"Pen", u"Brush"}},
     {OBJECT_RASTER, {u"General"}},
-    {OBJECT_CLONE, {u"General", u"Clone", u"Brush"}},
-    {OBJECT_HPOLYBEZIER, {u"General", u"HPoly Bezier"}},
-    {OBJECT_SPLINE, {u"General", u"Spline"}},
+    {OBJECT_CLONE, {u"General", u"Clone", u"Pen", u"Brush"}},
+    {OBJECT_HPOLYBEZIER, {u"General", u"HPoly Bezier", u"Pen"}},
+    {OBJECT_SPLINE, {u"General", u"Spline", u"Pen"}},
 };
 
 // The kind's name, the sheet's title before " Properties".
@@ -114,7 +114,7 @@ TEST_F(ObjectSheetTest, TitleAndTabTitleComeFromTheirSlotsAndHelpFromTheFlag) {
   Zor_VecDlgSetString(65, old_general);
   EXPECT_EQ(r, RC_USER_ABORT);
   EXPECT_EQ(title, u"Round Properties");
-  EXPECT_EQ(seen, (std::vector<std::u16string>{u"", u"Round", u"Brush"}))
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"", u"Round", u"Pen", u"Brush"}))
       << "an empty slot gives an empty tab title; the shape tab takes the kind's name";
   EXPECT_TRUE(help_enabled);
   ASSERT_EQ(help_calls().size(), 1u);
