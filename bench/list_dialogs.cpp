@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
+
 namespace {
 
 constexpr uint32_t kLayersTemplate = 28039, kGroupsTemplate = 28056;
@@ -45,12 +47,6 @@ bool make_groups(DrawingHandle* d, int rows) {
     if (vk_add_group(d, &info, nullptr, 0) != RC_SUCCESS) return false;
   }
   return true;
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 template <class Make, class Run>

@@ -19,6 +19,8 @@
 #include <chrono>
 #include <vector>
 
+#include "median.h"
+
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -38,9 +40,9 @@ void timed(benchmark::State& state, Body&& body) {
     state.SetIterationTime(seconds.back());
   }
   if (!seconds.empty()) {
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
-    state.counters["period_fraction"] = seconds[seconds.size() / 2] / 0.100;
+    const double m = median(seconds);
+    state.counters["median_ms"] = m * 1e3;
+    state.counters["period_fraction"] = m / 0.100;
   }
 #ifdef __linux__
   cpu_set_t allowed;

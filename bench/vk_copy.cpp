@@ -11,13 +11,9 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+#include "median.h"
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+namespace {
 
 void BM_CopyDrawing(benchmark::State& state) {
   const int objects = int(state.range(0));

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <vector>
 
+#include "median.h"
+
 namespace {
 
 void BM_PaintPreview(benchmark::State& state) {
@@ -35,12 +37,6 @@ void BM_PaintPreview(benchmark::State& state) {
   vk_free_drawing(&d);
 }
 BENCHMARK(BM_PaintPreview)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void BM_FirstPaintAndRepaint(benchmark::State& state) {
   DrawingHandle sample;

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <vector>
 
+#include "median.h"
+
 namespace {
 
 constexpr int kObjects = 100000;
@@ -27,12 +29,6 @@ using clock_type = std::chrono::steady_clock;
 
 double seconds_since(clock_type::time_point t0) {
   return std::chrono::duration<double>(clock_type::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // The sample drawing with a preview-sized viewport, painted once as the
