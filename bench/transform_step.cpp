@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "median.h"
@@ -118,6 +120,41 @@ void BM_KernelStepAlone(benchmark::State& state) {
   vk_free_drawing(&d);
 }
 BENCHMARK(BM_KernelStepAlone)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A step on a drawing of 10,000 objects on all the threads the kernel uses against
+// the calling thread alone (ZOR_VK_THREADS=1), alternating in each iteration;
+// "ratio" is all threads' median over one thread's (goal at most 1).
+void BM_StepAllThreadsVsOne(benchmark::State& state) {
+  DrawingHandle d;
+  vk_init_drawing(&d);
+  vk_make_sample_drawing(&d, int32_t(state.range(0)));
+  const Point3 step{0, 10, 0, 0};
+  vk_rotate(&d, &step, VK_SCOPE_ALL, nullptr, 1);  // the view frame found
+  const char* given = std::getenv("ZOR_VK_THREADS");
+  const std::string all = given ? given : "";
+  auto once = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    vk_rotate(&d, &step, VK_SCOPE_ALL, nullptr, 1);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  std::vector<double> one, many;
+  for (auto _ : state) {
+    setenv("ZOR_VK_THREADS", "1", 1);
+    one.push_back(once());
+    if (all.empty())
+      unsetenv("ZOR_VK_THREADS");
+    else
+      setenv("ZOR_VK_THREADS", all.c_str(), 1);
+    many.push_back(once());
+    state.SetIterationTime(many.back());
+  }
+  const double o = median(one), m = median(many);
+  state.counters["one_thread_ms"] = o * 1e3;
+  state.counters["all_threads_ms"] = m * 1e3;
+  state.counters["ratio"] = o > 0 ? m / o : 0;
+  vk_free_drawing(&d);
+}
+BENCHMARK(BM_StepAllThreadsVsOne)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_KernelPaintAlone(benchmark::State& state) {
   DrawingHandle d;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #include <zor/ik.h>
 
@@ -839,6 +840,39 @@ void edit_every(DrawingHandle* d, int32_t count, int32_t step, F&& change) {
 // one a single thread paints, under a turned camera in every polygon mode, with
 // XOR objects, selected objects, wide pens, a clip region, and a DC with an origin
 // and a clip.
+// The kernel's worker threads serve one paint at a time; paints started together
+// from several threads of the application (one of them finds the workers busy)
+// still paint what one thread paints, again and again.
+TEST(Painting, PaintsFromSeveralApplicationThreadsAtOnceStaySound) {
+  DrawingHandle d[3];
+  for (DrawingHandle& x : d) {
+    ASSERT_EQ(vk_init_drawing(&x), RC_SUCCESS);
+    ASSERT_EQ(vk_make_sample_drawing(&x, 6000), RC_SUCCESS);
+    ASSERT_EQ(vk_set_viewport(&x, 2, 2, 197, 157), RC_SUCCESS);
+  }
+  auto picture = [](const DrawingHandle& x) {
+    gfx::Surface s(200, 160, ZOR_RGB(192, 192, 192));
+    ZorDC dc = gfx::create_dc(&s);
+    const int32_t rc = vk_paint(dc, &x, 1);
+    gfx::delete_dc(dc);
+    return rc == RC_SUCCESS ? s : gfx::Surface(1, 1);
+  };
+  setenv("ZOR_VK_THREADS", "1", 1);
+  const gfx::Surface one = picture(d[0]);
+  setenv("ZOR_VK_THREADS", "4", 1);
+  bool same[3] = {true, true, true};
+  std::vector<std::thread> painters;
+  for (int k = 0; k < 3; ++k)
+    painters.emplace_back([&, k] {
+      for (int round = 0; round < 4; ++round)
+        if (!picture(d[k]).same_pixels(one)) same[k] = false;
+    });
+  for (std::thread& t : painters) t.join();
+  unsetenv("ZOR_VK_THREADS");
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(same[k]) << k;
+  for (DrawingHandle& x : d) vk_free_drawing(&x);
+}
+
 TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
   DrawingHandle d;
   ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
