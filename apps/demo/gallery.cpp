@@ -30,6 +30,9 @@ constexpr uint32_t kIdGroupsDelete = 28060;
 constexpr uint32_t kIdViewModeSnap = 28029;
 constexpr uint32_t kIdLayersList = 28040;
 constexpr uint32_t kIdGroupsList = 28058;
+constexpr uint32_t kIdBrushKindList = 21002;
+constexpr uint32_t kIdPatternChoose = 22091;
+constexpr int kPatternBrushKind = 1;
 
 constexpr int32_t kNoResult = INT32_MIN;
 int32_t g_last_result = kNoResult;
@@ -68,6 +71,7 @@ constexpr uint32_t kGeneralPage = 28064;
 constexpr uint32_t kPenPage = 28069;
 constexpr uint32_t kBrushPage = 21000;
 constexpr uint32_t kStandardBrushPage = 22078;
+constexpr uint32_t kBrushKindList = 21002;  // on the Brush page
 
 // The gallery's pages of the object sheet, one row each: the kind whose sheet it
 // is (Edit object on the sample's first object of the kind) and the page's
@@ -75,6 +79,10 @@ constexpr uint32_t kStandardBrushPage = 22078;
 struct SheetPageRow {
   const char* kind;  // ObjectKindName::key
   uint32_t page;
+  // On the Brush page: the brush kind chosen in its list first (its sub-page is
+  // the picture), with the name the picture's file ends in; -1 none.
+  int brushKind = -1;
+  const char* brushName = nullptr;
 };
 constexpr SheetPageRow kSheetPages[] = {
     {"vertex", kGeneralPage},
@@ -85,6 +93,8 @@ constexpr SheetPageRow kSheetPages[] = {
     {"rectangle", kGeneralPage},
     {"rectangle", 28100},
     {"rectangle", kBrushPage},
+    {"rectangle", kBrushPage, 2, "gradient"},
+    {"rectangle", kBrushPage, 3, "hatch"},
     {"polyline", kGeneralPage},
     {"polyline", 28109},
     {"polybezier", kGeneralPage},
@@ -115,6 +125,7 @@ constexpr SheetPageRow kSheetPages[] = {
     {"text", 28175},
     {"text", kBrushPage},
     {"raster", kGeneralPage},
+    {"raster", 28220},
     {"clone", kGeneralPage},
     {"clone", 28232},
     {"clone", kStandardBrushPage},
@@ -286,14 +297,50 @@ std::vector<Shot> shots() {
     const std::string kind = ui::to_utf8(object_kind_name(k->kind));
     std::string label = page_name(row.page);
     if (label == "shape") label = kind;  // the shape page's tab bears the kind's name
-    Shot page{"object_" + std::string(row.kind) + "_" + lower(page_name(row.page)) + ".png",
-              "edit_object",
-              "Edit object... on the sample's first " + lower(kind) + ": the " + label + " page",
-              nullptr};
+    std::string file = "object_" + std::string(row.kind) + "_" + lower(page_name(row.page));
+    std::string state =
+        "Edit object... on the sample's first " + lower(kind) + ": the " + label + " page";
+    std::function<void(ZorWnd)> act;
+    if (row.brushKind >= 0) {
+      file += std::string("_") + row.brushName;
+      state += std::string(" with the ") + row.brushName + " brush chosen";
+      act = [kind = row.brushKind](ZorWnd sheet) {
+        robot::choose_item(ui::sheet_current_page(sheet), kBrushKindList, kind);
+      };
+    }
+    Shot page{file + ".png", "edit_object", state, act};
     page.kind = k->kind;
     page.page = row.page;
     list.push_back(page);
   }
+  // The pattern brush sub-page with an image loaded: the main window's picture, put
+  // into a folder of images first, chosen in the file dialog that "..." opens.
+  static std::string pattern_file;
+  Shot pattern{"object_rectangle_pattern_brush.png", "edit_object",
+               "Edit object... on the sample's first rectangle: the Brush page with "
+               "\"Pattern Brush\" chosen and a picture loaded with \"...\"",
+               [](ZorWnd sheet) {
+                 const ZorWnd brush = ui::sheet_current_page(sheet);
+                 robot::choose_item(brush, kIdBrushKindList, kPatternBrushKind);
+                 int k = 0;
+                 for (ZorWnd sub : ui::children(brush)) {
+                   if (!ui::is_dialog(sub) || k++ != kPatternBrushKind) continue;
+                   robot::expect_dialog(u"Open a File", [](ZorWnd dlg) {
+                     robot::set_edit_text(dlg, FD_ID_NAME, ui::to_u16(pattern_file));
+                     robot::click(dlg, FD_ID_OPEN);
+                   });
+                   robot::click(sub, kIdPatternChoose);
+                 }
+               }};
+  pattern.kind = OBJECT_RECTANGLE;
+  pattern.page = kBrushPage;
+  pattern.prepare = [](ZorWnd viewer, const std::string& dir) {
+    const std::string folder = dir + "/images";
+    mkdir(folder.c_str(), 0777);
+    pattern_file = folder + "/main_window.png";
+    robot::screenshot(viewer, pattern_file);
+  };
+  list.push_back(pattern);
   list.push_back({"main_window_selected.png", nullptr,
                   "the main window after a click on a polygon of the drawing: it is selected",
                   nullptr});

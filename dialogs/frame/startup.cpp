@@ -6,6 +6,7 @@
 
 #include "frame/frame.h"
 #include "frame/guard.h"
+#include "kernel/image_file.h"
 #include "resources/resources.h"
 
 namespace vecdlg {
@@ -79,6 +80,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL DllMain(ZorModule module, uint32_t reas
       if (g_attach_count == 0) return 1;  // nothing attached: nothing to release
       if (--g_attach_count == 0) {
         stop_string_table();
+        forget_image_file();
         destroy_dialog_icon(g_icon);
         g_icon = nullptr;
         g_module = nullptr;

@@ -17,14 +17,13 @@
 #include "object/page_protocol.h"
 #include "object/pages.h"
 #include "resources/brush_templates.h"
+#include "resources/image_page_templates.h"
 #include "resources/templates.h"
 
 namespace vecdlg {
 namespace {
 
-// The sub-page of each kind, in kind order. A kind whose own sub-page is not in the
-// library yet has the placeholder; its row names the real template and procedure
-// once there is one.
+// The sub-page of each kind, in kind order.
 struct SubPageEntry {
   BrushKind kind;
   uint32_t templateId;
@@ -32,9 +31,9 @@ struct SubPageEntry {
 };
 constexpr SubPageEntry kSubPages[] = {
     {BRUSH_STANDARD, kStandardBrushPageTemplateId, standard_brush_page_proc},
-    {BRUSH_PATTERN, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_PATTERN>},
-    {BRUSH_GRADIENT, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_GRADIENT>},
-    {BRUSH_HATCH, kBrushPlaceholderTemplateId, brush_placeholder_page_proc<BRUSH_HATCH>},
+    {BRUSH_PATTERN, kPatternBrushPageTemplateId, pattern_brush_page_proc},
+    {BRUSH_GRADIENT, kGradientBrushPageTemplateId, gradient_brush_page_proc},
+    {BRUSH_HATCH, kHatchBrushPageTemplateId, hatch_brush_page_proc},
 };
 constexpr int kKindCount = 4;
 static_assert(std::size(kSubPages) == kKindCount);

@@ -73,10 +73,10 @@ BrushInfo brush_defaults(BrushKind kind);
 
 // The sub-pages, for the Brush page's table of sub-pages.
 intptr_t standard_brush_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
-// Stands for a kind whose own sub-page the library does not have: shows the kind's
-// name, keeps the kind's values it was made with and writes them at apply (the
-// pattern kind's image area is left as the Brush page leaves it).
-template <BrushKind Kind>
-intptr_t brush_placeholder_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+intptr_t pattern_brush_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+// The gradient brush sub-page (template 22092).
+intptr_t gradient_brush_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+// The hatch brush sub-page (template 22105).
+intptr_t hatch_brush_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
 
 }  // namespace vecdlg

@@ -72,14 +72,9 @@ bool read_page(ZorWnd page, const PageContext&, void* scratch) {
     flags |= OBJF_CLIP_REGION;
   data.flags = int32_t(flags);
   if (data.showRasterOp != 0) {
-    const ZorWnd list = ui::get_dlg_item(page, kIdGeneralRasterOp);
-    const int selection = ui::combo_get_cur_sel(list);
-    if (selection < 0) {
-      ui::beep();
-      ui::set_focus(list);
-      return false;
-    }
-    data.rasterOp = int32_t(ui::combo_get_item_data(list, selection));
+    uint32_t rop = 0;
+    if (!read_list_choice(page, kIdGeneralRasterOp, &rop)) return false;
+    data.rasterOp = int32_t(rop);
   }
   return true;
 }

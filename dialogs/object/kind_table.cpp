@@ -248,7 +248,7 @@ const KindEntry kKinds[] = {
      245,
      kNoPart,
      kNoPart,
-     {kGeneral, shape(28220, 245, nullptr)},
+     {kGeneral, shape(28220, 245, raster_page_proc)},
      2,
      kRasterDefaults},
 

@@ -110,4 +110,16 @@ bool page_protocol(PageState& state, const PageSpec& spec, ZorWnd page, uint32_t
   }
 }
 
+bool read_list_choice(ZorWnd page, uint32_t id, uint32_t* value) {
+  const ZorWnd list = ui::get_dlg_item(page, id);
+  const int selection = ui::combo_get_cur_sel(list);
+  if (selection < 0) {
+    ui::beep();
+    ui::set_focus(list);
+    return false;
+  }
+  *value = uint32_t(ui::combo_get_item_data(list, selection));
+  return true;
+}
+
 }  // namespace vecdlg

@@ -148,6 +148,11 @@ bool page_protocol(PageState& state, const PageSpec& spec, ZorWnd page, uint32_t
 ui::LResult page_apply(PageState& state, const PageSpec& spec, ZorWnd page);
 bool page_can_leave(PageState& state, const PageSpec& spec, ZorWnd page);
 
+// Reading a drop-down list the person must choose from: the selected item's data
+// into *value; a list without a selection is refused (beep, the focus on the list,
+// false), as every page refuses an invalid field.
+bool read_list_choice(ZorWnd page, uint32_t id, uint32_t* value);
+
 // The page's help in the frame's form (help button id 0: the sheet's button).
 HelpContext page_help(const PageState& state, const PageSpec& spec);
 

@@ -229,20 +229,6 @@ void show_pen(ZorWnd page, const PenInfo& pen) {
   set_control_data(page, kIdPenColour, pen.color);
 }
 
-// The value of a style list's selected item; none selected: beep, focus the list
-// and refuse.
-bool read_list(ZorWnd page, uint32_t id, uint32_t* value) {
-  const ZorWnd list = ui::get_dlg_item(page, id);
-  const int selection = ui::combo_get_cur_sel(list);
-  if (selection < 0) {
-    ui::beep();
-    ui::set_focus(list);
-    return false;
-  }
-  *value = uint32_t(ui::combo_get_item_data(list, selection));
-  return true;
-}
-
 bool read_page(ZorWnd page, const PageContext&, void* scratch) {
   auto& pen = *static_cast<PenInfo*>(scratch);
   // Any width that is a number is taken, 0 and widths above the arrows' 32767
@@ -252,9 +238,9 @@ bool read_page(ZorWnd page, const PageContext&, void* scratch) {
   pen.width = uint32_t(width);
   if (pen.extended == 0) pen.widthY = pen.width;
   uint32_t line = 0, cap = 0, join = 0;
-  if (!read_list(page, kIdPenStyle, &line)) return false;
-  if (!read_list(page, kIdPenEndCap, &cap)) return false;
-  if (!read_list(page, kIdPenJoin, &join)) return false;
+  if (!read_list_choice(page, kIdPenStyle, &line)) return false;
+  if (!read_list_choice(page, kIdPenEndCap, &cap)) return false;
+  if (!read_list_choice(page, kIdPenJoin, &join)) return false;
   pen.style = line | cap | join;
   pen.color = get_control_data(page, kIdPenColour);
   return true;

@@ -106,25 +106,12 @@ void init_page(ZorWnd page) {
   set_control_data(page, kIdStdBrushColour, values.colour);
 }
 
-// Takes a list's item data into *field; a list without a selection is refused.
-bool read_list(ZorWnd page, uint32_t id, uint32_t* field) {
-  const ZorWnd list = ui::get_dlg_item(page, id);
-  const int selection = ui::combo_get_cur_sel(list);
-  if (selection < 0) {
-    ui::beep();
-    ui::set_focus(list);
-    return false;
-  }
-  *field = uint32_t(ui::combo_get_item_data(list, selection));
-  return true;
-}
-
 bool read_page(ZorWnd page, const PageContext&, void* scratch) {
   BrushInfo& brush = *static_cast<BrushInfo*>(scratch);
   if (!edits(brush)) return true;  // nothing of this brush is the page's
   StandardValues values{};
-  if (!read_list(page, kIdStdBrushStyle, &values.style)) return false;
-  if (!read_list(page, kIdStdBrushHatch, &values.hatch)) return false;
+  if (!read_list_choice(page, kIdStdBrushStyle, &values.style)) return false;
+  if (!read_list_choice(page, kIdStdBrushHatch, &values.hatch)) return false;
   values.colour = get_control_data(page, kIdStdBrushColour);
   store(brush, values);
   return true;

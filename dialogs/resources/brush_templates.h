@@ -34,15 +34,55 @@ enum : uint32_t {
   kIdStdBrushOddEven = 31000,
 };
 
-// The sub-page that stands for a brush kind whose own sub-page is not in the
-// library: a captioned frame, no controls.
-inline constexpr uint32_t kBrushPlaceholderTemplateId = 21900;
+// Control ids of the gradient brush sub-page (template 22092).
+inline constexpr uint32_t kGradientBrushPageTemplateId = 22092;
 enum : uint32_t {
-  kIdBrushPlaceholderBox = 21901,
+  kIdGradientBox = 22093,
+  kIdGradientStartLabel = 22094,
+  kIdGradientEndLabel = 22095,
+  kIdGradientEndColour = 22096,
+  kIdGradientStartColour = 22097,
+  kIdGradientStyle = 22098,
+  kIdGradientStyleLabel = 22099,
+  kIdGradientSteps = 22100,
+  kIdGradientStepsSpin = 22101,
+  kIdGradientStepsLabel = 22102,
+  kIdGradientDirection = 22103,
+  kIdGradientDirectionLabel = 22104,
+};
+
+// Control ids of the hatch brush sub-page (template 22105).
+inline constexpr uint32_t kHatchBrushPageTemplateId = 22105;
+enum : uint32_t {
+  kIdHatchShape = 22106,
+  kIdHatchStep = 22107,
+  kIdHatchAngle = 22108,
+  kIdHatchStepSpin = 22109,
+  kIdHatchAngleSpin = 22110,
+  kIdHatchPenBox = 22111,
+  kIdHatchStepLabel = 22112,
+  kIdHatchAngleLabel = 22113,
+  kIdHatchShapeLabel = 22114,
+  kIdHatchPenStyle = 22115,
+  kIdHatchPenColour = 22116,
+  kIdHatchPenStyleLabel = 22117,
+  kIdHatchBox = 22118,
+  kIdHatchBrushStyle = 22119,
+  kIdHatchPenWidthLabel = 22120,
+  kIdHatchPenWidth = 22121,
+  kIdHatchPenWidthSpin = 22122,
+  kIdHatchPenColourLabel = 22123,
+  kIdHatchBrushBox = 22124,
+  kIdHatchBrushStyleLabel = 22125,
+  kIdHatchBrushColourLabel = 22126,
+  kIdHatchBrushColour = 22127,
+  kIdHatchBrushHatch = 22128,
+  kIdHatchBrushHatchLabel = 22129,
 };
 
 extern const ui::DialogTemplate kBrushPageTemplate;
 extern const ui::DialogTemplate kStandardBrushPageTemplate;
-extern const ui::DialogTemplate kBrushPlaceholderTemplate;
+extern const ui::DialogTemplate kGradientBrushPageTemplate;
+extern const ui::DialogTemplate kHatchBrushPageTemplate;
 
 }  // namespace vecdlg

@@ -35,6 +35,9 @@ intptr_t hpoly_bezier_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LP
 // The text page (template 28175).
 intptr_t text_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
 
+// The raster page (template 28220): the two corners and the image.
+intptr_t raster_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
+
 // The clone page (template 28232).
 intptr_t clone_page_proc(ZorWnd page, uint32_t msg, ui::WParam wp, ui::LParam lp);
 

@@ -81,17 +81,12 @@ void fill_alignment(ZorWnd page, uint32_t id, const Alignment (&items)[3], uint3
   ui::combo_set_cur_sel(combo, match);
 }
 
-// The selected item's value added to *flags; without a selection: beep, the focus
-// on the list, false.
+// The selected item's value added to *flags; without a selection the list is
+// refused.
 bool read_alignment(ZorWnd page, uint32_t id, uint32_t* flags) {
-  const ZorWnd combo = ui::get_dlg_item(page, id);
-  const int sel = ui::combo_get_cur_sel(combo);
-  if (sel < 0) {
-    ui::beep();
-    ui::set_focus(combo);
-    return false;
-  }
-  *flags += uint32_t(ui::combo_get_item_data(combo, sel));
+  uint32_t value = 0;
+  if (!read_list_choice(page, id, &value)) return false;
+  *flags += value;
   return true;
 }
 

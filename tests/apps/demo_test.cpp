@@ -630,6 +630,7 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "object_vertex_general", "object_vertex_shape", "object_line_general", "object_line_shape",
       "object_line_pen",
       "object_rectangle_general", "object_rectangle_shape", "object_rectangle_brush",
+      "object_rectangle_brush_gradient", "object_rectangle_brush_hatch",
       "object_polyline_general", "object_polyline_shape", "object_polybezier_general",
       "object_polybezier_shape", "object_polygon_general", "object_polygon_shape",
       "object_polygon_brush", "object_ellipse_general", "object_ellipse_shape",
@@ -638,9 +639,11 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
       "object_elliptical_arc_general", "object_elliptical_arc_shape", "object_pie_general",
       "object_pie_shape", "object_pie_brush", "object_chord_general", "object_chord_shape",
       "object_chord_brush", "object_polydraw_general", "object_polydraw_shape",
-      "object_polydraw_brush", "object_text_general", "object_text_shape", "object_text_brush", "object_raster_general",
-      "object_clone_general", "object_clone_shape", "object_clone_brush", "object_hpolybezier_general",
+      "object_polydraw_brush", "object_text_general", "object_text_shape", "object_text_brush",
+      "object_raster_general", "object_raster_shape", "object_clone_general",
+      "object_clone_shape", "object_clone_brush", "object_hpolybezier_general",
       "object_hpolybezier_shape", "object_spline_general", "object_spline_shape",
+      "object_rectangle_pattern_brush",
       "main_window_selected", "main_window_lines"};
   // clang-format on
   const std::string dir = ZOR_GALLERY_OUT;
@@ -707,7 +710,7 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr(lang + ":3: slot 400 does not exist"));
   EXPECT_THAT(r.out, HasSubstr("Set 1 dialog texts"));
-  EXPECT_THAT(r.out, HasSubstr("Rendered 81 of 81 pictures into " + dir));
+  EXPECT_THAT(r.out, HasSubstr("Rendered 85 of 85 pictures into " + dir));
 
   r = run_demo("--lang " + temp_path("no_such_lang.txt") + " --gallery " + dir);
   EXPECT_EQ(r.status, 0) << r.err;

@@ -33,8 +33,9 @@
 #include <string>
 #include <vector>
 
-#include "resources/fixed_page_templates.h"
 #include "resources/brush_templates.h"
+#include "resources/fixed_page_templates.h"
+#include "resources/image_page_templates.h"
 #include "resources/layer_templates.h"
 #include "resources/object_templates.h"
 #include "resources/point_list_templates.h"
@@ -57,6 +58,8 @@ ZorWnd g_owner = 0;
 // message answered, or a command that did nothing (a New that added no point).
 // A success after that may rightly hold less than the clean run's change.
 bool g_person_saw_a_failure = false;
+// Set when the file dialog came up and was answered.
+bool g_file_dialog_answered = false;
 
 // What the person does: press a button of the dialog.
 robot::Handler press(uint32_t id) {
@@ -67,6 +70,38 @@ robot::Handler name_and_ok(uint32_t field, std::u16string_view name) {
   return [field, name](ZorWnd dlg) {
     robot::set_edit_text(dlg, field, name);
     robot::click(dlg, ui::kIdOk);
+  };
+}
+
+// Runs New object for `kind` and answers its result; a success whose new object
+// holds no image (its raster image or its brush's pattern) while the person was
+// shown no failure answers FD_ERR_FORMAT, so a run that never reached the file
+// dialog is no clean run.
+int32_t new_object_with_image(DrawingHandle* d, ObjectKind kind) {
+  ObjectRef added{};
+  const int32_t rc = Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, kind, nullptr, &added,
+                                         DLGF_APPLY, nullptr, nullptr);
+  if (rc != RC_SUCCESS) return rc;
+  Unarmed unarmed;
+  ObjectRecord r{};
+  if (vk_get_object(d, &added, kind, &r) != RC_SUCCESS) return FD_ERR_FORMAT;
+  const BitmapHandle& image =
+      kind == OBJECT_RASTER ? r.raster.image.bitmap : vk_object_brush(&r)->bitmap;
+  const bool held = (image.flags & IK_BITMAP_HAS_IMAGE) != 0;
+  vk_free_object(kind, &r);
+  return held || g_person_saw_a_failure ? rc : FD_ERR_FORMAT;
+}
+
+// Opens the test folder's picture in the file dialog, as a person types its name.
+robot::Handler open_sample_image() {
+  return [](ZorWnd dlg) {
+    g_file_dialog_answered = true;
+    static const std::u16string path = [] {
+      Unarmed unarmed;
+      return ui::to_u16(ZOR_TEST_DATA "/golden/view/preview_drawing.png");
+    }();
+    robot::set_edit_text(dlg, FD_ID_NAME, path);
+    robot::click(dlg, FD_ID_OPEN);
   };
 }
 
@@ -125,6 +160,13 @@ robot::Handler through_sheet(std::u16string_view shape_tab, std::function<void(Z
     }
     if (ui::is_window(sheet)) robot::click(sheet, end);
   };
+}
+
+// The index of the sheet's tab titled `title`, or -1.
+int tab_named(ZorWnd sheet, std::u16string_view title) {
+  const std::vector<std::u16string> tabs = robot::items(sheet, ui::kSheetTabId);
+  const auto at = std::find(tabs.begin(), tabs.end(), title);
+  return at == tabs.end() ? -1 : int(at - tabs.begin());
 }
 
 // Presses a list's New (points, sections): without memory it does nothing, as the
@@ -485,6 +527,44 @@ std::vector<Scenario> scenarios() {
                     return rc;
                   },
                   RC_SUCCESS});
+  // The raster page: a file chosen in the file dialog goes into a new raster object.
+  rows.push_back({"NewRasterWithAnImage",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      robot::choose_item(sheet, ui::kSheetTabId, 1);
+                      if (ZorWnd page = ui::sheet_page(sheet, 1))
+                        robot::click(page, vecdlg::kIdRasterChoose);
+                      robot::click(sheet, ui::kIdOk);
+                    }},
+                   {FD_OPEN_TEMPLATE_ID, open_sample_image()}},
+                  [](DrawingHandle* d) { return new_object_with_image(d, OBJECT_RASTER); },
+                  RC_SUCCESS});
+  // The pattern brush sub-page: the same file becomes a new rectangle's pattern.
+  rows.push_back({"NewRectangleWithAPattern",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
+                      // Each step the person sees happen or not: a tab that did not
+                      // open, a kind not taken, a file dialog that did not come up.
+                      const int at = tab_named(sheet, u"Brush");
+                      robot::choose_item(sheet, ui::kSheetTabId, at);
+                      if (ui::sheet_cur_sel(sheet) != at) g_person_saw_a_failure = true;
+                      if (ZorWnd brush = ui::sheet_page(sheet, at)) {
+                        robot::choose_item(brush, vecdlg::kIdBrushKindList, BRUSH_PATTERN);
+                        if (robot::selected_index(brush, vecdlg::kIdBrushKindList) != BRUSH_PATTERN)
+                          g_person_saw_a_failure = true;
+                        int kind = 0;
+                        for (ZorWnd sub : ui::children(brush))
+                          if (ui::is_dialog(sub) && kind++ == BRUSH_PATTERN) {
+                            g_file_dialog_answered = false;
+                            robot::click(sub, vecdlg::kIdPatternChoose);
+                            if (!g_file_dialog_answered) g_person_saw_a_failure = true;
+                          }
+                      }
+                      robot::click(sheet, ui::kIdOk);
+                    }},
+                   {FD_OPEN_TEMPLATE_ID, open_sample_image()}},
+                  [](DrawingHandle* d) { return new_object_with_image(d, OBJECT_RECTANGLE); },
+                  RC_SUCCESS});
   rows.push_back({"LoadImage",
                   {},
                   [](DrawingHandle*) {
@@ -545,14 +625,39 @@ std::vector<Scenario> scenarios() {
   rows.push_back({"NewObjectBrushOk",
                   {{ui::kPropertySheetTemplateId,
                     [](ZorWnd sheet) {
+                      const int at = tab_named(sheet, u"Brush");
+                      if (at >= 0) robot::choose_item(sheet, ui::kSheetTabId, at);
+                      const ZorWnd page = ui::sheet_page(sheet, ui::sheet_cur_sel(sheet));
+                      for (ZorWnd sub : ui::children(page))
+                        if (ui::is_dialog(sub) && ui::is_visible(sub))
+                          robot::choose_item(sub, vecdlg::kIdStdBrushStyle, 2);
+                      robot::click(sheet, ui::kIdOk);
+                    }}},
+                  [](DrawingHandle* d) {
+                    return Zor_VecDlgNewObject(g_owner, d, VK_PLACE_TOP, OBJECT_RECTANGLE, nullptr,
+                                               nullptr, kApply, nullptr, nullptr);
+                  },
+                  RC_SUCCESS});
+  // A new rectangle whose gradient style is changed (the direction list rebuilt),
+  // then given a hatch brush of lines.
+  rows.push_back({"NewObjectGradientThenHatchOk",
+                  {{ui::kPropertySheetTemplateId,
+                    [](ZorWnd sheet) {
                       const std::vector<std::u16string> tabs = robot::items(sheet, ui::kSheetTabId);
                       const auto at = std::find(tabs.begin(), tabs.end(), u"Brush");
                       if (at != tabs.end())
                         robot::choose_item(sheet, ui::kSheetTabId, int(at - tabs.begin()));
                       const ZorWnd page = ui::sheet_page(sheet, ui::sheet_cur_sel(sheet));
-                      for (ZorWnd sub : ui::children(page))
-                        if (ui::is_dialog(sub) && ui::is_visible(sub))
-                          robot::choose_item(sub, vecdlg::kIdStdBrushStyle, 2);
+                      for (int kind : {BRUSH_GRADIENT, BRUSH_HATCH}) {
+                        robot::choose_item(page, vecdlg::kIdBrushKindList, kind);
+                        for (ZorWnd sub : ui::children(page)) {
+                          if (!ui::is_dialog(sub) || !ui::is_visible(sub)) continue;
+                          if (kind == BRUSH_GRADIENT)
+                            robot::choose_item(sub, vecdlg::kIdGradientStyle, 4);
+                          else
+                            robot::choose_item(sub, vecdlg::kIdHatchShape, 3);
+                        }
+                      }
                       robot::click(sheet, ui::kIdOk);
                     }}},
                   [](DrawingHandle* d) {

@@ -15,104 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "object_fixture.h"
+#include "brush_fixture.h"
 #include "frame/frame.h"
 #include "object/pages.h"
 #include "resources/brush_templates.h"
+#include "resources/image_page_templates.h"
 
 namespace {
 
 using namespace vecdlg;
 
-enum SubPage { kStandard = 0, kPattern = 1, kGradient = 2, kHatch = 3 };
+using brush_test::kGradient;
+using brush_test::kHatch;
+using brush_test::kPattern;
+using brush_test::kStandard;
 
-class BrushPage : public object_test::ObjectSheetTest {
- protected:
-  // The Brush tab, shown (so its page exists).
-  static ZorWnd brush_page(ZorWnd sheet) {
-    const std::vector<std::u16string> titles = tabs(sheet);
-    const auto at = std::find(titles.begin(), titles.end(), u"Brush");
-    EXPECT_NE(at, titles.end()) << "no Brush tab";
-    return page(sheet, int(at - titles.begin()));
-  }
-  // The page's four sub-pages, in kind order.
-  static std::vector<ZorWnd> sub_pages(ZorWnd page) {
-    std::vector<ZorWnd> subs;
-    for (ZorWnd c : ui::children(page))
-      if (ui::is_dialog(c)) subs.push_back(c);
-    EXPECT_EQ(subs.size(), 4u);
-    subs.resize(4);
-    return subs;
-  }
-  static std::vector<bool> shown(ZorWnd page) {
-    std::vector<bool> v;
-    for (ZorWnd s : sub_pages(page)) v.push_back(ui::is_visible(s));
-    return v;
-  }
-  static void choose_kind(ZorWnd page, int kind) {
-    robot::choose_item(page, kIdBrushKindList, kind);
-  }
-
-  // A record of the caller's of `kind` with `brush`, and a pen in the extended form
-  // (which the sheet passes through as it is).
-  static ObjectRecord with_brush(ObjectKind kind, const BrushInfo& brush) {
-    ObjectRecord r = record_of(kind);
-    PenInfo* pen = vk_object_pen(&r);
-    std::memset(pen, 0, sizeof *pen);
-    pen->size = sizeof *pen;
-    pen->width = 1;
-    pen->extended = 1;
-    std::memcpy(vk_object_brush(&r), &brush, sizeof brush);
-    return r;
-  }
-  static ObjectRecord rectangle(const BrushInfo& brush) {
-    return with_brush(OBJECT_RECTANGLE, brush);
-  }
-  // A brush of `kind` whose every byte past the kind is 0x5A, then `fill` applied.
-  template <typename Fill>
-  static BrushInfo brush_of(BrushKind kind, Fill fill) {
-    BrushInfo b;
-    std::memset(&b, 0x5A, sizeof b);
-    b.size = sizeof b;
-    b.kind = kind;
-    fill(b);
-    return b;
-  }
-  static BrushInfo hatch_brush() {
-    return brush_of(BRUSH_HATCH, [](BrushInfo& b) {
-      b.hatchShape = HATCH_SHAPE_TRIANGLE;
-      b.penStyle = 2;
-      b.penWidth = 3;
-      b.penWidthY = 0;
-      b.penColor = 0x123456;
-      b.brushStyle = BS_HATCHED;
-      b.brushColor = 0x00FF00;
-      b.brushHatch = HS_DIAGCROSS;
-      b.step = 20;
-      b.angle = 30.0;
-    });
-  }
-  static BrushInfo standard_brush(uint32_t style, ZorColour colour, uint32_t hatch) {
-    return brush_of(BRUSH_STANDARD, [&](BrushInfo& b) {
-      b.stdStyle = style;
-      b.stdColor = colour;
-      b.stdHatch = hatch;
-    });
-  }
-  static const BrushInfo& brush_in(ObjectRecord& r) { return *vk_object_brush(&r); }
-
-  // Chooses red in the colour dialog that the swatch `id` of `page` opens.
-  static void pick_red(ZorWnd page, uint32_t id) {
-    robot::expect_dialog(CD_TEMPLATE_ID, [](ZorWnd dlg) {
-      robot::set_edit_text(dlg, CD_ID_RED, u"255");
-      robot::set_edit_text(dlg, CD_ID_GREEN, u"0");
-      robot::set_edit_text(dlg, CD_ID_BLUE, u"0");
-      robot::click(dlg, ui::kIdOk);
-    });
-    robot::click(page, id);
-  }
-  static ZorColour swatch(ZorWnd sub) { return get_control_data(sub, kIdStdBrushColour); }
-};
+class BrushPage : public brush_test::BrushSheetTest {};
 
 // ---- What the page shows -----------------------------------------------------------
 
@@ -421,8 +339,7 @@ TEST_F(BrushPage, HelpNamesThePageOrTheSubPageUnderTheControl) {
     robot::click(sheet, ui::kSheetHelpId);
     const std::vector<ZorWnd> subs = sub_pages(page);
     robot::help_on(subs[kStandard], kIdStdBrushHatch);
-    const uint32_t boxes[] = {0, kIdBrushPlaceholderBox, kIdBrushPlaceholderBox,
-                              kIdBrushPlaceholderBox};
+    const uint32_t boxes[] = {0, kIdPatternChoose, kIdGradientBox, kIdHatchBox};
     for (int kind : {kPattern, kGradient, kHatch}) {
       choose_kind(page, kind);
       robot::help_on(subs[kind], boxes[kind]);

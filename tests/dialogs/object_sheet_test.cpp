@@ -35,7 +35,7 @@ const std::map<ObjectKind, std::vector<std::u16string>> kExpectedTabs = {
     {OBJECT_CHORD, {u"General", u"Chord", u"Pen", u"Brush"}},
     {OBJECT_POLYDRAW, {u"General", u"Poly Draw", u"Pen", u"Brush"}},
     {OBJECT_TEXT, {u"General", u"Text", u"Pen", u"Brush"}},
-    {OBJECT_RASTER, {u"General"}},
+    {OBJECT_RASTER, {u"General", u"Raster"}},
     {OBJECT_CLONE, {u"General", u"Clone", u"Pen", u"Brush"}},
     {OBJECT_HPOLYBEZIER, {u"General", u"HPoly Bezier", u"Pen"}},
     {OBJECT_SPLINE, {u"General", u"Spline", u"Pen"}},
