@@ -288,8 +288,10 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_copy_drawing(DrawingHandle* dst,
     return RC_INVALID_PARAMETER;
   if (to->locked) return RC_VECTOR_LOCKED;
   return guarded([&] {
-    Content copy = from->c;             // may throw: dst untouched
-    copy.frame = Content::ViewFrame{};  // the copy finds its own frame when painted
+    Content copy = from->c;  // may throw: dst untouched
+    // A frame found from the objects as they stand is the one the copy would find
+    // when painted; one kept across steps is not, and the copy finds its own.
+    if (!copy.frame.exact) copy.frame = Content::ViewFrame{};
     to->c = std::move(copy);
     dst->attachedWindow = src->attachedWindow;
     if (mode == VK_COPY_NEW) {
@@ -364,8 +366,12 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_set_viewport(DrawingHandle* d, int32
   VK_FAULT("vk_set_viewport");
   VK_MUTABLE(d);
   const ZorRect& was = s->c.s.viewport;
-  if (was.left != left || was.top != top || was.right != right || was.bottom != bottom)
-    s->c.frame.valid = false;  // fitted to the new viewport when next painted
+  // The frame is found again for the new viewport when next painted; while it is
+  // exact, finding it would give the same (its centre and reach do not depend on
+  // the viewport), and view_frame takes it over.
+  if ((was.left != left || was.top != top || was.right != right || was.bottom != bottom) &&
+      !s->c.frame.exact)
+    s->c.frame.valid = false;
   s->c.s.viewport = {left, top, right, bottom};
   return RC_SUCCESS;
 }
@@ -456,7 +462,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_bounds(const DrawingHandle* d,
   return guarded([&] {
     Box b;
     if (flags & VK_BOUNDS_TRANSFORMED) {
-      const Box all = stored_bounds(s->c, 0);
+      const Box all = all_stored_bounds(s->c);
       const Affine m = model_map(s->c.s, all.empty ? V3{0, 0, 0} : all.centre());
       Walker w(s->c);
       struct Sink : ShapeSink {
@@ -475,7 +481,7 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_get_bounds(const DrawingHandle* d,
       sink.box = &b;
       w.walk(sink, m, false, layer ? layer->id : 0, 0);
     } else {
-      b = stored_bounds(s->c, layer ? layer->id : 0);
+      b = layer ? stored_bounds(s->c, layer->id) : all_stored_bounds(s->c);
     }
     const uint32_t lr = low->reserved, hr = high->reserved;
     if (b.empty) {

@@ -777,9 +777,13 @@ const Content::ViewFrame& view_frame(Content& c) {
   Content::ViewFrame& f = c.frame;
   const uint64_t key = frame_key(c);
   const ZorRect& vp = c.s.viewport;
-  if (f.valid && f.key == key && f.viewport.left == vp.left && f.viewport.top == vp.top &&
-      f.viewport.right == vp.right && f.viewport.bottom == vp.bottom)
+  const bool sameViewport = f.viewport.left == vp.left && f.viewport.top == vp.top &&
+                            f.viewport.right == vp.right && f.viewport.bottom == vp.bottom;
+  // An exact frame is what finding it again would give, for any viewport.
+  if (f.valid && f.key == key && (sameViewport || f.exact)) {
+    f.viewport = vp;
     return f;
+  }
   const Box all = stored_bounds(c, 0);
   const V3 centre = all.empty ? V3{0, 0, 0} : all.centre();
   ReachSink reach;
@@ -787,13 +791,31 @@ const Content::ViewFrame& view_frame(Content& c) {
   Walker w(c);
   w.walk(reach, Affine{}, true, 0, 0);
   f.valid = true;
+  f.exact = true;
   f.key = key;
+  f.boxEmpty = all.empty;
+  for (int i = 0; i < 3; ++i) {
+    f.boxLo[i] = all.lo[i];
+    f.boxHi[i] = all.hi[i];
+  }
   f.viewport = vp;
   f.centre[0] = centre.x;
   f.centre[1] = centre.y;
   f.centre[2] = centre.z;
   f.radius = std::isfinite(reach.r2) ? std::sqrt(reach.r2) : 0;
   return f;
+}
+
+Box all_stored_bounds(const Content& c) {
+  const Content::ViewFrame& f = c.frame;
+  if (!f.valid || !f.exact || f.key != frame_key(c)) return stored_bounds(c, 0);
+  Box b;
+  b.empty = f.boxEmpty;
+  for (int i = 0; i < 3; ++i) {
+    b.lo[i] = f.boxLo[i];
+    b.hi[i] = f.boxHi[i];
+  }
+  return b;
 }
 
 Box stored_bounds(const Content& c, uint32_t layerId) {

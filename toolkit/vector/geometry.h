@@ -142,4 +142,8 @@ inline constexpr int kMaxCloneDepth = 8;
 // layers, their visibility or the viewport setting changed since it was found.
 const Content::ViewFrame& view_frame(Content& c);
 
+// stored_bounds(c, 0), taken from the view frame while that is exact and current
+// instead of walking the drawing again.
+Box all_stored_bounds(const Content& c);
+
 }  // namespace vk

@@ -1,5 +1,6 @@
 // Object records: checking, storing in the drawing's arrays, handing back with new
 // blocks, releasing.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -220,15 +221,29 @@ uint32_t i386_record_size(ObjectKind kind) {
   }
 }
 
-int find_layer_index(const Content& c, uint32_t id) {
-  for (size_t i = 0; i < c.layers.size(); ++i)
-    if (c.layers[i].id == id) return int(i);
+namespace {
+
+// The index of the item with `id`. Items are added with ever larger ids and
+// deleted without reordering, so their ids rise with the index and a binary search
+// finds them; a file may list them in another order, and then the search misses
+// and every item is looked at.
+template <class Item>
+int find_index_by_id(const std::vector<Item>& items, uint32_t id) {
+  const auto at = std::lower_bound(items.begin(), items.end(), id,
+                                   [](const Item& item, uint32_t key) { return item.id < key; });
+  if (at != items.end() && at->id == id) return int(at - items.begin());
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].id == id) return int(i);
   return -1;
 }
+
+}  // namespace
+
+int find_layer_index(const Content& c, uint32_t id) {
+  return find_index_by_id(c.layers, id);
+}
 int find_group_index(const Content& c, uint32_t id) {
-  for (size_t i = 0; i < c.groups.size(); ++i)
-    if (c.groups[i].id == id) return int(i);
-  return -1;
+  return find_index_by_id(c.groups, id);
 }
 
 bool find_object(const Content& c, uint32_t id, size_t* li, size_t* pos) {
@@ -288,6 +303,7 @@ int32_t store_object(Content& c, size_t li, size_t position, bool replace, const
                      ObjectKind kind, uint32_t forcedId, uint32_t* idOut) {
   const int32_t ok = check_record(c, r, kind);
   if (ok != RC_SUCCESS) return ok;
+  c.frame.exact = false;  // the frame, if kept, no longer follows from the objects
   const uint32_t size = vk_object_size(kind);
 
   // The stored record: the caller's bytes without addresses.
@@ -402,6 +418,7 @@ int32_t store_object(Content& c, size_t li, size_t position, bool replace, const
 }
 
 void remove_object(Content& c, size_t li, size_t position) {
+  c.frame.exact = false;
   Layer& layer = c.layers[li];
   const Obj o = layer.objs[position];
   c.garbage += vk_object_size(o.kind) + uint64_t(o.cpts) * sizeof(Point3) + uint64_t(o.caux) * 4;

@@ -92,13 +92,20 @@ struct Content {
   uint64_t garbage = 0;             // bytes of arrays no object uses
   // The view frame painting looks through (vk.h, "View frame"): found from the
   // geometry when first painted and kept while the geometry is transformed. Not
-  // part of the drawing's value (equality ignores it); a copy starts without one.
+  // part of the drawing's value (equality ignores it). While it is exact (found
+  // from the objects as they stand: no step and no object stored or removed
+  // since), it is what the same content would find again, so a copy keeps it;
+  // otherwise a copy starts without one.
   struct ViewFrame {
     bool valid = false;
+    bool exact = false;
     uint64_t key = 0;       // objects, layers and visibility it was found for
     ZorRect viewport{};     // the viewport it was found for
     double centre[3] = {};  // the looked-at point, stored coordinates
     double radius = 0;      // the visible geometry's reach from the centre
+    // The stored bounding box of every layer it was found from (boxEmpty: none).
+    double boxLo[3] = {}, boxHi[3] = {};
+    bool boxEmpty = true;
   };
   ViewFrame frame;
 };

@@ -213,6 +213,8 @@ void apply_step(Content& c, Step kind, const Point3& amount, const Point3* refer
     const Content::ViewFrame& f = view_frame(c);
     centre = {f.centre[0], f.centre[1], f.centre[2]};
   }
+  // The frame stays put over the moved geometry: it no longer follows from it.
+  c.frame.exact = false;
   Affine m;
   if (kind == Step::Rotate)
     m = about(rotation_deg(amount.x, amount.y, amount.z), centre);

@@ -249,6 +249,51 @@ TEST(Files, AnObjectIdUsedTwiceIsRefused) {
   std::remove(path.c_str());
 }
 
+// A file may list its layers in any order of their ids: each is still found by
+// its handle.
+TEST(Files, LayersListedOutOfIdOrderAreFoundByTheirHandles) {
+  Drawing s(false);
+  LayerInfo li;
+  std::memset(&li, 0, sizeof li);
+  li.size = sizeof li;
+  li.visible = 1;
+  for (char16_t name : {u'A', u'B', u'C'}) {
+    li.name[0] = name;
+    ASSERT_EQ(vk_add_layer(&s.d, &li, nullptr, 0), RC_SUCCESS);
+  }
+  const std::string path = temp("vk_layer_order.zvk");
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+  std::vector<uint8_t> bytes = read_file(path);
+  // Each layer starts with its id and its name: A (1) and C (3) trade ids.
+  auto id_of = [&](char16_t name) {
+    uint8_t mark[8] = {};
+    mark[4] = uint8_t(name);
+    for (size_t at = 16; at + sizeof mark <= bytes.size(); ++at)
+      if (std::memcmp(bytes.data() + at + 1, mark + 1, sizeof mark - 1) == 0 &&
+          bytes[at] == (name == u'A' ? 1 : 3))
+        return at;
+    return size_t(0);
+  };
+  const size_t a = id_of(u'A'), c = id_of(u'C');
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(c, 0u);
+  bytes[a] = 3;
+  bytes[c] = 1;
+  reseal(bytes);
+  write_file(path, bytes);
+  Drawing loaded(false);
+  ASSERT_EQ(vk_load_drawing(&loaded.d, path.c_str()), RC_SUCCESS);
+  const char16_t names[3] = {u'C', u'B', u'A'};  // of ids 1, 2 and 3
+  for (uint32_t id = 1; id <= 3; ++id) {
+    const LayerHandle h{sizeof(LayerHandle), id};
+    LayerInfo info;
+    ASSERT_EQ(vk_get_layer_info(&loaded.d, &h, &info), RC_SUCCESS) << id;
+    EXPECT_EQ(info.name[0], names[id - 1]) << id;
+    EXPECT_EQ(info.name[1], 0) << id;
+  }
+  std::remove(path.c_str());
+}
+
 // A folder of its own for a test, removed with everything in it at the end.
 struct Folder {
   std::string path;

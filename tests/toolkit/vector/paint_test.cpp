@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #include <zor/ik.h>
 
@@ -478,6 +479,77 @@ TEST(ViewFrameFound, AgainForANewViewportAndNewObjectsButNotForSteps) {
   vk_free_drawing(&copy);
 }
 
+// A rectangle from (x, y) to (x + 40, y - 30), added with `ref` or written over it.
+ObjectRecord rectangle_at(double x, double y) {
+  alignas(8) ObjectRecord r;
+  vk_init_object(&r);
+  r.header.size = vk_object_size(OBJECT_RECTANGLE);
+  r.header.kind = OBJECT_RECTANGLE;
+  r.header.rasterOp = 13;
+  r.rectangle.start = Point3{x, y, 0, 0};
+  r.rectangle.end = Point3{x + 40, y - 30, 0, 0};
+  r.rectangle.pen.size = sizeof(PenInfo);
+  r.rectangle.pen.width = 1;
+  r.rectangle.brush.size = sizeof(BrushInfo);
+  return r;
+}
+
+// A copy of a painted drawing keeps its frame only while that frame still follows
+// from the objects: after an object moved, the copy fits what it holds, as a
+// drawing of the same content that was never painted does.
+TEST(ViewFrameFound, ByACopyOnceAnObjectMovedUnderTheKeptFrame) {
+  Framed shown, never;
+  ObjectRef a, b;
+  const ObjectRecord near = rectangle_at(0, 0), far = rectangle_at(3000, 2000);
+  ASSERT_EQ(vk_add_object(&shown.d, VK_PLACE_TOP, OBJECT_RECTANGLE, &near, &a), RC_SUCCESS);
+  ASSERT_EQ(vk_add_object(&never.d, VK_PLACE_TOP, OBJECT_RECTANGLE, &near, &b), RC_SUCCESS);
+  const Ink before = shown.ink();
+  ASSERT_EQ(vk_set_object(&shown.d, &a, OBJECT_RECTANGLE, &far), RC_SUCCESS);
+  ASSERT_EQ(vk_set_object(&never.d, &b, OBJECT_RECTANGLE, &far), RC_SUCCESS);
+  DrawingHandle copy;
+  ASSERT_EQ(vk_init_drawing(&copy), RC_SUCCESS);
+  ASSERT_EQ(vk_copy_drawing(&copy, &shown.d, VK_COPY_NEW), RC_SUCCESS);
+  const gfx::Surface fitted = paint(never.d, kW, kH), copied = paint(copy, kW, kH);
+  EXPECT_EQ(std::memcmp(fitted.data(), copied.data(), sizeof(uint32_t) * kW * kH), 0);
+  // the bounds follow the moved object, in the drawing and in its copy
+  for (const DrawingHandle* d : {&shown.d, &copy}) {
+    Point3 low, high;
+    ASSERT_EQ(vk_get_bounds(d, nullptr, &low, &high, 0), RC_SUCCESS);
+    EXPECT_EQ(high.x, 3040);
+    EXPECT_EQ(high.y, 2000);
+  }
+  // and the drawing itself still looks through the frame it found first
+  EXPECT_NE(shown.ink().width(), ink_of(fitted, ZOR_RGB(255, 255, 255)).width());
+  EXPECT_GT(before.width(), 0);
+  vk_free_drawing(&copy);
+}
+
+// A frame is found again after the viewport changed: when an object moved in
+// between, the picture fits the moved geometry, as a drawing never painted does;
+// when nothing moved, a step afterwards moves the picture.
+TEST(ViewFrameFound, AfterANewViewportFromTheObjectsAsTheyStand) {
+  Framed shown, never;
+  ObjectRef a, b;
+  const ObjectRecord near = rectangle_at(0, 0), far = rectangle_at(3000, 2000);
+  ASSERT_EQ(vk_add_object(&shown.d, VK_PLACE_TOP, OBJECT_RECTANGLE, &near, &a), RC_SUCCESS);
+  ASSERT_EQ(vk_add_object(&never.d, VK_PLACE_TOP, OBJECT_RECTANGLE, &near, &b), RC_SUCCESS);
+  const Ink first = shown.ink();
+  ASSERT_EQ(vk_set_viewport(&shown.d, 0, 0, kW - 1, kH), RC_SUCCESS);
+  ASSERT_EQ(vk_set_object(&shown.d, &a, OBJECT_RECTANGLE, &far), RC_SUCCESS);
+  ASSERT_EQ(vk_set_viewport(&never.d, 0, 0, kW - 1, kH), RC_SUCCESS);
+  ASSERT_EQ(vk_set_object(&never.d, &b, OBJECT_RECTANGLE, &far), RC_SUCCESS);
+  const gfx::Surface fitted = paint(never.d, kW, kH), again = paint(shown.d, kW, kH);
+  EXPECT_EQ(std::memcmp(fitted.data(), again.data(), sizeof(uint32_t) * kW * kH), 0);
+  // untouched: a new viewport, then a step that moves the picture
+  ASSERT_EQ(vk_set_object(&shown.d, &a, OBJECT_RECTANGLE, &near), RC_SUCCESS);
+  ASSERT_EQ(vk_set_viewport(&shown.d, 0, 0, kW, kH), RC_SUCCESS);
+  ASSERT_NEAR(shown.ink().cx(), first.cx(), 2);
+  ASSERT_EQ(vk_set_viewport(&shown.d, 0, 0, kW - 1, kH), RC_SUCCESS);
+  const Point3 right{60, 0, 0, 0};
+  ASSERT_EQ(vk_translate(&shown.d, &right, VK_SCOPE_ALL, 1), RC_SUCCESS);
+  EXPECT_GT(ink_of(paint(shown.d, kW - 1, kH), ZOR_RGB(255, 255, 255)).cx(), first.cx() + 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(SettingsAndSteps, ViewFrame, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "Steps" : "Settings"; });
 
@@ -768,6 +840,39 @@ void edit_every(DrawingHandle* d, int32_t count, int32_t step, F&& change) {
 // one a single thread paints, under a turned camera in every polygon mode, with
 // XOR objects, selected objects, wide pens, a clip region, and a DC with an origin
 // and a clip.
+// The kernel's worker threads serve one paint at a time; paints started together
+// from several threads of the application (one of them finds the workers busy)
+// still paint what one thread paints, again and again.
+TEST(Painting, PaintsFromSeveralApplicationThreadsAtOnceStaySound) {
+  DrawingHandle d[3];
+  for (DrawingHandle& x : d) {
+    ASSERT_EQ(vk_init_drawing(&x), RC_SUCCESS);
+    ASSERT_EQ(vk_make_sample_drawing(&x, 6000), RC_SUCCESS);
+    ASSERT_EQ(vk_set_viewport(&x, 2, 2, 197, 157), RC_SUCCESS);
+  }
+  auto picture = [](const DrawingHandle& x) {
+    gfx::Surface s(200, 160, ZOR_RGB(192, 192, 192));
+    ZorDC dc = gfx::create_dc(&s);
+    const int32_t rc = vk_paint(dc, &x, 1);
+    gfx::delete_dc(dc);
+    return rc == RC_SUCCESS ? s : gfx::Surface(1, 1);
+  };
+  setenv("ZOR_VK_THREADS", "1", 1);
+  const gfx::Surface one = picture(d[0]);
+  setenv("ZOR_VK_THREADS", "4", 1);
+  bool same[3] = {true, true, true};
+  std::vector<std::thread> painters;
+  for (int k = 0; k < 3; ++k)
+    painters.emplace_back([&, k] {
+      for (int round = 0; round < 4; ++round)
+        if (!picture(d[k]).same_pixels(one)) same[k] = false;
+    });
+  for (std::thread& t : painters) t.join();
+  unsetenv("ZOR_VK_THREADS");
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(same[k]) << k;
+  for (DrawingHandle& x : d) vk_free_drawing(&x);
+}
+
 TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
   DrawingHandle d;
   ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
