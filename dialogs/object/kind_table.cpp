@@ -124,7 +124,7 @@ constexpr SheetPageEntry kStandardBrush{PageRole::kBrush, kStandardBrushPageTemp
                                         standard_brush_page_proc};
 
 // A shape page: its template id, its tab title (the kind's name slot) and its
-// procedure (null until the page is built).
+// procedure.
 constexpr SheetPageEntry shape(uint32_t template_id, uint32_t name_slot, ui::DlgProc proc) {
   return {PageRole::kShape, template_id, name_slot, proc};
 }

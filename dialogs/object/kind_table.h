@@ -3,11 +3,9 @@
 // of a new object. The sheet (object_sheet.cpp) and the record check read it;
 // nothing else about a kind is spread over the code.
 //
-// A page is named by its template id and its page procedure. A page whose
-// procedure is null is switched off: the sheet leaves its tab out. A page switches
-// itself on by putting its procedure into its entries of kind_table.cpp (declared
-// in object/pages.h for the attribute pages, shapes/shape_pages.h for the shape
-// pages).
+// A page is named by its template id and its page procedure (declared in
+// object/pages.h for the attribute pages, shapes/shape_pages.h for the shape
+// pages); an entry whose procedure is null would leave its tab out.
 #pragma once
 
 #include <zor/ui.h>
