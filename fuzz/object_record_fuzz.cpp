@@ -17,8 +17,9 @@
 //     refused before anything shows, and one that shows was not refused before;
 //   - the run ends with a code the export documents, and no dialog is left waiting
 //     (the robot would record it);
-//   - Cancel leaves the drawing equal to before, and the record byte for byte
-//     when OK was not pressed first;
+//   - Cancel leaves the drawing equal to before, and the record byte for byte,
+//     also after an OK that a page refused (the robot picks no colour, the one
+//     change a page makes at once);
 //   - nothing is left in the imaging kernel's books once the drawing, the record's
 //     blocks and the input's blocks are released, and no block is freed twice or
 //     freed that was never one (a list of no entries may point anywhere);
@@ -396,9 +397,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rc == RC_SUCCESS || rc == RC_USER_ABORT) ZORFUZZ_CHECK(shown);
   if (rc == RC_USER_ABORT) {
     ZORFUZZ_CHECK(vk_drawings_equal(&d, &before) == 1);
-    // The record too, when OK was not pressed: after an OK that a page refused,
-    // the pages before it have written their values (and blocks) into it already.
-    if (!ok_pressed) ZORFUZZ_CHECK(std::memcmp(&record, &given, record_size) == 0);
+    ZORFUZZ_CHECK(std::memcmp(&record, &given, record_size) == 0);
   }
   if (rc == RC_SUCCESS && (flags & DLGF_APPLY)) {
     gfx::Surface s(64, 64);

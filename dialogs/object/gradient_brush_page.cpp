@@ -14,6 +14,7 @@
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -174,6 +175,10 @@ void colour_clicked(ZorWnd page, uint32_t id) {
     brush.startColor = chosen;
   else
     brush.endColor = chosen;
+  stored_at_once(g_sub.context, &brush,
+                 id == kIdGradientStartColour ? offsetof(BrushInfo, startColor)
+                                              : offsetof(BrushInfo, endColor),
+                 sizeof chosen);
 }
 
 bool command(ZorWnd page, ui::WParam wp) {

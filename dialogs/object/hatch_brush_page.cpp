@@ -15,6 +15,7 @@
 #include <zor/vk.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <cstdint>
 #include <string>
@@ -241,7 +242,9 @@ void colour_clicked(ZorWnd page, uint32_t id) {
   ZorColour chosen = 0;
   if (!pick_colour(page, id, &chosen)) return;
   BrushInfo& brush = *g_sub.brush();
-  if (id == kIdHatchPenColour && brush.kind == BRUSH_HATCH) brush.penColor = chosen;
+  if (id != kIdHatchPenColour || brush.kind != BRUSH_HATCH) return;
+  brush.penColor = chosen;
+  stored_at_once(g_sub.context, &brush, offsetof(BrushInfo, penColor), sizeof chosen);
 }
 
 bool command(ZorWnd page, ui::WParam wp) {

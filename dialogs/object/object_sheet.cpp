@@ -1,10 +1,11 @@
 // The object property sheet: Zor_VecDlgNewObject, Zor_VecDlgEditObject and their
 // shared worker run_object_sheet. The sheet chooses the pages by kind (the kind
-// table), prepares the record the pages edit (the caller's, or one of its own with
-// the kind's defaults or the object fetched from the drawing), runs the pages as
-// one modal property sheet and, after OK, writes the General page's values into
-// the header and adds or sets the object. Everything it made is released on every
-// path before the export returns.
+// table), prepares the record the pages edit (a working copy of the caller's, put
+// back into it after OK only, or one of its own with the kind's defaults or the
+// object fetched from the drawing), runs the pages as one modal property sheet
+// and, after OK, writes the General page's values into the header and adds or
+// sets the object. Everything it made is released on every path before the
+// export returns.
 #include <zor/ik.h>
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
@@ -14,7 +15,6 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
-#include <optional>
 
 #include "frame/frame.h"
 #include "frame/guard.h"
@@ -22,6 +22,7 @@
 #include "object/object_sheet.h"
 #include "object/page_protocol.h"
 #include "object/record_check.h"
+#include "object/working_record.h"
 #include "resources/templates.h"
 
 namespace vecdlg {
@@ -153,29 +154,6 @@ void write_pen_and_brush_defaults(const KindEntry& entry, ObjectRecord* record) 
   }
 }
 
-// A caller's pen put into the extended form for the Pen page goes back to the
-// form it came in when the sheet does not end with OK: Cancel leaves the caller's
-// record as it was (but for a colour the page stored at once, which is kept).
-class PenFormRestore {
- public:
-  explicit PenFormRestore(unsigned char* pen) : pen_(pen) { std::memcpy(&old_, pen_, sizeof old_); }
-  ~PenFormRestore() {
-    if (!pen_) return;
-    PenInfo now;
-    std::memcpy(&now, pen_, sizeof now);
-    PenInfo back = old_;
-    back.color = now.color;
-    std::memcpy(pen_, &back, sizeof back);
-  }
-  PenFormRestore(const PenFormRestore&) = delete;
-  PenFormRestore& operator=(const PenFormRestore&) = delete;
-  void keep() { pen_ = nullptr; }
-
- private:
-  unsigned char* pen_;
-  PenInfo old_;
-};
-
 int32_t sheet_callback(ZorWnd, uint32_t, ui::LParam) {
   return 0;
 }
@@ -268,8 +246,18 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
   BrushPageBlock brush_data;
   if (!brush_data.get()) return RC_NO_MEMORY;
 
+  // The pages edit a copy of a caller's record, which goes back into it after OK
+  // only: an OK that a later page refuses, then Cancel, leaves it as it was.
+  ObjectRecord* const caller_record = record;
+  WorkingRecord working;
+  if (caller_record) {
+    const int32_t copied = working.begin(*entry, caller_record);
+    if (copied != RC_SUCCESS) return copied;
+    record = working.get();
+  }
+
   OwnRecord own;
-  const bool own_record = record == nullptr;
+  const bool own_record = caller_record == nullptr;
   if (own_record) {
     record = own.get();
     if (isNew) {
@@ -285,7 +273,6 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
     }
   }
 
-  std::optional<PenFormRestore> restore_pen;
   SheetCall call;
   call.general = {record->header.rasterOp, int32_t(record->header.flags), 1, 1,
                   kind == OBJECT_POLYDRAW ? 1 : 0};
@@ -301,7 +288,6 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
   } else if (entry->penOffset != kNoPart) {
     PenInfo pen;
     std::memcpy(&pen, at(record, entry->penOffset), sizeof pen);
-    if (pen.extended == 0 && !own_record) restore_pen.emplace(at(record, entry->penOffset));
     normalise_pen(&pen);
     std::memcpy(at(record, entry->penOffset), &pen, sizeof pen);
   }
@@ -322,6 +308,7 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
     c.helpCallback = helpCallback;
     c.userData = userData;
     c.kind = kind;
+    c.working = caller_record ? &working : nullptr;
     switch (entry->pages[i].role) {
       case PageRole::kGeneral:
         c.data = &call.general;
@@ -345,12 +332,15 @@ int32_t run_object_sheet(ZorWnd parentWindow, DrawingHandle* drawing, bool isNew
   const intptr_t end = run_sheet(call, *entry, parentWindow, flags);
   if (end == 0) return RC_USER_ABORT;
   if (end != 1) return RC_NO_MEMORY;
-  if (restore_pen) restore_pen->keep();
 
   record->header.rasterOp = call.general.rasterOp;
   record->header.flags = uint32_t(call.general.flags);
   if (kind == OBJECT_POLYDRAW && brush->oddEvenRule == 1)
     record->header.flags |= OBJF_ODD_EVEN_RULE;
+  if (caller_record) {
+    working.commit();
+    record = caller_record;
+  }
 
   if (!(flags & DLGF_APPLY)) return RC_SUCCESS;
   if (isNew) return vk_add_object(drawing, placement, kind, record, addResult);

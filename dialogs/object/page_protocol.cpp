@@ -5,9 +5,11 @@
 #include <zor/ui_controls.h>
 #include <zor/vk.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "frame/frame.h"
+#include "object/working_record.h"
 
 namespace vecdlg {
 namespace {
@@ -54,6 +56,10 @@ bool page_can_leave(PageState& state, const PageSpec& spec, ZorWnd page) {
   const bool valid = read_into(state, spec, page, scratch);
   discard(state, spec, page, scratch);
   return valid;
+}
+
+void stored_at_once(const PageContext& ctx, const void* base, size_t offset, size_t bytes) {
+  if (ctx.working) ctx.working->mirror(static_cast<const unsigned char*>(base) + offset, bytes);
 }
 
 HelpContext page_help(const PageState& state, const PageSpec& spec) {

@@ -36,7 +36,7 @@
 // stops at the first refusal, so the pages before it are applied again at the next
 // OK): after every apply the page data must be sound and the page must work again.
 // A page never writes into its page data outside apply (the colour buttons that
-// store a chosen colour at once are the one exception).
+// store a chosen colour at once are the one exception: stored_at_once).
 #pragma once
 
 #include <zor/base.h>
@@ -52,13 +52,16 @@
 
 namespace vecdlg {
 
+class WorkingRecord;
+
 // The sheet's own records, never exchanged with the kernel or the caller: natural
 // alignment, which on i386 gives exactly the documented offsets (checked below).
 
 // One per page, built by the sheet; the page description's application parameter
 // points to it, and it lives as long as the sheet. The first six fields are the
-// documented context (24 bytes on i386); the last two are the sheet's own
-// additions, which spare a page guessing its data's size or its record's layout.
+// documented context (24 bytes on i386); the others are the sheet's own
+// additions, which spare a page guessing its data's size or its record's layout,
+// and carry a colour stored at once on to the caller's record.
 struct PageContext {
   uint32_t flags;             // +0  the export's flags argument
   void* data;                 // +4  the page's data (see below)
@@ -68,6 +71,7 @@ struct PageContext {
   void* userData;             // +20 the caller's help user data
   uint32_t dataSize;          // +24 bytes of the page data: the scratch copy's size
   ObjectKind kind;            // +28 the kind argument, whose layout the record has
+  WorkingRecord* working;     // the copy of the caller's record the pages edit, or null
 };
 ZOR_I386_OFFSET(PageContext, data, 4);
 ZOR_I386_OFFSET(PageContext, isNew, 8);
@@ -152,6 +156,13 @@ bool page_can_leave(PageState& state, const PageSpec& spec, ZorWnd page);
 // into *value; a list without a selection is refused (beep, the focus on the list,
 // false), as every page refuses an invalid field.
 bool read_list_choice(ZorWnd page, uint32_t id, uint32_t* value);
+
+// A colour swatch has just stored a chosen colour into the page data, outside
+// apply: the `bytes` at `offset` of the record at `base` (the PenInfo, the
+// BrushInfo). When the pages edit a copy of the caller's record, the colour goes
+// into the caller's record at once as well, so that it stands whatever the sheet's
+// end, as it does on a record the pages edit directly.
+void stored_at_once(const PageContext& ctx, const void* base, size_t offset, size_t bytes);
 
 // The page's help in the frame's form (help button id 0: the sheet's button).
 HelpContext page_help(const PageState& state, const PageSpec& spec);

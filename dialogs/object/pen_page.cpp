@@ -20,6 +20,7 @@
 #include <zor/vk.h>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -272,7 +273,10 @@ void choose_colour(ZorWnd page) {
   ZorColour chosen = 0;
   if (!pick_colour(page, kIdPenColour, &chosen)) return;
   // Stored at once: the one change of the page data outside apply.
-  if (PenInfo* pen = pen_of_page()) pen->color = chosen;
+  if (PenInfo* pen = pen_of_page()) {
+    pen->color = chosen;
+    stored_at_once(*g_page.context, pen, offsetof(PenInfo, color), sizeof chosen);
+  }
 }
 
 bool draw_item(ZorWnd page, uint32_t id, const ui::DrawItem& item) {

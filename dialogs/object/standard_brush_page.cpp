@@ -10,6 +10,7 @@
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "frame/frame.h"
@@ -132,7 +133,12 @@ void colour_clicked(ZorWnd page) {
   ZorColour chosen = 0;
   if (!pick_colour(page, kIdStdBrushColour, &chosen)) return;
   BrushInfo& brush = *g_sub.brush();
-  if (writes_colour_at_once(brush)) store_colour(brush, chosen);
+  if (!writes_colour_at_once(brush)) return;
+  store_colour(brush, chosen);
+  stored_at_once(
+      g_sub.context, &brush,
+      brush.kind == BRUSH_HATCH ? offsetof(BrushInfo, brushColor) : offsetof(BrushInfo, stdColor),
+      sizeof chosen);
 }
 
 }  // namespace

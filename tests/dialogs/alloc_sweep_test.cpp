@@ -189,8 +189,9 @@ int32_t edit_object(DrawingHandle* d, ObjectKind kind) {
 // An edit on the caller's own record of the drawing's first object of `kind` (a
 // point list: its arrays are blocks of the imaging kernel, as the kernel hands
 // them out). Whatever the run answers, the record stays sound for the caller to
-// free: its arrays are live blocks large enough for its count; after Cancel it is
-// exactly as it was, blocks and all.
+// free: its arrays are live blocks large enough for its count; after Cancel or a
+// failure (the sheet's copy of it, a page's) it is exactly as it was, blocks and
+// all.
 int32_t edit_on_record(DrawingHandle* d, ObjectKind kind) {
   ObjectRecord record;
   const ObjectRef ref = first_object(d, kind);
@@ -214,9 +215,9 @@ int32_t edit_on_record(DrawingHandle* d, ObjectKind kind) {
       EXPECT_GE(ik_block_size(record.polyDraw.types), uint32_t(count)) << "answered " << rc;
     }
   }
-  if (rc == RC_USER_ABORT) {
-    EXPECT_EQ(std::memcmp(&record, bytes.data(), bytes.size()), 0) << "Cancel changed the record";
-    EXPECT_EQ(std::memcmp(now, points.data(), points.size()), 0) << "Cancel changed the points";
+  if (rc != RC_SUCCESS) {
+    EXPECT_EQ(std::memcmp(&record, bytes.data(), bytes.size()), 0) << "answered " << rc;
+    EXPECT_EQ(std::memcmp(now, points.data(), points.size()), 0) << "answered " << rc;
   }
   vk_free_object(kind, &record);
   return rc;

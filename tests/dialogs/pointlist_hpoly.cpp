@@ -442,8 +442,9 @@ TEST_F(HPolyPage, OkHandsOverCopiesAndCancelKeepsTheRecordsArrays) {
   const uint32_t blocks = ik_debug_blocks();
   EXPECT_EQ(run(&r,
                 [&](ZorWnd sheet, ZorWnd page) {
-                  // The sheet's brush page data and the page's two working copies.
-                  EXPECT_EQ(ik_debug_blocks(), blocks + 3) << "working copies of its own";
+                  // The sheet's brush page data, its copies of the record's two
+                  // arrays, and the page's two working copies.
+                  EXPECT_EQ(ik_debug_blocks(), blocks + 5) << "working copies of its own";
                   robot::set_edit_text(page, kX, u"99");
                   robot::click(page, kSecNew);
                   cancel(sheet);
@@ -476,7 +477,8 @@ TEST_F(HPolyPage, DeletingTheOnlySectionLeavesNoBlockBehind) {
   EXPECT_EQ(run(&r,
                 [&](ZorWnd sheet, ZorWnd page) {
                   robot::click(page, kSecDel);
-                  EXPECT_EQ(ik_debug_blocks(), blocks + 1) << "the working copies went at once";
+                  // The sheet's brush page data and its copies of the record's arrays.
+                  EXPECT_EQ(ik_debug_blocks(), blocks + 3) << "the working copies went at once";
                   ok(sheet);
                 }),
             RC_SUCCESS);
@@ -486,8 +488,9 @@ TEST_F(HPolyPage, DeletingTheOnlySectionLeavesNoBlockBehind) {
   EXPECT_EQ(ik_debug_blocks(), blocks - 2);
 }
 
-// The sheet applies the pages again when a later page refused OK: the record holds
-// a sound curve after each apply, and nothing is freed twice or left over.
+// The sheet applies the pages again when a later page refused OK: the record the
+// pages edit holds a sound curve after each apply, the caller's record waits for
+// OK, and nothing is freed twice or left over.
 TEST_F(HPolyPage, ApplyTwiceLeavesTheRecordSound) {
   ObjectRecord& r = curve({2, 1});
   const uint32_t blocks = ik_debug_blocks();
@@ -497,9 +500,9 @@ TEST_F(HPolyPage, ApplyTwiceLeavesTheRecordSound) {
                   ui::SheetNotify n{{sheet, 0, ui::kPsnApply}, 0, 1};
                   ui::send(page, ui::kMsgNotify, 0, reinterpret_cast<ui::LParam>(&n));
                   EXPECT_EQ(ui::get_msg_result(page), ui::kPsnRetNoError);
-                  EXPECT_EQ(counts_of(r), (Counts{2, 1, 1}));
-                  EXPECT_EQ(ik_debug_blocks(), blocks + 3)
-                      << "the record's, the page's and the sheet's";
+                  EXPECT_EQ(counts_of(r), (Counts{2, 1})) << "the caller's record waits for OK";
+                  EXPECT_EQ(ik_debug_blocks(), blocks + 5)
+                      << "the caller's, the sheet's copy's, the page's and the brush data";
                   robot::click(page, kSecFirst);
                   robot::click(page, kSecDel);
                   robot::set_edit_text(page, kY, u"8");

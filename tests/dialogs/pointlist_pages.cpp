@@ -213,7 +213,8 @@ TEST_P(PointListPages, NoMemoryInNewOrDeleteChangesNothing) {
   EXPECT_EQ(+r.polyline.points[1].x, 3.0);
 }
 
-// Cancel frees the working copy and leaves the record's own array as it was.
+// Cancel frees the working copies (the page's, and the sheet's copy of the record)
+// and leaves the record's own array as it was.
 TEST_P(PointListPages, CancelLeavesTheRecordsOwnArray) {
   const Member& m = *GetParam();
   ObjectRecord& r = record(m.kind, numbered(2));
@@ -223,7 +224,9 @@ TEST_P(PointListPages, CancelLeavesTheRecordsOwnArray) {
                     [&](ZorWnd sheet, ZorWnd page) {
                       robot::set_edit_text(page, m.x, u"99");
                       robot::click(page, m.new_point);
-                      EXPECT_EQ(ik_debug_blocks(), blocks + 2) << "a working copy of its own";
+                      const uint32_t arrays = m.kind == OBJECT_POLYDRAW ? 2 : 1;
+                      EXPECT_EQ(ik_debug_blocks(), blocks + 2 + arrays)
+                          << "working copies of its own";
                       robot::click(sheet, ui::kIdCancel);
                     }),
             RC_USER_ABORT);

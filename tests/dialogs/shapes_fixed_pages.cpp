@@ -402,7 +402,8 @@ TEST_F(FixedPages, ReadingStopsAtTheFirstFieldThatFails) {
 }
 
 // The page's apply, as the sheet sends it to a page that is not shown: nothing of
-// an invalid page reaches the record; a valid page is applied whole, and again.
+// an invalid page reaches the record; a valid page is applied whole, and again;
+// the caller's record takes what the pages applied at OK only.
 TEST_F(FixedPages, ApplyIsAllOrNothingAndMayComeTwice) {
   auto apply = [](ZorWnd sheet, ZorWnd page) {
     ui::SheetNotify n{{sheet, 0, ui::kPsnApply}, 0, 1};
@@ -429,9 +430,8 @@ TEST_F(FixedPages, ApplyIsAllOrNothingAndMayComeTwice) {
           << "the fields before the invalid one reached the record";
       robot::set_edit_text(page, m.fields[last_strict].control, texts[last_strict]);
       EXPECT_EQ(apply(sheet, page), ui::kPsnRetNoError);
-      EXPECT_EQ(std::memcmp(&r, &expected, vk_object_size(m.kind)), 0);
       EXPECT_EQ(apply(sheet, page), ui::kPsnRetNoError);
-      EXPECT_EQ(std::memcmp(&r, &expected, vk_object_size(m.kind)), 0);
+      EXPECT_EQ(std::memcmp(&r, &before, vk_object_size(m.kind)), 0) << "before OK";
       robot::click(sheet, ui::kIdOk);
     });
     EXPECT_EQ(std::memcmp(&r, &expected, vk_object_size(m.kind)), 0);

@@ -360,21 +360,22 @@ TEST_F(TextPage, LeavingThePageFreesTheTextItRead) {
 }
 
 // Applied twice (OK refused by a later page, then OK again), the record holds the
-// last text and the one before is freed.
+// last text and the one before is freed; the caller's record keeps its own text
+// until OK.
 TEST_F(TextPage, ApplyTwiceKeepsOneText) {
   make_caller(0, u"old");
   on_page(0, [&](ZorWnd sheet, ZorWnd p) {
     robot::set_edit_text(p, kEdit, u"first");
     EXPECT_EQ(apply(sheet, p), ui::kPsnRetNoError);
-    EXPECT_EQ(std::u16string(caller.text), u"first");
+    EXPECT_EQ(std::u16string(caller.text), u"old");
     const uint32_t blocks = ik_debug_blocks();
     robot::set_edit_text(p, kEdit, u"second");
     EXPECT_EQ(apply(sheet, p), ui::kPsnRetNoError);
-    EXPECT_EQ(std::u16string(caller.text), u"second");
+    EXPECT_EQ(std::u16string(caller.text), u"old");
     EXPECT_EQ(ik_debug_blocks(), blocks);
     robot::set_edit_text(p, kHeight, u"-1");
     EXPECT_EQ(apply(sheet, p), ui::kPsnRetInvalidNoChangePage);
-    EXPECT_EQ(std::u16string(caller.text), u"second");
+    EXPECT_EQ(std::u16string(caller.text), u"old");
     EXPECT_EQ(ik_debug_blocks(), blocks);
     robot::set_edit_text(p, kHeight, u"1");
     ok(sheet);
