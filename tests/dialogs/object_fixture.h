@@ -116,6 +116,19 @@ class ObjectSheetTest : public dialog_test::DialogTest {
     return ui::sheet_page(sheet, index);
   }
   static void ok(ZorWnd sheet) { robot::click(sheet, ui::kIdOk); }
+  // The sheet's apply sent to the created pages in tab order, as OK does once the
+  // page shown may be left (a page after it may still refuse): answers the index
+  // of the first page that refuses, or -1 when none does.
+  static int apply_in_tab_order(ZorWnd sheet) {
+    for (int i = 0; i < ui::tab_count(ui::sheet_tab_control(sheet)); ++i) {
+      const ZorWnd p = ui::sheet_page(sheet, i);
+      if (!p) continue;
+      ui::SheetNotify n{{sheet, 0, ui::kPsnApply}, 0, 1};
+      ui::send(p, ui::kMsgNotify, 0, reinterpret_cast<ui::LParam>(&n));
+      if (ui::get_msg_result(p) != ui::kPsnRetNoError) return i;
+    }
+    return -1;
+  }
   static void cancel(ZorWnd sheet) { robot::click(sheet, ui::kIdCancel); }
 
   // ---- The drawing ------------------------------------------------------------------

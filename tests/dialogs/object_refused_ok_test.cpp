@@ -190,18 +190,6 @@ class RefusedOk : public ObjectSheetTest, public testing::WithParamInterface<Row
       if (ui::is_dialog(sub) && ui::is_visible(sub))
         robot::set_edit_text(sub, kIdGradientSteps, steps);
   }
-  // OK as the sheet gives it: the apply to every created page in tab order, up to
-  // the first refusal; answers the refusing page's tab, or -1.
-  static int apply_in_tab_order(ZorWnd sheet) {
-    for (int i = 0; i < ui::tab_count(ui::sheet_tab_control(sheet)); ++i) {
-      const ZorWnd p = ui::sheet_page(sheet, i);
-      if (!p) continue;
-      ui::SheetNotify n{{sheet, 0, ui::kPsnApply}, 0, 1};
-      ui::send(p, ui::kMsgNotify, 0, reinterpret_cast<ui::LParam>(&n));
-      if (ui::get_msg_result(p) != ui::kPsnRetNoError) return i;
-    }
-    return -1;
-  }
 
   // The person's change, then an OK that a later page refuses: the refusing tab.
   int refused_ok(ZorWnd sheet) const {

@@ -17,20 +17,6 @@ namespace {
 
 constexpr int kPenTab = 2;
 
-// Sends the sheet's apply to the created pages in tab order, as OK does once the
-// page shown may be left, and answers the index of the first page that refuses
-// (-1 when none does).
-int apply_in_tab_order(ZorWnd sheet) {
-  for (int i = 0; i < ui::tab_count(ui::sheet_tab_control(sheet)); ++i) {
-    const ZorWnd p = ui::sheet_page(sheet, i);
-    if (!p) continue;
-    ui::SheetNotify n{{sheet, 0, ui::kPsnApply}, 0, 1};
-    ui::send(p, ui::kMsgNotify, 0, reinterpret_cast<ui::LParam>(&n));
-    if (ui::get_msg_result(p) != ui::kPsnRetNoError) return i;
-  }
-  return -1;
-}
-
 TEST_F(PointListTest, PointsSurviveAnApplyAgainAfterThePenPageRefused) {
   for (const Member* m : kAllMembers) {
     SCOPED_TRACE(m->kind);
