@@ -15,6 +15,12 @@ namespace vecdlg {
 // text is not terminated inside its block (or within the kernel's text limit), or
 // an image (raster, pattern brush) claims pixels it does not have. A count of 0 or
 // less is an empty list, whatever the address.
+//
+// Values outside what a page offers (a pen or brush style, a hatch, a raster
+// operation no list holds) pass: the kernel takes them, so its objects may hold
+// them, and they stay editable. The page shows its list without a selection and
+// refuses apply, with a beep and the focus on the list, until the person chooses;
+// a page nobody opens passes the value on untouched.
 int32_t check_object_record(const KindEntry& entry, const ObjectRecord& record);
 
 }  // namespace vecdlg

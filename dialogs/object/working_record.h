@@ -10,13 +10,15 @@
 //   ... the pages edit *working.get() ...
 //   OK:  working.commit();   // the copy goes into the caller's record
 //
-// OK puts the copy into the caller's record: a block no page replaced stays the
-// caller's own (the duplicate is freed), a block a page replaced is freed in the
-// caller's record as the page freed it in the copy. Any other end (Cancel, the
-// close box, a sheet that fails) frees what the copy holds and leaves the caller's
-// record untouched, but for the colours the swatches store at once (the pen's
-// colour, the brush colours of the brush's kind): those go into the caller's
-// record the moment they are chosen (mirror), as without the copy.
+// OK puts the copy into the caller's record: a block that is still its duplicate,
+// address and bytes, stays the caller's own (the duplicate is freed), a block a
+// page replaced is freed in the caller's record as the page freed it in the copy.
+// (A page's new block that came back at the duplicate's freed address with the
+// same bytes counts as no change: the caller keeps its own, equal block.) Any other end (Cancel,
+// the close box, a sheet that fails) frees what the copy holds and leaves the caller's record
+// untouched, but for the colours the swatches store at once (the pen's colour, the brush colours of
+// the brush's kind): those go into the caller's record the moment they are chosen (mirror), as
+// without the copy.
 #pragma once
 
 #include <zor/ik.h>

@@ -211,6 +211,40 @@ TEST_F(BrushPage, ARefusedApplyPutsTheOldKindBack) {
   EXPECT_EQ(b.stdHatch, uint32_t(HS_HORIZONTAL));
 }
 
+// A standard brush of a style the list does not offer (a kernel's record takes any
+// value there) is the caller's to hand over: the record check lets it through, the
+// brush passes untouched while nobody opens its tab, and once the tab is open the
+// style list shows no selection and OK waits, with a beep and the focus on the
+// list, until the person chooses a style; the colour and hatch stay as they came.
+TEST_F(BrushPage, AStandardBrushOfAnUnknownStyleWaitsForAStyleOnlyOnceShown) {
+  constexpr uint32_t kUnknownStyle = 7;
+  ObjectRecord r = rectangle(standard_brush(kUnknownStyle, 0x123456, HS_CROSS));
+  EXPECT_EQ(new_object(OBJECT_RECTANGLE, &r, 0, [&](ZorWnd sheet) { ok(sheet); }), RC_SUCCESS);
+  EXPECT_EQ(brush_in(r).stdStyle, kUnknownStyle) << "a brush nobody looked at";
+
+  const int32_t rc = new_object(OBJECT_RECTANGLE, &r, 0, [&](ZorWnd sheet) {
+    const ZorWnd page = brush_page(sheet);
+    const int tab = ui::sheet_cur_sel(sheet);
+    const ZorWnd standard = sub_pages(page)[kStandard];
+    EXPECT_EQ(robot::selected_index(standard, kIdStdBrushStyle), -1);
+    robot::choose_item(sheet, ui::kSheetTabId, 0);
+    EXPECT_EQ(ui::sheet_cur_sel(sheet), 0) << "the Brush page may be left";
+    robot::reset_beeps();
+    ok(sheet);
+    EXPECT_EQ(ui::sheet_cur_sel(sheet), tab) << "OK did not wait on the Brush tab";
+    EXPECT_EQ(robot::default_beeps(), 1);
+    EXPECT_EQ(robot::focus_window(), robot::control(standard, kIdStdBrushStyle));
+    EXPECT_EQ(brush_in(r).stdStyle, kUnknownStyle);
+    robot::choose_item(standard, kIdStdBrushStyle, 0);
+    ok(sheet);
+  });
+  EXPECT_EQ(rc, RC_SUCCESS);
+  EXPECT_EQ(brush_in(r).stdStyle, uint32_t(BS_SOLID));
+  EXPECT_EQ(brush_in(r).stdColor, 0x123456u);
+  EXPECT_EQ(brush_in(r).stdHatch, uint32_t(HS_CROSS));
+  expect_nothing_left();
+}
+
 // A kind list without a selection (the brush came with no known kind) keeps the
 // person on the page.
 TEST_F(BrushPage, ABrushOfNoKnownKindIsRefusedUntilAKindIsChosen) {

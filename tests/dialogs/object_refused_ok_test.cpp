@@ -261,7 +261,6 @@ TEST_P(RefusedOk, MendingTheRefusalThenOkGivesWhatAPlainOkGives) {
   for (uint32_t flags : {0u, uint32_t(DLGF_APPLY)}) {
     SCOPED_TRACE(flags);
     ObjectRecord plain_record = fetched();
-    const ObjectRecord plain_given = plain_record;
     ASSERT_EQ(edit(plain_record, 0,
                    [&](ZorWnd sheet) {
                      plain(sheet);
@@ -269,7 +268,6 @@ TEST_P(RefusedOk, MendingTheRefusalThenOkGivesWhatAPlainOkGives) {
                    }),
               RC_SUCCESS);
     ObjectRecord record = fetched();
-    const ObjectRecord given = record;
     const int32_t rc = edit(record, flags, [&](ZorWnd sheet) {
       refused_ok(sheet);
       mend(sheet);
@@ -282,16 +280,29 @@ TEST_P(RefusedOk, MendingTheRefusalThenOkGivesWhatAPlainOkGives) {
       fetch(ref, stored);
       EXPECT_TRUE(contents_of(stored.record, kind) == contents_of(plain_record, kind));
     }
-    // The caller keeps the same blocks of its own as after a plain OK (those no page
-    // replaced).
-    for (size_t offset : pointer_offsets(given, kind))
-      EXPECT_EQ(pointer_at(record, offset) == pointer_at(given, offset),
-                pointer_at(plain_record, offset) == pointer_at(plain_given, offset))
-          << "block address at +" << offset;
     vk_free_object(kind, &record);
     vk_free_object(kind, &plain_record);
     EXPECT_EQ(ik_debug_blocks(), blocks_at_start) << "blocks left allocated";
   }
+}
+
+// OK with the shape page never opened: the caller's record keeps its own blocks,
+// the very addresses it gave, as when the pages edit the caller's record itself;
+// the sheet's copies of them are gone.
+TEST_P(RefusedOk, OkWithoutTheShapePageKeepsTheCallersOwnBlocks) {
+  ObjectRecord record = fetched();
+  const ObjectRecord given = record;
+  const Contents was = contents_of(record, kind);
+  const int32_t rc = edit(record, 0, [&](ZorWnd sheet) {
+    if (has_brush_tab(kind)) page(sheet, kBrushTab);  // the brush's image stays too
+    ok(sheet);
+  });
+  EXPECT_EQ(rc, RC_SUCCESS);
+  for (size_t offset : pointer_offsets(given, kind))
+    EXPECT_EQ(pointer_at(record, offset), pointer_at(given, offset)) << "+" << offset;
+  EXPECT_TRUE(contents_of(record, kind).blocks == was.blocks);
+  vk_free_object(kind, &record);
+  EXPECT_EQ(ik_debug_blocks(), blocks_at_start) << "blocks left allocated";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefusedOk, testing::ValuesIn(kRows),
