@@ -210,15 +210,17 @@ ZOR_EXPORT int32_t ZOR_CALL Zor_VecDlgEditAllGroups(ZorWnd parentWindow, Drawing
  * arrays), section degrees are negative or add up past VK_MAX_POINTS, an array or
  * a text is not an ik_alloc block large enough for its count (ik_block_size) or a
  * text has no terminator inside its block, or an image claims pixels it does not
- * have. Blocks of a caller's record come from ik_alloc, as the pages may free and
- * replace them; a non-extended pen is converted to the extended form.
+ * have. Blocks of a caller's record come from ik_alloc, as OK may free and
+ * replace them; a non-extended pen is converted to the extended form. The pages
+ * edit a copy of the record (its blocks duplicated), which OK puts into it.
  *
  * OK writes the pages' values into the record (the General page rebuilds the
  * header's flags: OBJF_SELECTED, and for poly draw OBJF_CLIP_REGION and
- * OBJF_ODD_EVEN_RULE, survive) and, with DLGF_APPLY, adds or sets the object,
- * answering the kernel's result. Cancel (or the close box) answers RC_USER_ABORT;
- * the drawing is unchanged, and so is `record` except for colours chosen with the
- * pages' colour buttons, which are stored at once. */
+ * OBJF_ODD_EVEN_RULE, survive; a block a page replaced is freed, the others stay
+ * the record's own) and, with DLGF_APPLY, adds or sets the object, answering the
+ * kernel's result. Cancel (or the close box) answers RC_USER_ABORT; the drawing is
+ * unchanged, and so is `record`, also after an OK that a page refused, except for
+ * colours chosen with the pages' colour buttons, which are stored at once. */
 
 /* A new object of `kind`; `placement` (VK_PLACE_*) and `addResult` (may be null)
  * are handed to vk_add_object. */
