@@ -114,6 +114,11 @@ ZOR_EXPORT uint32_t ZOR_CALL ik_debug_alloc_count(void);
 
 /* ---- Bitmaps ---------------------------------------------------------------- */
 
+/* Option of ik_create_bitmap without initial pixels: the pixels are left as
+ * allocated instead of black, for a caller that writes every one of them before
+ * the image is used or released (a decoder writing rows straight into it). */
+#define IK_CREATE_UNCLEARED 0x1u
+
 /* Makes an empty (black) image in `bitmap`:
  *   recordSize   sizeof(BitmapHandle), 164
  *   kind         IK_BITMAP_KIND_RASTER (1)
@@ -125,7 +130,7 @@ ZOR_EXPORT uint32_t ZOR_CALL ik_debug_alloc_count(void);
  *   rowAlignment 1, 2, 4 or 8 (recorded; the pixels are always 32-bit)
  *   pixels       null, or initial pixels: stored rows top first, 0x00RRGGBB,
  *                the stored width per row; copied
- *   options      0
+ *   options      0, or IK_CREATE_UNCLEARED
  * An image the record held before is released once the new one exists. On failure
  * the record is unchanged. */
 ZOR_EXPORT int32_t ZOR_CALL ik_create_bitmap(BitmapHandle* bitmap, uint32_t recordSize,

@@ -25,28 +25,64 @@ bool dims_ok(uint64_t w, uint64_t h) {
   return w > 0 && h > 0 && w <= IK_MAX_SIDE && h <= IK_MAX_SIDE && w * h <= IK_MAX_PIXELS;
 }
 
-// Splits 0xAARRGGBB pixels into opaque pixels composited over white and, when
-// any pixel is not opaque, a grey alpha image.
-int split_alpha(Decoded* d) {
+// Makes an image whose every pixel the decoder writes before it is used.
+int make_image(BitmapHandle* image, int w, int h, int nominal_bpp, const ZorColour* table) {
+  return ik_create_bitmap(image, sizeof(BitmapHandle), 1, w, h, nominal_bpp, 1, table, 4, nullptr,
+                          IK_CREATE_UNCLEARED) == IK_OK
+             ? FD_LOADED
+             : FD_ERR_NO_MEMORY;
+}
+
+// Clears the top byte of n pixels (the filler or alpha byte the libraries write),
+// four at a time.
+void clear_top_bytes(uint32_t* px, size_t n) {
+  typedef uint32_t Four __attribute__((vector_size(16)));
+  size_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Four f;
+    std::memcpy(&f, px + x, sizeof f);
+    f &= 0x00FFFFFFu;
+    std::memcpy(px + x, &f, sizeof f);
+  }
+  for (; x < n; ++x) px[x] &= 0x00FFFFFFu;
+}
+
+// Splits rows [y0, y1) of 0xAARRGGBB pixels into opaque pixels composited over
+// white and, once a pixel that is not opaque is met, a grey alpha image (when
+// wanted; the rows before are opaque). Rows come in order, each once, so a
+// decoder can hand each one on while it is still in the cache.
+int split_alpha(Decoded* d, int y0, int y1) {
   BitmapHandle& img = d->image;
-  const size_t n = size_t(img.stride) * size_t(ik_stored_height(&img));
-  bool any = false;
-  for (size_t i = 0; i < n && !any; ++i) any = (img.pixels[i] >> 24) != 0xFF;
-  if (any && d->want_alpha) {
-    if (ik_create_bitmap(&d->alpha, sizeof(BitmapHandle), 1, img.width, img.height, 8, 1, nullptr,
-                         4, nullptr, 0) != IK_OK)
-      return FD_ERR_NO_MEMORY;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t p = img.pixels[i], a = p >> 24;
-    if (a != 0xFF) {
-      auto mix = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-      p = (mix((p >> 16) & 0xFF) << 16) | (mix((p >> 8) & 0xFF) << 8) | mix(p & 0xFF);
+  const size_t w = size_t(img.stride);
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = img.pixels + size_t(y) * w;
+    uint32_t* alpha = d->alpha.pixels ? d->alpha.pixels + size_t(y) * w : nullptr;
+    uint32_t all = 0xFFFFFFFFu;
+    for (size_t x = 0; x < w; ++x) all &= row[x];
+    if ((all >> 24) == 0xFF) {
+      clear_top_bytes(row, w);
+      if (alpha) std::fill(alpha, alpha + w, 0x00FFFFFFu);
+      continue;
     }
-    img.pixels[i] = p & 0x00FFFFFFu;
-    if (d->alpha.pixels) d->alpha.pixels[i] = a * 0x010101u;
+    if (!d->has_alpha) {
+      d->has_alpha = true;
+      if (d->want_alpha) {
+        if (make_image(&d->alpha, img.width, img.height, 8, nullptr) != FD_LOADED)
+          return FD_ERR_NO_MEMORY;
+        std::fill(d->alpha.pixels, d->alpha.pixels + size_t(y) * w, 0x00FFFFFFu);
+        alpha = d->alpha.pixels + size_t(y) * w;
+      }
+    }
+    for (size_t x = 0; x < w; ++x) {
+      uint32_t p = row[x], a = p >> 24;
+      if (a != 0xFF) {
+        auto mix = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+        p = (mix((p >> 16) & 0xFF) << 16) | (mix((p >> 8) & 0xFF) << 8) | mix(p & 0xFF);
+      }
+      row[x] = p & 0x00FFFFFFu;
+      if (alpha) alpha[x] = a * 0x010101u;
+    }
   }
-  d->has_alpha = any;
   return FD_LOADED;
 }
 
@@ -144,26 +180,40 @@ void png_run(PngState* st, PngSource* src, Decoded* d) {
                 colour >= 0 && colour <= 6 ? kColourNames[colour] : "?");
   d->description = desc;
 
+  // libpng writes the final pixels straight into the image's rows: 0x00RRGGBB
+  // when the file has no transparency (the filler is the top byte), else
+  // 0xAARRGGBB, which each row then splits as soon as it is decoded.
+  const bool transparency =
+      (colour & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_bgr(png);
-  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  if (!transparency) png_set_filler(png, 0x00, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t(w) * 4) return;
 
-  st->result = FD_ERR_NO_MEMORY;
-  if (ik_create_bitmap(&d->image, sizeof(BitmapHandle), 1, int(w), int(h), nominal, 1,
-                       has_table ? table : nullptr, 4, nullptr, 0) != IK_OK)
+  st->result = make_image(&d->image, int(w), int(h), nominal, has_table ? table : nullptr);
+  if (st->result != FD_LOADED) return;
+  uint32_t* const pixels = d->image.pixels;
+  if (transparency && passes == 1) {
+    for (png_uint_32 y = 0; y < h; ++y) {
+      st->result = FD_ERR_FORMAT;
+      png_read_row(png, reinterpret_cast<png_bytep>(pixels + size_t(y) * w), nullptr);
+      if ((st->result = split_alpha(d, int(y), int(y) + 1)) != FD_LOADED) return;
+    }
     return;
+  }
+  // An interlaced image is whole only after its last pass.
+  st->result = FD_ERR_NO_MEMORY;
   st->rows = static_cast<png_bytep*>(ik_alloc(uint32_t(h * sizeof(png_bytep))));
   if (!st->rows) return;
   for (png_uint_32 y = 0; y < h; ++y)
-    st->rows[y] = reinterpret_cast<png_bytep>(d->image.pixels + size_t(y) * w);
+    st->rows[y] = reinterpret_cast<png_bytep>(pixels + size_t(y) * w);
   st->result = FD_ERR_FORMAT;
   png_read_image(png, st->rows);
-  st->result = FD_LOADED;
+  st->result = transparency ? split_alpha(d, 0, int(h)) : FD_LOADED;
 }
 
 int decode_png(const uint8_t* data, size_t size, Decoded* d) {
@@ -176,7 +226,7 @@ int decode_png(const uint8_t* data, size_t size, Decoded* d) {
   png_run(&st, &src, d);
   if (st.result != FD_LOADED) return st.result;
   d->format = FD_FORMAT_PNG;
-  return split_alpha(d);
+  return FD_LOADED;
 }
 
 // ---- JPEG ---------------------------------------------------------------------
@@ -296,9 +346,7 @@ void jpeg_run(JpegState* st, const uint8_t* data, size_t size, Decoded* d) {
   jpeg_start_decompress(ci);
   const int w = int(ci->output_width), h = int(ci->output_height);
   st->result = FD_ERR_NO_MEMORY;
-  if (ik_create_bitmap(&d->image, sizeof(BitmapHandle), 1, w, h, 24, 1, nullptr, 4, nullptr, 0) !=
-      IK_OK)
-    return;
+  if (make_image(&d->image, w, h, 24, nullptr) != FD_LOADED) return;
   if (cmyk && !(st->row = static_cast<uint8_t*>(ik_alloc(uint32_t(w) * 4)))) return;
   st->result = FD_ERR_FORMAT;
   while (ci->output_scanline < ci->output_height) {
@@ -314,7 +362,7 @@ void jpeg_run(JpegState* st, const uint8_t* data, size_t size, Decoded* d) {
         out[x] = (r << 16) | (g << 8) | b;
       }
     } else {
-      for (int x = 0; x < w; ++x) out[x] &= 0x00FFFFFFu;
+      clear_top_bytes(out, size_t(w));
     }
   }
   jpeg_finish_decompress(ci);
@@ -328,8 +376,7 @@ int make_upright(Decoded* d, int orientation) {
   const int sw = src.width, sh = src.height;  // stored as decoded
   const bool swap = orientation >= 5;
   BitmapHandle up{};
-  if (ik_create_bitmap(&up, sizeof up, 1, swap ? sh : sw, swap ? sw : sh, src.bitsPerPixel, 1,
-                       nullptr, 4, nullptr, 0) != IK_OK)
+  if (make_image(&up, swap ? sh : sw, swap ? sw : sh, src.bitsPerPixel, nullptr) != FD_LOADED)
     return FD_ERR_NO_MEMORY;
   const int W = up.width, H = up.height;
   for (int y = 0; y < H; ++y)
@@ -482,8 +529,8 @@ int decode_bmp(const uint8_t* data, size_t size, Decoded* d) {
   d->file_bpp = bpp;
   d->width = W;
   d->height = H;
-  if (ik_create_bitmap(&d->image, sizeof(BitmapHandle), 1, W, H, int(bpp), 1,
-                       bpp <= 8 ? table : nullptr, 4, nullptr, 0) != IK_OK)
+  // Every pixel is written below: the run-length codes start from index 0 everywhere.
+  if (make_image(&d->image, W, H, int(bpp), bpp <= 8 ? table : nullptr) != FD_LOADED)
     return FD_ERR_NO_MEMORY;
   uint32_t* px = d->image.pixels;
   auto index_colour = [&](uint32_t i) { return i < ncolours ? gfx::to_pixel(table[i]) : 0u; };
@@ -563,7 +610,7 @@ int decode_bmp(const uint8_t* data, size_t size, Decoded* d) {
     if (a.mask) {
       const size_t n = size_t(W) * H;
       for (size_t i = 0; i < n; ++i) px[i] = any_alpha ? px[i] : (px[i] | 0xFF000000u);
-      int rc = split_alpha(d);
+      int rc = split_alpha(d, 0, H);
       if (rc != FD_LOADED) return rc;
     }
   }

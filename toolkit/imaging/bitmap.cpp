@@ -95,7 +95,7 @@ ZOR_EXPORT int32_t ZOR_CALL ik_create_bitmap(BitmapHandle* bitmap, uint32_t reco
                                              const uint32_t* pixels, uint32_t options) {
   if (!bitmap || recordSize != sizeof(BitmapHandle) || kind != IK_BITMAP_KIND_RASTER ||
       !size_valid(width, height) || !depth_valid(bitsPerPixel) || orientation < 1 ||
-      orientation > 8 || options != 0)
+      orientation > 8 || (options & ~IK_CREATE_UNCLEARED) != 0)
     return IK_INVALID_PARAMETER;
   if (rowAlignment != 1 && rowAlignment != 2 && rowAlignment != 4 && rowAlignment != 8)
     return IK_INVALID_PARAMETER;
@@ -117,7 +117,7 @@ ZOR_EXPORT int32_t ZOR_CALL ik_create_bitmap(BitmapHandle* bitmap, uint32_t reco
   if (!px) return IK_NO_MEMORY;
   if (pixels)
     std::memcpy(px, pixels, bytes);
-  else
+  else if (!(options & IK_CREATE_UNCLEARED))
     std::memset(px, 0, bytes);
 
   ZorColour* table = nullptr;

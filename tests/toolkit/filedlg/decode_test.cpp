@@ -37,10 +37,13 @@ class FdDecode : public ::testing::Test {
     return fd_decode_image(b.data(), uint32_t(b.size()), &img_, sizeof img_,
                            with_alpha ? &alpha_ : nullptr);
   }
-  // The quadrant picture's four colours, each within `tol` per channel.
+  // The quadrant picture's four colours, each within `tol` per channel, and no
+  // pixel with anything in its top byte (0x00RRGGBB, whatever the library wrote
+  // there).
   void expect_quadrants(int w, int h, int tol = 0) {
     ASSERT_EQ(img_.width, w);
     ASSERT_EQ(img_.height, h);
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) ASSERT_EQ(img_.pixels[i] >> 24, 0u) << i;
     struct {
       int x, y;
       ZorColour c;
@@ -92,6 +95,43 @@ TEST_F(FdDecode, TransparencyIsCompositedOverWhiteAndKeptAsAlpha) {
   // An opaque image has no alpha image.
   ASSERT_EQ(decode(testimg::png(testimg::quadrants(4, 2), testimg::PngKind::Rgba8), true),
             FD_LOADED);
+  EXPECT_EQ(alpha_.flags & IK_BITMAP_HAS_IMAGE, 0u);
+}
+
+// Transparency first met low in the picture, in each kind of file that can carry
+// it: the rows above are opaque in the alpha image, the image is composited the
+// same with or without the alpha image, and a transparency chunk that leaves
+// every colour opaque makes no alpha image.
+TEST_F(FdDecode, TransparencyMetLowInThePictureInEveryKindOfFile) {
+  using K = testimg::PngKind;
+  Picture p = testimg::quadrants(10, 6);
+  p.rgba[4 * 10 + 3] = 0x00FF0000;  // transparent red, row 4
+  p.rgba[5 * 10 + 2] = 0x80000000;  // half-transparent black, row 5
+  for (K k : {K::Rgba8, K::InterlacedRgba8, K::Palette4Alpha}) {
+    const Bytes file = testimg::png(p, k);
+    for (bool with_alpha : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(k) << " alpha " << with_alpha);
+      ASSERT_EQ(decode(file, with_alpha), FD_LOADED);
+      expect_quadrants(10, 6);
+      EXPECT_EQ(ik_get_pixel(&img_, 4, 3), kWhite);
+      EXPECT_EQ(ik_get_pixel(&img_, 5, 2), ZOR_RGB(127, 127, 127));
+      if (!with_alpha) {
+        EXPECT_EQ(alpha_.flags & IK_BITMAP_HAS_IMAGE, 0u);
+        continue;
+      }
+      ASSERT_EQ(ik_check_bitmap(&alpha_), IK_OK);
+      for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 10; ++col) {
+          const ZorColour want = row == 4 && col == 3   ? 0u
+                                 : row == 5 && col == 2 ? ZOR_RGB(128, 128, 128)
+                                                        : kWhite;
+          ASSERT_EQ(ik_get_pixel(&alpha_, row, col), want) << row << "," << col;
+        }
+      ik_free_bitmap(&alpha_);
+    }
+  }
+  ASSERT_EQ(decode(testimg::png(testimg::quadrants(10, 6), K::Palette4Alpha), true), FD_LOADED);
+  expect_quadrants(10, 6);
   EXPECT_EQ(alpha_.flags & IK_BITMAP_HAS_IMAGE, 0u);
 }
 
@@ -176,7 +216,8 @@ TEST_F(FdDecode, HostileRunLengthCodesStayInsideTheImage) {
     put32(30, 1);         // RLE8
     put32(46, 2);         // colours used
     b[54 + 4 + 2] = 255;  // entry 1: red
-    b.insert(b.end(), codes);
+    // One by one: GCC 12 at -O2 takes the inserted range for one past the buffer.
+    for (uint8_t c : codes) b.push_back(c);
     return b;
   };
   constexpr ZorColour K = ZOR_RGB(0, 0, 0), R = kRed;

@@ -58,12 +58,14 @@ Bytes png(const Picture& p, PngKind kind, const char* comment, bool utf8) {
   int colour = PNG_COLOR_TYPE_RGB, depth = 8;
   switch (kind) {
     case PngKind::Rgba8:
+    case PngKind::InterlacedRgba8:
       colour = PNG_COLOR_TYPE_RGB_ALPHA;
       break;
     case PngKind::Grey8:
       colour = PNG_COLOR_TYPE_GRAY;
       break;
     case PngKind::Palette4:
+    case PngKind::Palette4Alpha:
       colour = PNG_COLOR_TYPE_PALETTE;
       depth = 4;
       break;
@@ -74,17 +76,26 @@ Bytes png(const Picture& p, PngKind kind, const char* comment, bool utf8) {
       break;
   }
   png_set_IHDR(png, info, p.w, p.h, depth, colour,
-               kind == PngKind::Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               kind == PngKind::Interlaced || kind == PngKind::InterlacedRgba8 ? PNG_INTERLACE_ADAM7
+                                                                               : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::map<uint32_t, int> index;
   std::vector<png_color> plte;
-  if (kind == PngKind::Palette4) {
+  std::vector<png_byte> trns;
+  // The palette is of colours, or with Palette4Alpha of colours with their alpha
+  // (a transparency chunk).
+  const bool palette = kind == PngKind::Palette4 || kind == PngKind::Palette4Alpha;
+  const uint32_t key_mask = kind == PngKind::Palette4Alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  if (palette) {
     for (uint32_t c : p.rgba)
-      if (!index.count(c & 0xFFFFFF)) {
-        index[c & 0xFFFFFF] = int(plte.size());
+      if (!index.count(c & key_mask)) {
+        index[c & key_mask] = int(plte.size());
         plte.push_back(png_color{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+        trns.push_back(png_byte(c >> 24));
       }
     png_set_PLTE(png, info, plte.data(), int(plte.size()));
+    if (kind == PngKind::Palette4Alpha)
+      png_set_tRNS(png, info, trns.data(), int(trns.size()), nullptr);
   }
   png_text text{};
   if (comment) {
@@ -102,16 +113,18 @@ Bytes png(const Picture& p, PngKind kind, const char* comment, bool utf8) {
       uint8_t R = c >> 16, G = c >> 8, B = c, A = c >> 24;
       switch (kind) {
         case PngKind::Rgba8:
+        case PngKind::InterlacedRgba8:
           r.insert(r.end(), {R, G, B, A});
           break;
         case PngKind::Grey8:
           r.push_back(uint8_t((R * 3 + G * 6 + B) / 10));
           break;
         case PngKind::Palette4:
+        case PngKind::Palette4Alpha:
           if (x % 2 == 0)
-            r.push_back(uint8_t(index[c & 0xFFFFFF] << 4));
+            r.push_back(uint8_t(index[c & key_mask] << 4));
           else
-            r.back() |= uint8_t(index[c & 0xFFFFFF]);
+            r.back() |= uint8_t(index[c & key_mask]);
           break;
         case PngKind::Rgb16:
           r.insert(r.end(), {R, R, G, G, B, B});

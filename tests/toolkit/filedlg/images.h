@@ -20,7 +20,17 @@ struct Picture {
 // bottom-right), opaque.
 Picture quadrants(int w, int h);
 
-enum class PngKind { Rgb8, Rgba8, Grey8, Palette4, Rgb16, Interlaced };
+// Interlaced is RGB; Palette4Alpha has a transparency chunk.
+enum class PngKind {
+  Rgb8,
+  Rgba8,
+  Grey8,
+  Palette4,
+  Rgb16,
+  Interlaced,
+  InterlacedRgba8,
+  Palette4Alpha
+};
 // The comment goes into a Latin-1 text chunk, or with utf8 into an international one.
 Bytes png(const Picture& p, PngKind kind, const char* comment = nullptr, bool utf8 = false);
 

@@ -56,6 +56,21 @@ TEST_F(IkBitmap, CreateMakesAnEmptyImageWithTheDocumentedFields) {
   EXPECT_EQ(b.width, 85);  // the size fields stay
 }
 
+TEST_F(IkBitmap, AnUnclearedImageIsAWholeImageForTheCallerToFill) {
+  // As a decoder makes its image: the record is complete, the pixels its to write.
+  BitmapHandle b{};
+  ASSERT_EQ(ik_create_bitmap(&b, 164, 1, 7, 5, 8, 6, nullptr, 4, nullptr, IK_CREATE_UNCLEARED),
+            IK_OK);
+  EXPECT_EQ(ik_check_bitmap(&b), IK_OK);
+  EXPECT_EQ(b.orientation, 6);
+  ASSERT_EQ(ik_stored_width(&b), 5);
+  ASSERT_EQ(ik_stored_height(&b), 7);
+  EXPECT_EQ(ik_block_size(b.pixels), 5u * 7u * 4u);
+  for (int i = 0; i < 35; ++i) b.pixels[i] = 0x0A0B0C;
+  EXPECT_EQ(ik_get_pixel(&b, 6, 4), ZOR_RGB(0x0A, 0x0B, 0x0C));  // stored row, column
+  ik_free_bitmap(&b);
+}
+
 TEST_F(IkBitmap, CreateRefusesBadArgumentsAndLeavesTheRecordAlone) {
   struct Case {
     const char* what;
@@ -74,7 +89,7 @@ TEST_F(IkBitmap, CreateRefusesBadArgumentsAndLeavesTheRecordAlone) {
       {"orientation 0", 164, 1, 4, 4, 24, 0, 4, 0},
       {"orientation 9", 164, 1, 4, 4, 24, 9, 4, 0},
       {"row alignment", 164, 1, 4, 4, 24, 1, 3, 0},
-      {"options", 164, 1, 4, 4, 24, 1, 4, 1},
+      {"unknown option", 164, 1, 4, 4, 24, 1, 4, 0x2},
   };
   BitmapHandle b{};
   ASSERT_EQ(create(&b, 3, 2), IK_OK);
