@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,6 +25,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// After the test framework's headers: the X headers define names (None, Bool)
+// that the framework uses for its own.
+#include <SDL_syswm.h>
+#undef None
+#undef Bool
 
 namespace {
 
@@ -491,6 +498,61 @@ TEST_F(SdlBackend, InterruptStopsTheProgram) {
         std::exit(4);  // the dialog outlived the interrupt
       },
       testing::KilledBySignal(SIGINT), "");
+}
+
+// SDL wakes a thread that waits for events with an event sent to its newest window
+// over a second connection to the server. When that window is destroyed before the
+// server reads the send (as a loaded server may do), the server refuses the send; the
+// program goes on and ends as it should, the refusal read when SDL closes its
+// connections. The server is held with a grab meanwhile, so that the order is certain.
+TEST_F(SdlBackend, AWakeupForAWindowAlreadyGoneEndsNothing) {
+  EXPECT_EXIT(
+      {
+        std::string error;
+        auto b = ui::make_sdl_backend(&error);
+        if (!b) std::exit(3);
+        ui::set_backend(std::move(b));
+        const ZorWnd dlg = ui::create_dialog(smoke_template(), 0, smoke_proc);
+        ui::show_window(dlg, true);
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < end && !ui::sdl_presented(dlg)) {
+          ui::process_pending();
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (!ui::sdl_presented(dlg) ||
+            !SDL_GetWindowWMInfo(SDL_GetWindowFromID(ui::sdl_window_id(dlg)), &info) || !x11)
+          std::exit(5);
+        using DisplayFn = int (*)(Display*);
+        using SyncFn = int (*)(Display*, int);
+        auto grab = reinterpret_cast<DisplayFn>(dlsym(x11, "XGrabServer"));
+        auto ungrab = reinterpret_cast<DisplayFn>(dlsym(x11, "XUngrabServer"));
+        auto sync = reinterpret_cast<SyncFn>(dlsym(x11, "XSync"));
+        if (!grab || !ungrab || !sync) std::exit(6);
+        Display* display = info.info.x11.display;
+        grab(display);
+        sync(display, 0);
+        // Another thread's event while this one waits: SDL sends the wake-up, which
+        // the server keeps until the grab ends.
+        std::thread other([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          SDL_Event e{};
+          e.type = SDL_USEREVENT;
+          SDL_PushEvent(&e);
+        });
+        SDL_Event e;
+        SDL_WaitEventTimeout(&e, 300);
+        other.join();
+        ui::destroy_window(dlg);
+        ungrab(display);
+        sync(display, 0);
+        ui::set_backend(nullptr);
+        dlclose(x11);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // A modeless dialog that is up before the on-screen backend comes appears on the

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <unordered_map>
@@ -168,6 +169,67 @@ void ring_bell(SDL_Window* any) {
   dlclose(x11);
 }
 
+// ---- Late wake-ups ------------------------------------------------------------------
+//
+// A thread that waits for events in SDL is woken by an event that SDL sends to one of
+// its windows over a second connection to the X server (the newest window; the
+// sending may come from the waiting thread itself, while it reads the display's
+// events). The window may be destroyed on the first connection before the server has
+// read that send: a loaded server serves its connections in an order of its own. The
+// server then refuses the send with BadWindow, and Xlib's default handler ends the
+// program as soon as SDL reads the answer, at the latest when it closes that
+// connection at exit. Such a send had nothing left to wake, so that one error is let
+// pass; every other one goes to the handler that was there before. The handler is put
+// in place before SDL starts, since SDL puts back the handler it found when it stops,
+// before it closes its connections.
+
+using XErrorFn = int (*)(Display*, XErrorEvent*);
+using SetErrorHandlerFn = XErrorFn (*)(XErrorFn);
+
+constexpr unsigned char kXSendEvent = 25;  // the request's major opcode
+constexpr unsigned char kXBadWindow = 3;
+
+XErrorFn g_previous_x_errors = nullptr;
+
+int let_late_wakeups_pass(Display* display, XErrorEvent* error) {
+  if (error->request_code == kXSendEvent && error->error_code == kXBadWindow) return 0;
+  return g_previous_x_errors ? g_previous_x_errors(display, error) : 0;
+}
+
+// Puts let_late_wakeups_pass in place when SDL will speak to an X server, and takes
+// it away again.
+class XErrorGuard {
+ public:
+  void install() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    if ((driver && *driver && std::strcmp(driver, "x11") != 0) || !display || !*display) return;
+    x11_ = dlopen("libX11.so.6", RTLD_LAZY);
+    if (!x11_) return;
+    set_ = reinterpret_cast<SetErrorHandlerFn>(dlsym(x11_, "XSetErrorHandler"));
+    if (!set_) return;
+    g_previous_x_errors = set_(let_late_wakeups_pass);
+    installed_ = true;
+  }
+  // After SDL has stopped (and closed its connections).
+  void remove() {
+    if (installed_) {
+      // A handler put in place after ours stays.
+      const XErrorFn current = set_(g_previous_x_errors);
+      if (current != let_late_wakeups_pass) set_(current);
+      g_previous_x_errors = nullptr;
+      installed_ = false;
+    }
+    if (x11_) dlclose(x11_);
+    x11_ = nullptr;
+  }
+
+ private:
+  void* x11_ = nullptr;
+  SetErrorHandlerFn set_ = nullptr;
+  bool installed_ = false;
+};
+
 class SdlBackend final : public Backend {
  public:
   struct Win {
@@ -202,8 +264,10 @@ class SdlBackend final : public Backend {
     // no filtering between our pixels and the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    x_errors_.install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       if (error) *error = SDL_GetError();
+      x_errors_.remove();
       return false;
     }
     started_ = true;
@@ -216,6 +280,7 @@ class SdlBackend final : public Backend {
       if (w.sdl) SDL_DestroyWindow(w.sdl);
     wins_.clear();
     if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    x_errors_.remove();
     --count();
   }
 
@@ -678,6 +743,7 @@ class SdlBackend final : public Backend {
 
   std::chrono::steady_clock::time_point start_;
   bool started_ = false;
+  XErrorGuard x_errors_;
   std::unordered_map<ZorWnd, Win> wins_;
   std::unordered_map<uint32_t, ZorWnd> by_sdl_id_;
   std::deque<InputEvent> pending_;
