@@ -30,7 +30,10 @@ struct Viewer {
   uint32_t filter_index = 0;    // the file dialog's type, as the person left it
   bool has_selection = false;   // the object last clicked, while it is selected
   ObjectRef selection{};
-  bool marked = false;  // its OBJF_SELECTED was set (not in a locked layer or drawing)
+  // The viewer set its OBJF_SELECTED to show it selected: the mark is the viewer's,
+  // not part of the person's drawing (it was clear, and the layer and drawing are
+  // not locked).
+  bool marked = false;
   ObjectKind last_kind = OBJECT_RECTANGLE;  // the kind list starts on it
   bool quit_on_destroy = false;
 };
@@ -53,8 +56,10 @@ std::string describe(const ObjectRef& ref) {
 }
 
 // Sets or clears the object's OBJF_SELECTED flag, so the drawing shows it
-// selected; answers the kernel's code.
-int32_t mark_selected(DrawingHandle* d, const ObjectRef& ref, bool selected) {
+// selected; answers the kernel's code, and in *changed whether the flag changed.
+int32_t mark_selected(DrawingHandle* d, const ObjectRef& ref, bool selected,
+                      bool* changed = nullptr) {
+  if (changed) *changed = false;
   ObjectRecord record;
   int32_t rc = vk_get_object(d, &ref, ref.kind, &record);
   if (rc != RC_SUCCESS) return rc;
@@ -63,6 +68,7 @@ int32_t mark_selected(DrawingHandle* d, const ObjectRef& ref, bool selected) {
   if (flags != record.header.flags) {
     record.header.flags = flags;
     rc = vk_set_object(d, &ref, ref.kind, &record);
+    if (changed) *changed = rc == RC_SUCCESS;
   }
   vk_free_object(ref.kind, &record);
   return rc;
@@ -74,11 +80,13 @@ void update_object_buttons(ZorWnd w) {
   if (ZorWnd edit = viewer_button(w, "edit_object")) ui::enable_window(edit, v && v->has_selection);
 }
 
-// Drops the selection (and its mark, when the object is still there).
+// Drops the selection (and the viewer's mark, when the object is still there; an
+// object the drawing itself has selected stays so).
 void clear_selection(ZorWnd w) {
   Viewer* v = viewer_of(w);
-  if (v->has_selection) mark_selected(v->drawing, v->selection, false);
+  if (v->has_selection && v->marked) mark_selected(v->drawing, v->selection, false);
   v->has_selection = false;
+  v->marked = false;
   update_object_buttons(w);
 }
 
@@ -95,6 +103,7 @@ void check_selection(ZorWnd w) {
     v->has_selection = !v->marked || (record.header.flags & OBJF_SELECTED) != 0;
     vk_free_object(v->selection.kind, &record);
   }
+  if (!v->has_selection) v->marked = false;
   update_object_buttons(w);
 }
 
@@ -414,12 +423,14 @@ int32_t viewer_click_canvas(ZorWnd w, int x, int y) {
 int32_t viewer_select(ZorWnd w, const ObjectRef& ref) {
   Viewer* v = viewer_of(w);
   if (!v) return RC_INVALID_PARAMETER;
-  if (v->has_selection && v->selection.id != ref.id) clear_selection(w);
-  const int32_t rc = mark_selected(v->drawing, ref, true);
+  const bool again = v->has_selection && v->selection.id == ref.id;
+  if (v->has_selection && !again) clear_selection(w);
+  bool set = false;
+  const int32_t rc = mark_selected(v->drawing, ref, true, &set);
   // An object of a locked layer or drawing is the selection all the same, only
   // without its mark.
   v->has_selection = rc == RC_SUCCESS || rc == RC_LAYER_LOCKED || rc == RC_VECTOR_LOCKED;
-  v->marked = rc == RC_SUCCESS;
+  v->marked = rc == RC_SUCCESS && (set || (again && v->marked));
   if (v->has_selection) v->selection = ref;
   update_object_buttons(w);
   ui::invalidate(v->canvas, nullptr, true);
@@ -451,6 +462,7 @@ int32_t viewer_open(ZorWnd w, const std::string& path) {
   vk_free_drawing(&loaded);
   if (rc == RC_SUCCESS) {
     v->has_selection = false;  // the objects are others now
+    v->marked = false;
     update_object_buttons(w);
     vk_attach_window(v->canvas, v->drawing, VK_ATTACH_3D, 1);
     const ZorRect r = ui::get_client_rect(v->canvas);
@@ -466,7 +478,19 @@ int32_t viewer_open(ZorWnd w, const std::string& path) {
 int32_t viewer_save(ZorWnd w, const std::string& path) {
   Viewer* v = viewer_of(w);
   if (!v) return RC_INVALID_PARAMETER;
-  const int32_t rc = vk_save_drawing(v->drawing, path.c_str());
+  int32_t rc;
+  if (v->has_selection && v->marked) {
+    // The mark on the object last clicked is the viewer's: the file gets the
+    // person's drawing, a copy without the mark, and the shown one keeps it.
+    DrawingHandle saved;
+    rc = vk_init_drawing(&saved);
+    if (rc == RC_SUCCESS) rc = vk_copy_drawing(&saved, v->drawing, VK_COPY_NEW);
+    if (rc == RC_SUCCESS) rc = mark_selected(&saved, v->selection, false);
+    if (rc == RC_SUCCESS) rc = vk_save_drawing(&saved, path.c_str());
+    vk_free_drawing(&saved);
+  } else {
+    rc = vk_save_drawing(v->drawing, path.c_str());
+  }
   if (rc == RC_SUCCESS) v->file = ui::to_u16(path);
   set_status(w, "Save " + path + ": " + result_name(rc) + " (" + std::to_string(rc) + ")");
   return rc;

@@ -525,6 +525,71 @@ TEST_F(DemoViewer, HelpShowsTheIdentifierAndTheControl) {
   EXPECT_THAT(ui::to_utf8(on_control), HasSubstr("Help identifier: 105\nControl id: 28021"));
 }
 
+// The mark the viewer puts on the object last clicked shows the selection; it is not
+// part of the person's drawing, so Save writes the drawing without it, and the
+// viewer still shows it. An object the drawing itself has selected keeps its flag,
+// clicked or not, in the viewer and in the file.
+TEST_F(DemoViewer, SaveWritesThePersonsDrawingWithoutTheSelectionMark) {
+  const std::string dir = temp_path("marks");
+  mkdir(dir.c_str(), 0777);
+  const ZorWnd canvas = ui::get_dlg_item(viewer_, demo::kIdCanvas);
+  ZorPoint points[2];
+  ObjectRef hits[2];
+  ASSERT_TRUE(points_on(&d_, canvas, {OBJECT_POLYGON, OBJECT_CIRCLE}, points, hits));
+  const ObjectRef polygon = hits[0], circle = hits[1];
+  // The circle is selected in the person's drawing.
+  ObjectRecord record;
+  ASSERT_EQ(vk_get_object(&d_, &circle, circle.kind, &record), RC_SUCCESS);
+  record.header.flags |= OBJF_SELECTED;
+  ASSERT_EQ(vk_set_object(&d_, &circle, circle.kind, &record), RC_SUCCESS);
+  vk_free_object(circle.kind, &record);
+  DrawingHandle persons;
+  ASSERT_EQ(vk_init_drawing(&persons), RC_SUCCESS);
+  ASSERT_EQ(vk_copy_drawing(&persons, &d_, VK_COPY_NEW), RC_SUCCESS);
+
+  // Saved as a person does it: the button and the file dialog, with a name typed.
+  auto save = [&](const std::string& name) {
+    robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
+      robot::set_edit_text(dlg, FD_ID_NAME, ui::to_u16(dir + "/" + name));
+      robot::click(dlg, FD_ID_SAVE);
+    });
+    robot::click(viewer_, demo::kIdSave);
+    EXPECT_EQ(status(), "Save " + dir + "/" + name + ".zvk: RC_SUCCESS (1)");
+  };
+  // The file is the one the person's drawing makes, byte for byte.
+  const std::string reference = dir + "/reference.zvk";
+  ASSERT_EQ(vk_save_drawing(&persons, reference.c_str()), RC_SUCCESS);
+  auto expect_file_holds_persons = [&](const std::string& name) {
+    const std::string path = dir + "/" + name + ".zvk";
+    EXPECT_TRUE(read_file(path) == read_file(reference)) << path;
+    DrawingHandle loaded;
+    ASSERT_EQ(vk_init_drawing(&loaded), RC_SUCCESS);
+    ASSERT_EQ(vk_load_drawing(&loaded, path.c_str()), RC_SUCCESS);
+    EXPECT_EQ(object_flags(&loaded, polygon) & OBJF_SELECTED, 0u);
+    EXPECT_EQ(object_flags(&loaded, circle) & OBJF_SELECTED, OBJF_SELECTED);
+    vk_free_drawing(&loaded);
+  };
+
+  ASSERT_TRUE(robot::click_at(canvas, points[0]));  // the polygon: marked by the viewer
+  ASSERT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, OBJF_SELECTED);
+  save("polygon_clicked");
+  expect_file_holds_persons("polygon_clicked");
+  EXPECT_EQ(object_flags(&d_, polygon) & OBJF_SELECTED, OBJF_SELECTED) << "still shown";
+  ObjectRef selected{};
+  ASSERT_TRUE(demo::viewer_selection(viewer_, &selected));
+  EXPECT_EQ(selected.id, polygon.id);
+
+  // The circle, selected in the drawing already, then nothing: the circle keeps its
+  // flag, the polygon's mark went when the selection moved.
+  ASSERT_TRUE(robot::click_at(canvas, points[1]));
+  save("circle_clicked");
+  expect_file_holds_persons("circle_clicked");
+  ASSERT_TRUE(robot::click_at(canvas, {2, 2}));
+  EXPECT_EQ(object_flags(&d_, circle) & OBJF_SELECTED, OBJF_SELECTED);
+  EXPECT_EQ(vk_drawings_equal(&d_, &persons), 1);
+  vk_free_drawing(&persons);
+}
+
 // Save and Open through the buttons and the toolkit's drawing dialog: Save offers
 // "drawing.zvk", adds the extension to a typed name and asks before replacing a
 // file; Open starts at the drawing's file; a bad file is refused with its code and
