@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "state.h"
@@ -234,38 +235,48 @@ int32_t parse(Reader& r, Content& c) {
   const uint32_t nextLayer = r.u32(), nextGroup = r.u32(), nextObject = r.u32();
   const uint32_t groups = r.u32();
   if (!r.count(groups, 90)) return RC_BAD_FILE;
+  // The ids and names seen so far among the groups, then among the layers: one
+  // used twice makes the file unsound. (Comparing each with every one before it
+  // made loading quadratic in the groups and the layers.)
+  std::unordered_set<uint32_t> ids;
+  std::unordered_set<std::u16string_view> names;
+  auto first_use = [&](uint32_t id, const char16_t* name) {
+    return ids.insert(id).second && names.insert({name, size_t(name_length(name))}).second;
+  };
+  // Reserved whole (the counts are held to what the file holds), so the names
+  // seen stay where they are.
+  c.groups.reserve(groups);
+  ids.reserve(groups);
+  names.reserve(groups);
   for (uint32_t i = 0; i < groups; ++i) {
-    Group g;
+    Group& g = c.groups.emplace_back();
     g.id = r.u32();
     r.bytes(g.name, sizeof g.name);
     g.reserved = r.i32();
     if (!r.ok || g.id == 0 || g.id >= nextGroup || !good_stored_name(g.name) ||
-        find_group_index(c, g.id) >= 0)
+        !first_use(g.id, g.name))
       return RC_BAD_FILE;
-    for (const Group& o : c.groups)
-      if (same_name(o.name, g.name)) return RC_BAD_FILE;
-    c.groups.push_back(g);
   }
   c.nextGroupId = nextGroup;
   const uint32_t layers = r.u32();
   if (!r.count(layers, 102)) return RC_BAD_FILE;
   c.nextObjectId = 1;
-  // The ids seen so far: an id used twice makes the file unsound. (Looking each
-  // one up among the objects already stored made loading quadratic.)
-  std::unordered_set<uint32_t> ids;
+  c.layers.reserve(layers);
+  ids.clear();
+  names.clear();
+  // The objects' ids: looking each one up among the objects already stored made
+  // loading quadratic as well.
+  std::unordered_set<uint32_t> objectIds;
   for (uint32_t i = 0; i < layers; ++i) {
-    Layer l;
+    Layer& l = c.layers.emplace_back();
     l.id = r.u32();
     r.bytes(l.name, sizeof l.name);
     l.visible = r.i32() ? 1 : 0;
     l.locked = r.i32() ? 1 : 0;
     l.reserved = r.i32();
     if (!r.ok || l.id == 0 || l.id >= nextLayer || !good_stored_name(l.name) ||
-        find_layer_index(c, l.id) >= 0)
+        !first_use(l.id, l.name))
       return RC_BAD_FILE;
-    for (const Layer& o : c.layers)
-      if (same_name(o.name, l.name)) return RC_BAD_FILE;
-    c.layers.push_back(l);
     const size_t li = c.layers.size() - 1;
     const uint32_t objects = r.u32();
     if (!r.count(objects, 12)) return RC_BAD_FILE;
@@ -274,7 +285,7 @@ int32_t parse(Reader& r, Content& c) {
       const ObjectKind kind = r.i32();
       ObjectRecord rec;
       if (!r.ok || id == 0 || id >= nextObject || !get_record(r, kind, &rec)) return RC_BAD_FILE;
-      if (!ids.insert(id).second) return RC_BAD_FILE;
+      if (!objectIds.insert(id).second) return RC_BAD_FILE;
       const uint32_t npts = r.u32();
       if (!r.count(npts, sizeof(Point3))) return RC_BAD_FILE;
       std::vector<Point3> pts(npts);

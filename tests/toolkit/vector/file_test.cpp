@@ -147,6 +147,12 @@ TEST(Files, DamagedFilesAreRefusedAndTheDrawingStays) {
          std::memcpy(f.data() + 16 + 292, f.data() + 16 + 288 + 90 + 4, 82);
          reseal(f);
        }},
+      {"a group id used twice", RC_BAD_FILE,
+       [&](auto& f) {
+         // the first group's id copied over the second's (their names differ)
+         std::memcpy(f.data() + 16 + 288 + 90, f.data() + 16 + 288, 4);
+         reseal(f);
+       }},
   };
   for (const Case& c : cases) {
     Drawing target, before(false);
