@@ -637,13 +637,21 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
       stack_.pop_back();
       return;
     }
-    // Clones inside cloned groups are reached again and again: their maps are kept.
-    auto known = cloneMaps_.find(&o);
-    if (known == cloneMaps_.end()) {
+    // Clones inside cloned groups are reached again and again: their maps are
+    // kept. A layer's own clone is reached once per walk, so its map is not (a
+    // walk of a large drawing would keep one for every clone).
+    Affine m;
+    if (depth == 0) {
       if (find_group_index(c_, k.group.id) < 0) return;
-      known = cloneMaps_.emplace(&o, clone_map(k)).first;
+      m = compose(xf, clone_map(k));
+    } else {
+      auto known = cloneMaps_.find(&o);
+      if (known == cloneMaps_.end()) {
+        if (find_group_index(c_, k.group.id) < 0) return;
+        known = cloneMaps_.emplace(&o, clone_map(k)).first;
+      }
+      m = compose(xf, known->second);
     }
-    const Affine m = compose(xf, known->second);
     // The group is drawn at the clone's scale: its curves are cut for that size.
     const double kppu =
         ppu * std::max({std::fabs(k.scale.x), std::fabs(k.scale.y), std::fabs(k.scale.z)});

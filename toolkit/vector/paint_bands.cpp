@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "paint.h"
@@ -36,8 +37,8 @@ std::vector<int> band_edges(const std::vector<RowCost>& costs, const IRect& clip
 }
 
 // Chunks kept from one paint to the next, so painting a large drawing again finds
-// its storage grown already instead of faulting it in (a few hundred bytes per
-// object; at most 64 MiB are kept).
+// their storage grown already instead of faulting it in. A paint uses a window of
+// chunks whatever the drawing's size, so what is kept is bounded too.
 class ChunkLease {
  public:
   explicit ChunkLease(size_t count) {
@@ -66,7 +67,7 @@ class ChunkLease {
   std::vector<Chunk> chunks;
 
  private:
-  static constexpr size_t kKept = 128, kKeptBytes = size_t(64) << 20;
+  static constexpr size_t kKept = 64, kKeptBytes = size_t(16) << 20;
   static std::mutex& mu() {
     static std::mutex m;
     return m;
@@ -77,37 +78,76 @@ class ChunkLease {
   }
 };
 
+// What one preparing thread keeps from window to window: its walker (the clone
+// maps it found) and its preparer (the fonts it made).
+struct PrepareSeat {
+  Walker walker;
+  Preparer prep;
+  PrepareSeat(const PaintSetup& ps, const Walker& shared)
+      : walker(*ps.c, &shared), prep(ps, walker) {}
+};
+
+// A band's device context and drawer, kept from window to window.
+struct BandSeat {
+  gfx::UniqueDc dc;
+  std::unique_ptr<Drawer> drawer;
+};
+
 }  // namespace
 
 void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const Affine& xf,
                     double ppu, const IRect& clip, size_t objects, int threads) {
-  const size_t per = std::max<size_t>(512, objects / (size_t(threads) * 8) + 1);
+  // Objects are prepared a window of chunks at a time, and the window drawn in
+  // bands before the next is prepared: the items alive at once are a few chunks
+  // per thread, not the drawing's.
+  const size_t per = std::clamp<size_t>(objects / (size_t(threads) * 8) + 1, 512, 1024);
   const size_t count = (objects + per - 1) / per;
-  ChunkLease lease(count);
+  const size_t window = std::min(count, size_t(threads) * 4);
+  ChunkLease lease(window);
   std::vector<Chunk>& chunks = lease.chunks;
+  std::vector<std::unique_ptr<PrepareSeat>> seats(static_cast<size_t>(threads));
   std::vector<RowCost> costs(static_cast<size_t>(threads), RowCost(clip));
-  std::atomic<size_t> nextCost{0};
-  parallel_for(threads, objects, per, [&](Pieces& pieces) {
-    Walker walker(*ps.c, &shared);
-    Preparer prep(ps, walker);
-    prep.cost = &costs[nextCost++];
-    for (size_t from, to; pieces.next(&from, &to);) {
-      prep.out = &chunks[from / per];
-      walker.walk_range(prep, xf, true, 0, ppu, from, to);
+  std::vector<int> edges;
+  std::vector<BandSeat> bands;
+  for (size_t first = 0; first < count; first += window) {
+    const size_t inWindow = std::min(window, count - first);
+    const size_t base = first * per, span = std::min(objects, base + inWindow * per) - base;
+    const bool firstWindow = edges.empty();
+    std::atomic<size_t> nextSeat{0};
+    parallel_for(threads, span, per, [&](Pieces& pieces) {
+      const size_t k = nextSeat++;
+      std::unique_ptr<PrepareSeat>& seat = seats[k];
+      if (!seat) seat = std::make_unique<PrepareSeat>(ps, shared);
+      // The first window's drawing work shares the rows among the bands.
+      seat->prep.cost = firstWindow ? &costs[k] : nullptr;
+      for (size_t from, to; pieces.next(&from, &to);) {
+        Chunk& ch = chunks[from / per];
+        ch.clear();
+        seat->prep.out = &ch;
+        seat->walker.walk_range(seat->prep, xf, true, 0, ppu, base + from, base + to);
+      }
+    });
+    if (firstWindow) {
+      edges = band_edges(costs, clip, threads);
+      bands.resize(edges.size() - 1);
     }
-  });
-  const std::vector<int> edges = band_edges(costs, clip, threads);
-  parallel_for(threads, edges.size() - 1, 1, [&](size_t b, size_t) {
-    const gfx::UniqueDc band(gfx::copy_dc(dc));
-    if (!band) throw std::bad_alloc();
-    gfx::intersect_clip(band.get(), ZorRect{clip.l, edges[b], clip.r, edges[b + 1]});
-    Drawer drawer(ps, band.get(), clip);
-    drawer.set_band(edges[b], edges[b + 1]);
-    const int top = edges[b], bottom = edges[b + 1];
-    for (const Chunk& ch : chunks)
-      for (size_t i = 0; i < ch.rows.size(); ++i)
-        if (ch.rows[i].b >= top && ch.rows[i].t < bottom) drawer.draw(ch, ch.items[i]);
-  });
+    parallel_for(threads, edges.size() - 1, 1, [&](size_t b, size_t) {
+      const int top = edges[b], bottom = edges[b + 1];
+      BandSeat& band = bands[b];
+      if (!band.drawer) {
+        band.dc.reset(gfx::copy_dc(dc));
+        if (!band.dc) throw std::bad_alloc();
+        gfx::intersect_clip(band.dc.get(), ZorRect{clip.l, top, clip.r, bottom});
+        band.drawer = std::make_unique<Drawer>(ps, band.dc.get(), clip);
+        band.drawer->set_band(top, bottom);
+      }
+      for (size_t k = 0; k < inWindow; ++k) {
+        const Chunk& ch = chunks[k];
+        for (size_t i = 0; i < ch.rows.size(); ++i)
+          if (ch.rows[i].b >= top && ch.rows[i].t < bottom) band.drawer->draw(ch, ch.items[i]);
+      }
+    });
+  }
 }
 
 }  // namespace vk
