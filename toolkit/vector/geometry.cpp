@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace vk {
 
@@ -86,25 +87,25 @@ double atan_unit(double t) {
   return 4.0 * sum;
 }
 
-// The last angles asked for, with its sine and cosine: painting asks for the same
-// few angles over and over (arc steps, clone rotations).
+// Angles asked for, with their sines and cosines: painting and steps ask for the
+// same few angles over and over (arc steps, clone rotations). Each angle has one
+// place, found from its bits, so a lookup is a compare rather than a search.
 struct TrigMemo {
-  double a = 0, s = 0, c = 1;
+  uint64_t bits = 0;
   bool set = false;
+  double s = 0, c = 1;
 };
 struct TrigMemos {
-  TrigMemo m[8];
-  int next = 0;
+  TrigMemo m[64];
 };
 thread_local TrigMemos g_memos;  // one per thread: painting runs on several
 
 const TrigMemo& memo_of(double a) {
-  TrigMemos& memos = g_memos;
-  for (const TrigMemo& m : memos.m)
-    if (m.set && m.a == a && std::signbit(m.a) == std::signbit(a)) return m;
-  TrigMemo& m = memos.m[memos.next];
-  memos.next = (memos.next + 1) & 7;
-  m.a = a;
+  uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  TrigMemo& m = g_memos.m[((bits >> 32) ^ (bits >> 45) ^ bits ^ (bits >> 13)) & 63];
+  if (m.set && m.bits == bits) return m;
+  m.bits = bits;
   m.s = trig_deg(a, true);
   m.c = trig_deg(a, false);
   m.set = true;
@@ -220,8 +221,10 @@ void arc_points(const V3& c, double rx, double ry, double start, double sweep, d
   const int n = segments_for(std::max(rx, ry), sweep, ppu);
   // Turn the unit vector step by step (pure arithmetic, so every build agrees).
   const double step = sweep / double(n);
-  const double cs = cos_deg(step), ss = sin_deg(step);
-  double cx = cos_deg(start), sy = sin_deg(start);
+  const TrigMemo& turn = memo_of(step);
+  const double cs = turn.c, ss = turn.s;
+  const TrigMemo& first = memo_of(start);
+  double cx = first.c, sy = first.s;
   const size_t base = out.size();
   out.resize(base + size_t(n) + 1);
   V3* o = out.data() + base;

@@ -254,6 +254,12 @@ class Preparer : public ShapeSink {
   // Takes back the pixels and figures of an item that is not kept.
   void unwind(const Item& it);
 
+  // Drops the points of a path that repeat the point before them on the same
+  // pixel: a one-pixel pen draws nothing from a pixel to itself, and a fill's
+  // scan has no edge there, so the picture is the same with fewer segments (a
+  // small curve is cut into more pieces than it has pixels).
+  void merge_repeats(const Item& it);
+
   // The pixels of n points, and their camera-space points when asked for: the
   // map, the projection and the rounding of Projection::ipixel, two coordinates at
   // a time where the processor can (the same operations, so the same bits).

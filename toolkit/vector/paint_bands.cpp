@@ -91,7 +91,10 @@ struct PrepareSeat {
 struct BandSeat {
   gfx::UniqueDc dc;
   std::unique_ptr<Drawer> drawer;
+  std::vector<uint32_t> reaching;  // the items of a chunk that reach the band
 };
+
+constexpr size_t kAhead = 4;  // items between asking for an item's lines and drawing it
 
 }  // namespace
 
@@ -102,7 +105,7 @@ void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const 
   // per thread, not the drawing's.
   const size_t per = std::clamp<size_t>(objects / (size_t(threads) * 8) + 1, 512, 1024);
   const size_t count = (objects + per - 1) / per;
-  const size_t window = std::min(count, size_t(threads) * 4);
+  const size_t window = std::min(count, size_t(threads) * 8);
   ChunkLease lease(window);
   std::vector<Chunk>& chunks = lease.chunks;
   std::vector<std::unique_ptr<PrepareSeat>> seats(static_cast<size_t>(threads));
@@ -141,10 +144,27 @@ void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const 
         band.drawer = std::make_unique<Drawer>(ps, band.dc.get(), clip);
         band.drawer->set_band(top, bottom);
       }
+      std::vector<uint32_t>& reaching = band.reaching;
       for (size_t k = 0; k < inWindow; ++k) {
         const Chunk& ch = chunks[k];
+        reaching.clear();
         for (size_t i = 0; i < ch.rows.size(); ++i)
-          if (ch.rows[i].b >= top && ch.rows[i].t < bottom) band.drawer->draw(ch, ch.items[i]);
+          if (ch.rows[i].b >= top && ch.rows[i].t < bottom) reaching.push_back(uint32_t(i));
+        // Another thread prepared the items: their lines are asked for a few
+        // items ahead of drawing them, not waited for one by one.
+        const size_t n = reaching.size();
+        for (size_t j = 0; j < n; ++j) {
+          if (j + kAhead < n) {
+            const Item& later = ch.items[reaching[j + kAhead]];
+            const char* at = reinterpret_cast<const char*>(&later);
+            for (size_t line = 0; line < sizeof(Item); line += 64) __builtin_prefetch(at + line);
+            if (later.figs) {
+              __builtin_prefetch(ch.figs.data() + later.fig0);
+              __builtin_prefetch(ch.pts.data() + later.pt0);
+            }
+          }
+          band.drawer->draw(ch, ch.items[reaching[j]]);
+        }
       }
     });
   }

@@ -103,6 +103,10 @@ void Preparer::shape(const Shape& s, const Affine& xf, const Obj& o, const Objec
     }
     it.kind = s.type == ShapeType::Path ? Item::Path : Item::Dot;
     if (lit) it.light = light_factor(ch, it);
+    if (it.kind == Item::Path && ps_.mode != VK_POLYGON_POINTS &&
+        (it.pen.style == gfx::PenStyle::Null ||
+         (it.pen.style == gfx::PenStyle::Solid && it.pen.width <= 1)))
+      merge_repeats(it);
     // Fills and one-pixel outlines stay within the points' box; dots reach a
     // pixel beyond it, handles three; a wide pen half its width and its square
     // caps a little more, a miter at most five widths (its limit is ten half
@@ -124,6 +128,35 @@ void Preparer::shape(const Shape& s, const Affine& xf, const Obj& o, const Objec
                                                 : Rows{it.reach.t, it.reach.b});
   if (cost && it.kind != Item::ClipRegion) cost->add(it.reach);
   if (added) added();
+}
+
+void Preparer::merge_repeats(const Item& it) {
+  Chunk& ch = *out;
+  static_assert(sizeof(ZorPoint) == sizeof(uint64_t));
+  ZorPoint* pts = ch.pts.data();
+  uint32_t w = it.pt0;
+  for (uint32_t k = 0; k < it.figs; ++k) {
+    Fig& f = ch.figs[it.fig0 + k];
+    const uint32_t from = it.pt0 + f.start, n = f.count, start = w;
+    // Each point is stored and kept unless it repeats the last one kept.
+    uint64_t last = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      uint64_t p;
+      std::memcpy(&p, &pts[from + i], sizeof p);
+      std::memcpy(&pts[w], &p, sizeof p);
+      w += (w == start || p != last) ? 1 : 0;
+      last = p;
+    }
+    // Two points stay two and three or more stay three at least (the last one
+    // repeated): filling and closing count a figure's points.
+    while (w - start < std::min<uint32_t>(n, 3)) {
+      pts[w] = pts[w - 1];
+      ++w;
+    }
+    f.start = start - it.pt0;
+    f.count = w - start;
+  }
+  ch.pts.resize(w);
 }
 
 void Preparer::marker(Item::Kind k) {
