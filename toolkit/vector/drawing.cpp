@@ -77,7 +77,7 @@ bool objects_equal(const Content& ca, const Obj& a, const Content& cb, const Obj
       return false;
   }
   if ((a.img < 0) != (b.img < 0)) return false;
-  if (a.img >= 0 && !(ca.images[size_t(a.img)] == cb.images[size_t(b.img)])) return false;
+  if (a.img >= 0 && !(*ca.images[size_t(a.img)] == *cb.images[size_t(b.img)])) return false;
   return true;
 }
 
@@ -589,7 +589,7 @@ ZOR_EXTERN_C ZOR_EXPORT uint64_t ZOR_CALL vk_storage_bytes(const DrawingHandle* 
                c.ints.size() * 4 + c.text.size() * 2 + c.layers.size() * sizeof(Layer) +
                c.groups.size() * sizeof(Group);
   for (const Layer& l : c.layers) n += l.objs.size() * sizeof(Obj);
-  for (const Image& img : c.images)
-    n += sizeof(Image) + img.pixels.size() * 4 + img.colours.size() * 4;
+  for (const std::shared_ptr<const Image>& img : c.images)
+    n += sizeof(Image) + (img ? img->pixels.size() * 4 + img->colours.size() * 4 : 0);
   return n;
 }

@@ -196,7 +196,7 @@ std::vector<uint8_t> payload(const Content& c) {
       if (o.kind == OBJECT_TEXT) w.bytes(c.text.data() + o.aux, size_t(o.naux) * 2);
       w.u8(o.img >= 0 ? 1 : 0);
       if (o.img >= 0) {
-        const Image& img = c.images[size_t(o.img)];
+        const Image& img = *c.images[size_t(o.img)];
         w.bytes(&img.meta, sizeof img.meta);
         w.i32(img.storedWidth);
         w.i32(img.storedHeight);

@@ -397,9 +397,9 @@ int32_t store_object(Content& c, size_t li, size_t position, bool replace, const
         o.img = int32_t(c.images.size() - 1);
       }
     }
-    c.images[size_t(o.img)] = std::move(img);
+    c.images[size_t(o.img)] = std::make_shared<const Image>(std::move(img));
   } else if (o.img >= 0) {
-    c.images[size_t(o.img)] = Image{};
+    c.images[size_t(o.img)] = nullptr;
     c.freeImages.push_back(o.img);
     o.img = -1;
   }
@@ -423,7 +423,7 @@ void remove_object(Content& c, size_t li, size_t position) {
   const Obj o = layer.objs[position];
   c.garbage += vk_object_size(o.kind) + uint64_t(o.cpts) * sizeof(Point3) + uint64_t(o.caux) * 4;
   if (o.img >= 0) {
-    c.images[size_t(o.img)] = Image{};
+    c.images[size_t(o.img)] = nullptr;
     c.freeImages.push_back(o.img);
   }
   layer.objs.erase(layer.objs.begin() + std::ptrdiff_t(position));
@@ -560,7 +560,7 @@ int32_t export_object(const Content& c, size_t li, const Obj& o, ObjectRecord* o
   }
   int32_t result = failed ? RC_NO_MEMORY : RC_SUCCESS;
   if (!failed && o.img >= 0) {
-    const Image& img = c.images[size_t(o.img)];
+    const Image& img = *c.images[size_t(o.img)];
     BitmapHandle* b = image_of(&r, o.kind);
     BitmapHandle made;
     std::memset(&made, 0, sizeof made);

@@ -369,7 +369,7 @@ void Drawer::gradient(const IRect& area, const IRect& box, const Item::Gradient&
 void Drawer::pattern(const BrushInfo& b, double k) {
   (void)b;
   if (!brushOwner_ || brushOwner_->img < 0) return;
-  const Image& img = c_.images[size_t(brushOwner_->img)];
+  const Image& img = *c_.images[size_t(brushOwner_->img)];
   const int w = shown_width(img), h = shown_height(img);
   if (w <= 0 || h <= 0) return;
   composite(runs_, [&](int x, int y, uint32_t* out) {
@@ -503,7 +503,7 @@ void Drawer::raster(const RasterCorners& rc, int mode) {
 }
 
 bool Drawer::map_image(const P2 q[4]) {
-  const Image& img = c_.images[size_t(current_->img)];
+  const Image& img = *c_.images[size_t(current_->img)];
   const int w = shown_width(img), h = shown_height(img);
   if (w <= 0 || h <= 0) return false;
   // square -> quad (Heckbert): (0,0)->q0, (1,0)->q1, (1,1)->q2, (0,1)->q3

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -87,7 +88,9 @@ struct Content {
   std::vector<uint8_t> bytes;  // poly draw point types
   std::vector<int32_t> ints;   // section counts
   std::vector<char16_t> text;  // text units
-  std::vector<Image> images;
+  // Images never change in place (an object's image is replaced whole), so a
+  // copy shares them instead of copying every raster; null for a free slot.
+  std::vector<std::shared_ptr<const Image>> images;
   std::vector<int32_t> freeImages;  // image slots no object uses
   uint64_t garbage = 0;             // bytes of arrays no object uses
   // The view frame painting looks through (vk.h, "View frame"): found from the
