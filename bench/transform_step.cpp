@@ -1,9 +1,10 @@
-// One step-mode tick of the rotate dialog on the sample drawing at 100,000
-// objects, with the preview shown: the held "+ Y" button's 100 ms timer applies one
+// One step-mode tick of the rotate dialog on the sample drawing at 100,000 and at
+// 1,000,000 objects, with the preview shown: the held "+ Y" button's 100 ms timer applies one
 // rotation step to the working copy's geometry and the preview repaints it. The
 // dialog runs through Zor_VecDlgRotate under the robot (virtual clock), so the
 // time measured is the tick's own work. Reported as a fraction of the 100 ms
-// period ("period_fraction"); the goal is at most 0.5. The kernel shares the step
+// period ("period_fraction"); the goals are at most 0.5 at 100,000 objects on one
+// thread (ZOR_VK_THREADS=1) and at most 1 at 1,000,000 on all threads. The kernel shares the step
 // and the paint of a drawing this large among the processors the benchmark may run
 // on ("processors"; at most 8 are used); `taskset` or ZOR_VK_THREADS choose fewer.
 // The kernel calls alone are timed for the same drawing, the paint at the tick's
@@ -104,6 +105,7 @@ void BM_StepModeTick(benchmark::State& state) {
 }
 BENCHMARK(BM_StepModeTick)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

@@ -103,9 +103,11 @@ void Preparer::shape(const Shape& s, const Affine& xf, const Obj& o, const Objec
     }
     it.kind = s.type == ShapeType::Path ? Item::Path : Item::Dot;
     if (lit) it.light = light_factor(ch, it);
+    // Only where points must repeat: more of them than the pixels around their box.
     if (it.kind == Item::Path && ps_.mode != VK_POLYGON_POINTS &&
         (it.pen.style == gfx::PenStyle::Null ||
-         (it.pen.style == gfx::PenStyle::Solid && it.pen.width <= 1)))
+         (it.pen.style == gfx::PenStyle::Solid && it.pen.width <= 1)) &&
+        ch.pts.size() - it.pt0 > 2 * (size_t(sel_.r - sel_.l) + size_t(sel_.b - sel_.t)) + 4)
       merge_repeats(it);
     // Fills and one-pixel outlines stay within the points' box; dots reach a
     // pixel beyond it, handles three; a wide pen half its width and its square
