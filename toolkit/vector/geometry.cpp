@@ -148,9 +148,13 @@ Affine compose(const Affine& a, const Affine& b) {
 
 Affine rotation_deg(double rx, double ry, double rz) {
   Affine x, y, z;
-  const double cx = cos_deg(rx), sx = sin_deg(rx);
-  const double cy = cos_deg(ry), sy = sin_deg(ry);
-  const double cz = cos_deg(rz), sz = sin_deg(rz);
+  // One lookup per angle (the memo's place may be taken by the next one).
+  const TrigMemo& ax = memo_of(rx);
+  const double cx = ax.c, sx = ax.s;
+  const TrigMemo& ay = memo_of(ry);
+  const double cy = ay.c, sy = ay.s;
+  const TrigMemo& az = memo_of(rz);
+  const double cz = az.c, sz = az.s;
   double mx[9] = {1, 0, 0, 0, cx, -sx, 0, sx, cx};
   double my[9] = {cy, 0, sy, 0, 1, 0, -sy, 0, cy};
   double mz[9] = {cz, -sz, 0, sz, cz, 0, 0, 0, 1};

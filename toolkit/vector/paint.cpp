@@ -6,6 +6,8 @@
 // schedule.
 #include <zor/gfx.h>
 
+#include <algorithm>
+
 #include "paint.h"
 #include "parallel.h"
 
@@ -18,11 +20,14 @@ void paint_in_order(ZorDC dc, const PaintSetup& ps, const Affine& xf, double ppu
   Preparer prep(ps, walker);
   Drawer drawer(ps, dc, clip);
   prep.out = &ch;
-  prep.added = [&] {
-    drawer.draw(ch, ch.items.back());
+  // A few objects are prepared, then drawn while their items are at hand.
+  constexpr size_t kBatch = 64;
+  const size_t objects = walker.top_count(true, 0);
+  for (size_t from = 0; from < objects; from += kBatch) {
+    walker.walk_range(prep, xf, true, 0, ppu, from, std::min(objects, from + kBatch));
+    for (const Item& it : ch.items) drawer.draw(ch, it);
     ch.clear();
-  };
-  walker.walk(prep, xf, true, 0, ppu);
+  }
 }
 
 }  // namespace vk

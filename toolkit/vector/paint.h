@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -239,8 +238,6 @@ class Preparer : public ShapeSink {
   Preparer(const PaintSetup& ps, const Walker& w) : ps_(ps), proj_(ps.proj), walker_(w) {}
   Chunk* out = nullptr;
   RowCost* cost = nullptr;  // when given, each item's drawing work is noted
-  // Called after each item is added (painting object after object draws it there).
-  std::function<void()> added;
 
   void begin_layer(const Layer&) override { marker(Item::BeginLayer); }
   void end_layer(const Layer&) override { marker(Item::EndLayer); }

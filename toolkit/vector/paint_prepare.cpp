@@ -78,17 +78,17 @@ void Preparer::shape(const Shape& s, const Affine& xf, const Obj& o, const Objec
   it.pt0 = uint32_t(ch.pts.size());
   it.fig0 = uint32_t(ch.figs.size());
   it.figs = uint32_t(s.figs.size());
+  size_t total = 0;
+  for (const Figure& f : s.figs) total += f.pts.size();
+  ch.pts.resize(it.pt0 + total);  // once for the whole shape
+  if (lit) cam_.resize(total);
+  size_t at = it.pt0;
   for (const Figure& f : s.figs) {
-    const size_t at = ch.pts.size(), n = f.pts.size();
+    const size_t n = f.pts.size();
     ch.figs.push_back({uint32_t(at - it.pt0), uint32_t(n), f.closed});
-    ch.pts.resize(at + n);
-    V3* cam = nullptr;
-    if (lit) {
-      cam_.resize(cam_.size() + n);
-      cam = cam_.data() + cam_.size() - n;
-    }
-    project(xf, f.pts.data(), n, ch.pts.data() + at, cam);
+    project(xf, f.pts.data(), n, ch.pts.data() + at, lit ? cam_.data() + (at - it.pt0) : nullptr);
     for (size_t i = at; i < at + n; ++i) track(ch.pts[i]);
+    at += n;
   }
   const bool points = ch.pts.size() > it.pt0;
   if (r->header.kind == OBJECT_POLYDRAW && (r->header.flags & OBJF_CLIP_REGION)) {
@@ -129,7 +129,6 @@ void Preparer::shape(const Shape& s, const Affine& xf, const Obj& o, const Objec
   ch.rows.push_back(it.kind == Item::ClipRegion ? Rows{INT_MIN, INT_MAX}
                                                 : Rows{it.reach.t, it.reach.b});
   if (cost && it.kind != Item::ClipRegion) cost->add(it.reach);
-  if (added) added();
 }
 
 void Preparer::merge_repeats(const Item& it) {
@@ -166,7 +165,6 @@ void Preparer::marker(Item::Kind k) {
   it.kind = k;
   out->items.push_back(it);
   out->rows.push_back({INT_MIN, INT_MAX});
-  if (added) added();
 }
 
 void Preparer::unwind(const Item& it) {
