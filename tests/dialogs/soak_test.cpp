@@ -440,7 +440,16 @@ struct Call {
   ObjectRecord record{};
   ObjectKind record_kind = 0;  // nonzero: `record` is the caller's, released after the run
 
+  const char* fault = nullptr;  // a kernel operation that fails once, when armed
+
   bool chance(int percent) { return int((*rng)() % 100) < percent; }
+  // Called by each row just before its export: the failure is meant for the
+  // export's own calls.
+  void arm() {
+    if (!fault) return;
+    g_story.add(std::string("the next ") + fault + " fails");
+    vk_inject_fault(fault, RC_VECTOR_LOCKED);
+  }
   template <typename T>
   T* maybe(T& value) {
     if (!chance(50)) return nullptr;
@@ -555,6 +564,7 @@ int32_t object_sheet(Call& c, ObjectKind kind) {
               ((c.flags & DLGF_APPLY) ? " DLGF_APPLY" : "") +
               ((c.flags & DLGF_HELP) ? " DLGF_HELP" : ""));
   ObjectRef added{};
+  c.arm();
   return edit ? Zor_VecDlgEditObject(c.owner, c.d, &ref, kind, record, c.flags, help, nullptr)
               : Zor_VecDlgNewObject(c.owner, c.d, VK_PLACE_TOP, kind, record,
                                     c.chance(50) ? &added : nullptr, c.flags, help, nullptr);
@@ -568,6 +578,7 @@ uint32_t random_flags(Call& c) {
   if (c.chance(30)) f |= DLGF_INCREMENTAL;  // DLGF_UNIQUE_NAME for layers and groups
   if (c.chance(30)) f |= DLGF_HELP;
   g_story.add("flags " + std::to_string(f));
+  c.arm();
   return c.flags = f;
 }
 
@@ -698,8 +709,46 @@ const std::map<std::string, uint64_t> kFamilyRuns = {{"Layers", 1500},
 
 // ---- The soak ----------------------------------------------------------------------------
 
+// What the vetoing listener answers a before-notice it refuses.
+constexpr int32_t kVeto = -4242;
+int32_t ZOR_CALL veto_some(DrawingHandle*, const ChangeNotice*, void* rng) {
+  return (*static_cast<Rng*>(rng))() % 2 ? kVeto : RC_SUCCESS;
+}
+
+// Kernel operations the dialogs call that may fail once (RC_VECTOR_LOCKED).
+const char* const kFailingOperations[] = {"vk_copy_drawing",
+                                          "vk_init_drawing",
+                                          "vk_get_object",
+                                          "vk_add_object",
+                                          "vk_set_object",
+                                          "vk_add_layer",
+                                          "vk_set_layer_info",
+                                          "vk_set_active_layer",
+                                          "vk_delete_layer",
+                                          "vk_add_group",
+                                          "vk_set_group_info",
+                                          "vk_delete_group",
+                                          "vk_set_camera",
+                                          "vk_rotate",
+                                          "vk_scale",
+                                          "vk_translate",
+                                          "vk_set_view_mode",
+                                          "vk_set_use_lights",
+                                          "vk_set_polygon_mode",
+                                          "vk_set_ambient_colour",
+                                          "vk_set_hit_test_options",
+                                          "vk_get_bounds",
+                                          "vk_paint",
+                                          "vk_get_layer_info",
+                                          "vk_get_group_info",
+                                          "vk_find_layer",
+                                          "vk_find_group",
+                                          "vk_set_viewport"};
+
 bool documented(int32_t rc) {
   switch (rc) {
+    case kVeto:
+    case RC_VECTOR_LOCKED:
     case RC_SUCCESS:
     case RC_USER_ABORT:
     case RC_LAYER_EXISTS:
@@ -811,16 +860,32 @@ class Soak : public ::testing::TestWithParam<const char*> {
       Zor_VecDlgSetFont(font.get());
     }
 
+    // Now and then the kernel or the application says no: a locked drawing, a
+    // listener that vetoes some changes, an operation that fails once.
+    const int hazard = int(rng() % 100);
+    if (hazard < 6) {
+      g_story.add("the drawing is locked");
+      vk_set_locked(&d, 1);
+    } else if (hazard < 12) {
+      g_story.add("a listener vetoes some changes");
+      vk_set_change_listener(&d, veto_some, &rng);
+    }
+
     Call call;
     call.d = &d;
     call.owner = owner;
     call.rng = &rng;
+    if (hazard >= 12 && hazard < 20)
+      call.fault = kFailingOperations[rng() % std::size(kFailingOperations)];
     int32_t rc = 0;
     try {
       rc = row.run(call);
     } catch (...) {
       failures.push_back("an exception left the export");
     }
+    vk_clear_faults();
+    vk_set_change_listener(&d, nullptr, nullptr);
+    vk_set_locked(&d, 0);
     g_story.add("answered " + describe_code(rc));
     ++outcomes[describe_code(rc)];
     robot::set_failure_listener(nullptr);
@@ -828,12 +893,17 @@ class Soak : public ::testing::TestWithParam<const char*> {
     for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
       Zor_VecDlgSetString(it->first, it->second.c_str());
 
-    if (!documented(rc)) failures.push_back("undocumented result " + std::to_string(rc));
+    // A dialog that could not start (a kernel call of its start failed) ends with
+    // RC_NO_MEMORY.
+    if (!documented(rc) && !(call.fault && rc == RC_NO_MEMORY))
+      failures.push_back("undocumented result " + std::to_string(rc));
     if (ui::top_level_windows() != std::vector<ZorWnd>{owner})
       failures.push_back("a window outlived the export");
     if (!ui::is_enabled(owner)) failures.push_back("the caller's window was left disabled");
     if (rc != RC_SUCCESS) {
       if (vk_drawings_equal(&d, &before) != 1) failures.push_back("the drawing changed");
+    }
+    if (rc == RC_USER_ABORT) {
       // After an OK that a page refused, Cancel leaves in the record what the pages
       // before the refusing one applied: a fault being mended on its own, so the
       // record is not compared after such runs until then.
@@ -848,7 +918,8 @@ class Soak : public ::testing::TestWithParam<const char*> {
         for (const auto& [at, n] : k.ignored) std::memcpy(now.data() + at, was.data() + at, n);
         if (now != was) failures.push_back("the caller's record changed");
       }
-    } else {
+    }
+    if (rc == RC_SUCCESS) {
       const std::string path = (folder / "saved.vkd").string();
       DrawingHandle loaded{};
       vk_init_drawing(&loaded);
