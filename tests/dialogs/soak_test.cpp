@@ -376,7 +376,9 @@ struct Monkey {
     }
     for (int attempt = 0; attempt < 4 && up(dlg); ++attempt) {
       g_story.add("still up");
-      if (attempt == 0 && shown(ui::kIdCancel)) {
+      if (attempt == 0 && shown(ui::kIdOk) && chance(30)) {
+        robot::click(dlg, ui::kIdOk);  // the same OK again
+      } else if (attempt == 0 && shown(ui::kIdCancel)) {
         robot::click(dlg, ui::kIdCancel);
       } else if (attempt == 1 && close_box) {
         robot::close(dlg);
@@ -936,6 +938,14 @@ class Soak : public ::testing::TestWithParam<const char*> {
         failures.push_back("the loaded drawing does not paint");
       gfx::delete_dc(dc);
       vk_free_drawing(&loaded);
+    }
+    if (rc == RC_SUCCESS && call.record_kind) {
+      // The record OK handed back is one the kernel takes as it stands.
+      const int32_t added =
+          vk_add_object(&d, VK_PLACE_TOP, call.record_kind, &call.record, nullptr);
+      if (added != RC_SUCCESS && added != RC_LAYER_LOCKED)
+        failures.push_back("the kernel refuses the record OK handed back: " +
+                           std::to_string(added));
     }
     if (call.record_kind) vk_free_object(call.record_kind, &call.record);
     vk_free_drawing(&before);
