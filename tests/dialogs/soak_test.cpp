@@ -149,7 +149,8 @@ std::string name_of(ZorWnd w) {
   return s;
 }
 
-// Notes an OK command reaching the object sheet (a click, Enter, a mnemonic).
+// Notes an OK command reaching the object sheet (a click, Enter, a mnemonic), to
+// count the runs that Cancel after an OK a page refused.
 ui::WndProc g_sheet_proc = nullptr;
 bool g_sheet_ok = false;
 ui::LResult sheet_spy(ZorWnd w, uint32_t msg, ui::WParam wp, ui::LParam lp) {
@@ -890,6 +891,7 @@ class Soak : public ::testing::TestWithParam<const char*> {
     vk_set_locked(&d, 0);
     g_story.add("answered " + describe_code(rc));
     ++outcomes[describe_code(rc)];
+    if (g_sheet_ok && rc == RC_USER_ABORT) ++outcomes["Cancel, of them after a refused OK"];
     robot::set_failure_listener(nullptr);
     Zor_VecDlgSetFont(nullptr);
     for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
@@ -906,13 +908,7 @@ class Soak : public ::testing::TestWithParam<const char*> {
       if (vk_drawings_equal(&d, &before) != 1) failures.push_back("the drawing changed");
     }
     if (rc == RC_USER_ABORT) {
-      // After an OK that a page refused, Cancel leaves in the record what the pages
-      // before the refusing one applied: a fault being mended on its own, so the
-      // record is not compared after such runs until then.
-      const bool refused_ok = g_sheet_ok && rc == RC_USER_ABORT;
-      if (refused_ok) ++outcomes["Cancel, of them after a refused OK"];
       for (const Kept& k : call.kept) {
-        if (refused_ok) break;
         if (k.member && pointer_in(k.member) != k.at) continue;
         std::vector<unsigned char> now(static_cast<const unsigned char*>(k.at),
                                        static_cast<const unsigned char*>(k.at) + k.bytes.size());
