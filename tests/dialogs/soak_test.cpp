@@ -116,6 +116,15 @@ const std::u16string& random_text(Rng& rng) {
                                                     u"-0",
                                                     u"1E5",
                                                     u"9.99999999999999999",
+                                                    u"%s",
+                                                    u"%d%s%d%s%n",
+                                                    u"%",
+                                                    u"100%",
+                                                    u"%1$s",
+                                                    u"%.999999d",
+                                                    u"%*d",
+                                                    u"%-9999999s",
+                                                    u"\t&&&",
                                                     std::u16string(300, u'9'),
                                                     std::u16string(50, u'\u00df')};
   return texts[rng() % texts.size()];
@@ -397,6 +406,15 @@ struct Monkey {
                 ui::to_utf8(ui::get_text(dlg)) + "\"");
     if (ui::dialog_template_id(dlg) == ui::kPropertySheetTemplateId)
       g_sheet_proc = ui::set_window_proc(dlg, sheet_spy);
+    // In a file chooser a person mostly names one of the folder's files.
+    const uint32_t id = ui::dialog_template_id(dlg);
+    if ((id == FD_OPEN_TEMPLATE_ID || id == FD_DRAWING_TEMPLATE_ID) && chance(60)) {
+      static const char16_t* const names[] = {u"picture.png", u"picture.png", u"sample.vkd",
+                                              u"notes.txt",   u"missing.png", u".."};
+      const char16_t* name = names[pick(int(std::size(names)))];
+      g_story.add("file name " + ui::to_utf8(name));
+      robot::set_edit_text(dlg, FD_ID_NAME, name);
+    }
     const int count = depth == 1 ? pick(60) : depth == 2 ? pick(12) : 0;
     for (int i = 0; i < count && up(dlg); ++i) {
       note_page(dlg);
@@ -589,6 +607,7 @@ struct Row {
   const char* family;
   const char* name;
   int32_t (*run)(Call& c);
+  bool commits = false;  // OK changes the drawing without DLGF_APPLY too
 };
 
 #define OBJECT_ROW(family, kind)                                 \
@@ -616,7 +635,8 @@ const Row kRows[] = {
                                   c.maybe(c.ints[0]), f, help, nullptr);
      }},
     {"Layers", "EditAllLayers",
-     [](Call& c) { return Zor_VecDlgEditAllLayers(c.owner, c.d, random_flags(c), help, nullptr); }},
+     [](Call& c) { return Zor_VecDlgEditAllLayers(c.owner, c.d, random_flags(c), help, nullptr); },
+     true},
     {"Layers", "NewGroup",
      [](Call& c) {
        name(c.group.name, u"Soak");
@@ -633,7 +653,8 @@ const Row kRows[] = {
                                   nullptr);
      }},
     {"Layers", "EditAllGroups",
-     [](Call& c) { return Zor_VecDlgEditAllGroups(c.owner, c.d, random_flags(c), help, nullptr); }},
+     [](Call& c) { return Zor_VecDlgEditAllGroups(c.owner, c.d, random_flags(c), help, nullptr); },
+     true},
     {"View", "Render",
      [](Call& c) {
        c.ints[0] = 1;
@@ -839,8 +860,8 @@ class Soak : public ::testing::TestWithParam<const char*> {
     // Now and then odd texts in a few slots and a font of the caller's.
     std::vector<std::pair<uint32_t, std::u16string>> replaced;
     gfx::UniqueFont font;
-    if (rng() % 10 == 0) {
-      for (int i = 0; i < 3; ++i) {
+    if (rng() % 5 == 0) {
+      for (int i = 0, n = 1 + int(rng() % 12); i < n; ++i) {
         const uint32_t slot = uint32_t(rng() % DLG_STRING_COUNT);
         int32_t length = 0;
         Zor_VecDlgGetStringLen(slot, &length);
@@ -904,9 +925,10 @@ class Soak : public ::testing::TestWithParam<const char*> {
     if (ui::top_level_windows() != std::vector<ZorWnd>{owner})
       failures.push_back("a window outlived the export");
     if (!ui::is_enabled(owner)) failures.push_back("the caller's window was left disabled");
-    if (rc != RC_SUCCESS) {
-      if (vk_drawings_equal(&d, &before) != 1) failures.push_back("the drawing changed");
-    }
+    // Without DLGF_APPLY only the lists of layers and groups change the drawing.
+    const bool may_change = rc == RC_SUCCESS && ((call.flags & DLGF_APPLY) || row.commits);
+    if (!may_change && vk_drawings_equal(&d, &before) != 1)
+      failures.push_back("the drawing changed");
     if (rc == RC_USER_ABORT) {
       for (const Kept& k : call.kept) {
         if (k.member && pointer_in(k.member) != k.at) continue;
