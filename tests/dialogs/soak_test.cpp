@@ -1,26 +1,37 @@
 // The monkey soak: a seeded robot plays random sequences of input in every dialog
 // of the library and on every page of every object kind: clicks anywhere in the
-// dialog (mostly on controls), double-clicks, keys (Tab, arrows, Enter, Escape,
-// Space, F1, Ctrl+Tab, mnemonics), texts (digits, signs, decimal points, huge
-// numbers, nothing, non-ASCII), holds of up-down buttons, list, combo and tab
+// dialog (mostly on controls), double-clicks, drags, keys (Tab, arrows, Enter,
+// Escape, Space, F1, Ctrl+Tab, mnemonics), texts (digits, signs, decimal points,
+// huge numbers, nothing, non-ASCII), holds of up-down buttons, list, combo and tab
 // choices. Every dialog a dialog opens (message boxes, the colour, file and font
 // choosers, nested property dialogs) is answered the same way, and each ends with
-// Cancel, the close box or OK. After each run:
+// Cancel, the close box or OK. Some runs start with odd texts in the string slots
+// or a font of the caller's, a locked drawing, a listener that vetoes changes or a
+// kernel call that fails once. After each run:
 //   - the export returned a documented code and let no exception out;
 //   - no window is left but the caller's, which is enabled again;
 //   - the imaging kernel's books balance (no block left, none freed twice) once the
 //     caller's record is released; LeakSanitizer checks the rest at exit;
 //   - after Cancel (or any answer but success) the drawing is as it was, and so are
-//     the caller's records, but for the colours the pages store at once;
-//   - after OK the drawing saves, loads back equal and paints.
-// A failure prints the run's seed and its actions; ZOR_SOAK_SEED=<seed> replays that
-// one run (in whichever test runs it), ZOR_SOAK_RUNS=<n> sets the runs of a family.
+//     the caller's records after Cancel, but for the colours the pages store at
+//     once; without DLGF_APPLY an OK changes no drawing either (the lists of
+//     layers and groups aside, which commit their working copy);
+//   - after OK the drawing saves, loads back equal and paints, and an object record
+//     OK handed back is one the kernel takes.
+// A failure prints the run's seed and its actions (a crash prints them too);
+// ZOR_SOAK_SEED=<seed> replays that one run (in whichever test runs it),
+// ZOR_SOAK_RUNS=<n> sets the runs of each family and ZOR_SOAK_BASE=<n> makes other
+// runs than CI's, for longer soaks by hand.
 //
-// The table kRows holds every export that shows a dialog, and one row per object
-// kind; a run's seed chooses the row (its high bits) and everything else.
+// The table kRows holds every export that shows a dialog, one row per object kind
+// and one for the exports without a dialog; a run's seed chooses the row (its high
+// bits) and everything else. Each family of rows is a test of its own, so ctest
+// runs them side by side.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#include <zor/cd.h>
+#include <zor/fd.h>
 #include <zor/gfx.h>
 #include <zor/ik.h>
 #include <zor/robot.h>
@@ -29,8 +40,6 @@
 #include <zor/ui_fontdlg.h>
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
-#include <zor/cd.h>
-#include <zor/fd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -655,6 +664,25 @@ const Row kRows[] = {
     {"Layers", "EditAllGroups",
      [](Call& c) { return Zor_VecDlgEditAllGroups(c.owner, c.d, random_flags(c), help, nullptr); },
      true},
+    // The exports without a dialog (the texts and the font are replaced in some
+    // runs of every family): the old interface's call shows nothing whatever its
+    // arguments, and attaches beyond the first only count.
+    {"Layers", "ObjectAttributesAndAttach",
+     [](Call& c) {
+       uintptr_t a[11];
+       for (uintptr_t& v : a) v = uintptr_t((*c.rng)());
+       if (Zor_VecDlgObjectAttributes(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
+                                      a[10]) != RC_SUCCESS)
+         return RC_INVALID_PARAMETER;
+       const uint32_t thread = (*c.rng)() % 2 ? DLL_REASON_THREAD_ATTACH : DLL_REASON_THREAD_DETACH;
+       if (DllMain(nullptr, DLL_REASON_PROCESS_ATTACH, nullptr) != 1 ||
+           DllMain(nullptr, thread, nullptr) != 1 ||
+           DllMain(nullptr, DLL_REASON_PROCESS_DETACH, nullptr) != 1)
+         return RC_INVALID_PARAMETER;
+       // The library works on as before.
+       return Zor_VecDlgEditAllLayers(c.owner, c.d, random_flags(c), help, nullptr);
+     },
+     true},
     {"View", "Render",
      [](Call& c) {
        c.ints[0] = 1;
@@ -1028,7 +1056,7 @@ TEST_P(Soak, RandomRuns) {
               static_cast<unsigned long long>(monkey.actions),
               static_cast<unsigned long long>(monkey.not_done));
   for (const auto& [name, n] : per_row)
-    std::printf("  %-22s %llu runs\n", name.c_str(), static_cast<unsigned long long>(n));
+    std::printf("  %-26s %llu runs\n", name.c_str(), static_cast<unsigned long long>(n));
   for (const auto& [what, n] : outcomes)
     std::printf("  answered %-12s %llu\n", what.c_str(), static_cast<unsigned long long>(n));
   for (const auto& [caption, n] : monkey.dialogs)
@@ -1043,7 +1071,7 @@ TEST_P(Soak, RandomRuns) {
         EXPECT_TRUE(seen) << row << ": tab " << i << " never current";
       }
     }
-    std::printf("  %-22s tabs current:%s\n", row.c_str(), made.c_str());
+    std::printf("  %-26s tabs current:%s\n", row.c_str(), made.c_str());
   }
 }
 
