@@ -255,6 +255,11 @@ struct Monkey {
     robot::choose_item(parent, id, index);
   }
 
+  static bool ends(ZorWnd c) {
+    const uint32_t id = ui::get_id(c);
+    return ui::is_class(c, ui::kClassButton) && (id == ui::kIdOk || id == ui::kIdCancel);
+  }
+
   void press_key() {
     static const struct {
       uint32_t key, mods;
@@ -277,7 +282,12 @@ struct Monkey {
                 {ui::kKeyF1, 0, "F1"},
                 {ui::kKeyBack, 0, "Backspace"},
                 {ui::kKeyDelete, 0, "Delete"}};
-    const auto& k = keys[pick(int(std::size(keys)))];
+    // Enter and Escape, which mostly end the dialog, less often than the others.
+    auto pick_key = [&] { return &keys[pick(int(std::size(keys)))]; };
+    const auto* chosen = pick_key();
+    if ((chosen->key == ui::kKeyEnter || chosen->key == ui::kKeyEscape) && chance(70))
+      chosen = pick_key();
+    const auto& k = *chosen;
     g_story.add(std::string("key ") + k.name);
     robot::key(k.key, k.mods);
   }
@@ -295,7 +305,9 @@ struct Monkey {
   void act(ZorWnd dlg) {
     ++actions;
     const std::vector<ZorWnd> all = controls(dlg);
-    const ZorWnd c = all.empty() ? dlg : all[size_t(pick(int(all.size())))];
+    // Mostly not the buttons that end the dialog, so runs get deep.
+    ZorWnd c = all.empty() ? dlg : all[size_t(pick(int(all.size())))];
+    if (ends(c) && chance(80)) c = all[size_t(pick(int(all.size())))];
     const bool sheet = ui::dialog_template_id(dlg) == ui::kPropertySheetTemplateId;
     const int roll = pick(100);
     if (sheet && roll < 12) {
@@ -424,7 +436,7 @@ struct Monkey {
       g_story.add("file name " + ui::to_utf8(name));
       robot::set_edit_text(dlg, FD_ID_NAME, name);
     }
-    const int count = depth == 1 ? pick(60) : depth == 2 ? pick(12) : 0;
+    const int count = depth == 1 ? pick(80) : depth == 2 ? pick(16) : pick(3);
     for (int i = 0; i < count && up(dlg); ++i) {
       note_page(dlg);
       act(dlg);
