@@ -481,6 +481,7 @@ struct Call {
   CameraInfo camera{};
   ObjectRecord record{};
   ObjectKind record_kind = 0;  // nonzero: `record` is the caller's, released after the run
+  int32_t kept_layer_reserved = 0, kept_group_reserved = 0;
 
   const char* fault = nullptr;  // a kernel operation that fails once, when armed
 
@@ -497,6 +498,11 @@ struct Call {
     if (!chance(50)) return nullptr;
     keep(&value, sizeof value);
     return &value;
+  }
+  bool given(const void* at) const {
+    for (const Kept& k : kept)
+      if (k.at == at) return true;
+    return false;
   }
   Kept& keep(const void* at, size_t n) {
     const auto* p = static_cast<const unsigned char*>(at);
@@ -629,7 +635,39 @@ struct Row {
   const char* name;
   int32_t (*run)(Call& c);
   bool commits = false;  // OK changes the drawing without DLGF_APPLY too
+  // What OK must hand back in the caller's records: null when it is sound, else
+  // what is wrong.
+  const char* (*handed_back)(const Call& c) = nullptr;
 };
+
+bool within(double v, double low, double high) {
+  return v >= low && v <= high;  // false for NaN too
+}
+bool within(const Point3& p, double low, double high) {
+  return within(p.x, low, high) && within(p.y, low, high) && within(p.z, low, high);
+}
+// A name of 1 to 40 characters with its terminator.
+bool sound_name(const char16_t (&name)[VK_NAME_CHARS + 1]) {
+  return name[0] != 0 && std::char_traits<char16_t>::find(name, VK_NAME_CHARS + 1, 0) != nullptr;
+}
+
+const char* layer_back(const Call& c) {
+  if (c.given(&c.layer) && (!sound_name(c.layer.name) || c.layer.reserved != c.kept_layer_reserved))
+    return "the layer record handed back is not sound";
+  if (c.given(&c.ints[0]) && c.ints[0] != 0 && c.ints[0] != 1) return "active is neither 0 nor 1";
+  return nullptr;
+}
+const char* group_back(const Call& c) {
+  if (c.given(&c.group) && (!sound_name(c.group.name) || c.group.reserved != c.kept_group_reserved))
+    return "the group record handed back is not sound";
+  return nullptr;
+}
+// The set modes' amounts within their limits (step mode leaves them).
+const char* amount_within(const Call& c, double low, double high) {
+  if ((c.flags & DLGF_INCREMENTAL) || !c.given(&c.amount) || within(c.amount, low, high))
+    return nullptr;
+  return "the amount handed back is outside its limits";
+}
 
 #define OBJECT_ROW(family, kind)                                 \
   {                                                              \
@@ -642,19 +680,23 @@ const Row kRows[] = {
        name(c.layer.name, u"Soak");
        c.layer.size = sizeof c.layer;
        c.layer.visible = 1;
+       c.layer.reserved = c.kept_layer_reserved = 0x5A5A;
        c.ints[0] = 1;
        const uint32_t f = random_flags(c);
        return Zor_VecDlgNewLayer(c.owner, c.d, c.maybe(c.layer), &c.layer_handle,
                                  c.maybe(c.ints[0]), f, help, nullptr);
-     }},
+     },
+     false, layer_back},
     {"Layers", "EditLayer",
      [](Call& c) {
        c.layer_handle = layer_at(c.d, int32_t((*c.rng)() % 5));
        vk_get_layer_info(c.d, &c.layer_handle, &c.layer);
+       c.kept_layer_reserved = c.layer.reserved;
        const uint32_t f = random_flags(c);
        return Zor_VecDlgEditLayer(c.owner, c.d, &c.layer_handle, c.maybe(c.layer),
                                   c.maybe(c.ints[0]), f, help, nullptr);
-     }},
+     },
+     false, layer_back},
     {"Layers", "EditAllLayers",
      [](Call& c) { return Zor_VecDlgEditAllLayers(c.owner, c.d, random_flags(c), help, nullptr); },
      true},
@@ -662,17 +704,21 @@ const Row kRows[] = {
      [](Call& c) {
        name(c.group.name, u"Soak");
        c.group.size = sizeof c.group;
+       c.group.reserved = c.kept_group_reserved = 0x5A5A;
        const uint32_t f = random_flags(c);
        return Zor_VecDlgNewGroup(c.owner, c.d, c.maybe(c.group), &c.group_handle, f, help, nullptr);
-     }},
+     },
+     false, group_back},
     {"Layers", "EditGroup",
      [](Call& c) {
        c.group_handle = group_at(c.d, int32_t((*c.rng)() % 2));
        vk_get_group_info(c.d, &c.group_handle, &c.group);
+       c.kept_group_reserved = c.group.reserved;
        const uint32_t f = random_flags(c);
        return Zor_VecDlgEditGroup(c.owner, c.d, &c.group_handle, c.maybe(c.group), f, help,
                                   nullptr);
-     }},
+     },
+     false, group_back},
     {"Layers", "EditAllGroups",
      [](Call& c) { return Zor_VecDlgEditAllGroups(c.owner, c.d, random_flags(c), help, nullptr); },
      true},
@@ -703,18 +749,34 @@ const Row kRows[] = {
        const uint32_t f = random_flags(c);
        return Zor_VecDlgRender(c.owner, c.d, c.maybe(c.ints[0]), c.maybe(c.colour),
                                c.maybe(c.ints[2]), f, help, nullptr);
+     },
+     false,
+     [](const Call& c) -> const char* {
+       if (c.given(&c.ints[0]) && c.ints[0] != 0 && c.ints[0] != 1) return "use of lights";
+       if (c.given(&c.ints[2]) && !within(c.ints[2], 0, 3)) return "polygon mode";
+       return nullptr;
      }},
     {"View", "ViewMode",
      [](Call& c) {
        c.ints[0] = 1;
        const uint32_t f = random_flags(c);
        return Zor_VecDlgViewMode(c.owner, c.d, c.maybe(c.ints[0]), f, help, nullptr);
+     },
+     false,
+     [](const Call& c) -> const char* {
+       return c.given(&c.ints[0]) && c.ints[0] != 0 && c.ints[0] != 1 ? "view mode" : nullptr;
      }},
     {"View", "HitTest",
      [](Call& c) {
        c.hit = {7, 5, HITTEST_CLOSED_FIGURES};
        const uint32_t f = random_flags(c);
        return Zor_VecDlgHitTest(c.owner, c.d, c.maybe(c.hit), f, help, nullptr);
+     },
+     false,
+     [](const Call& c) -> const char* {
+       return c.given(&c.hit) && (c.hit.reserved != 7 || (c.hit.hitFlags & ~3u))
+                  ? "hit test options: reserved or unknown bits"
+                  : nullptr;
      }},
     {"View", "Rotate",
      [](Call& c) {
@@ -722,14 +784,16 @@ const Row kRows[] = {
        const uint32_t f = random_flags(c);
        return Zor_VecDlgRotate(c.owner, c.d, c.maybe(c.amount), c.maybe(c.reference), f, help,
                                nullptr);
-     }},
+     },
+     false, [](const Call& c) { return amount_within(c, 0, 360); }},
     {"View", "Scale",
      [](Call& c) {
        c.amount.x = c.amount.y = c.amount.z = 2;
        const uint32_t f = random_flags(c);
        return Zor_VecDlgScale(c.owner, c.d, c.maybe(c.amount), c.maybe(c.reference), f, help,
                               nullptr);
-     }},
+     },
+     false, [](const Call& c) { return amount_within(c, 0.1, 100); }},
     {"View", "Translate",
      [](Call& c) {
        c.amount.y = 1;
@@ -742,6 +806,14 @@ const Row kRows[] = {
        vk_get_camera(c.d, &c.camera);
        const uint32_t f = random_flags(c);
        return Zor_VecDlgCamera(c.owner, c.d, c.maybe(c.camera), f, help, nullptr);
+     },
+     false,
+     [](const Call& c) -> const char* {
+       return c.given(&c.camera) &&
+                      !(within(c.camera.theta, 0, 360) && within(c.camera.phi, 0, 360) &&
+                        within(c.camera.distance, 0, 1000000))
+                  ? "the camera handed back is outside its limits"
+                  : nullptr;
      }},
     OBJECT_ROW("FixedShapes", OBJECT_VERTEX),
     OBJECT_ROW("FixedShapes", OBJECT_LINE),
@@ -996,6 +1068,9 @@ class Soak : public ::testing::TestWithParam<const char*> {
         failures.push_back("the loaded drawing does not paint");
       gfx::delete_dc(dc);
       vk_free_drawing(&loaded);
+    }
+    if (rc == RC_SUCCESS && row.handed_back) {
+      if (const char* wrong = row.handed_back(call)) failures.push_back(wrong);
     }
     if (rc == RC_SUCCESS && call.record_kind) {
       // The record OK handed back is one the kernel takes as it stands.
