@@ -962,6 +962,7 @@ class Soak : public ::testing::TestWithParam<const char*> {
                        [&monkey, &dialog](ZorWnd dlg) { monkey.play(dlg, dialog.name); });
     const ZorWnd owner = ui::create_window(
         ui::kClassStatic, u"Caller", ui::kWsPopup | ui::kWsVisible, 0, 40, 40, 640, 480, 0, 0, 0);
+    ui::set_active_window(owner);
     DrawingHandle d{}, before{};
     vk_init_drawing(&d);
     vk_copy_drawing(&d, &sample, VK_COPY_NEW);
@@ -1037,6 +1038,8 @@ class Soak : public ::testing::TestWithParam<const char*> {
     if (ui::top_level_windows() != std::vector<ZorWnd>{owner})
       failures.push_back("a window outlived the export");
     if (!ui::is_enabled(owner)) failures.push_back("the caller's window was left disabled");
+    if (ui::get_active_window() != owner)
+      failures.push_back("the caller's window is not active again");
     // Without DLGF_APPLY only the lists of layers and groups change the drawing.
     const bool may_change = rc == RC_SUCCESS && ((call.flags & DLGF_APPLY) || row.commits);
     if (!may_change && vk_drawings_equal(&d, &before) != 1)
