@@ -27,6 +27,7 @@
 // and one for the exports without a dialog; a run's seed chooses the row (its high
 // bits) and everything else. Each family of rows is a test of its own, so ctest
 // runs them side by side.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -88,6 +89,14 @@ void on_signal(int sig) {
 }
 void install_death_reports() {
   if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(print_story);
+  // The undefined-behaviour checker may be a runtime of its own, with its own
+  // callback.
+  if (void* ubsan = dlopen("libubsan.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+    using SetCallback = void (*)(void (*)());
+    if (auto set = reinterpret_cast<SetCallback>(dlsym(ubsan, "__sanitizer_set_death_callback")))
+      set(print_story);
+    dlclose(ubsan);
+  }
   for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) signal(sig, on_signal);
 }
 
@@ -601,8 +610,24 @@ int32_t object_sheet(Call& c, ObjectKind kind) {
   c.flags = (c.chance(50) ? DLGF_APPLY : 0) | (c.chance(30) ? DLGF_HELP : 0);
   ObjectRecord* record = nullptr;
   if (c.chance(50)) {
-    // The caller's record: the drawing's object of the kind, as a caller fetches it.
-    if (vk_get_object(c.d, &ref, kind, &c.record) != RC_SUCCESS) return -999;
+    // The caller's record: the drawing's object of the kind, as a caller fetches
+    // it, or (in a drawing without one) a plain record of the caller's own.
+    if (vk_get_object(c.d, &ref, kind, &c.record) != RC_SUCCESS) {
+      vk_init_object(&c.record);
+      c.record.header.size = vk_object_size(kind);
+      c.record.header.kind = kind;
+      c.record.header.rasterOp = 13;
+      if (kind == OBJECT_RASTER) c.record.raster.image.size = sizeof(RasterImage);
+      if (PenInfo* pen = vk_object_pen(&c.record)) {
+        pen->size = sizeof(PenInfo);
+        pen->width = 1;
+        pen->extended = 1;
+      }
+      if (BrushInfo* brush = vk_object_brush(&c.record)) {
+        brush->size = sizeof(BrushInfo);
+        brush->kind = BRUSH_STANDARD;
+      }
+    }
     c.record_kind = kind;
     keep_record(c, kind);
     record = &c.record;
@@ -965,7 +990,22 @@ class Soak : public ::testing::TestWithParam<const char*> {
     ui::set_active_window(owner);
     DrawingHandle d{}, before{};
     vk_init_drawing(&d);
-    vk_copy_drawing(&d, &sample, VK_COPY_NEW);
+    // Mostly the sample; now and then an empty drawing, or one with a locked layer.
+    const int drawing = int(rng() % 100);
+    const bool empty = drawing < 6;
+    if (empty) {
+      g_story.add("an empty drawing");
+    } else {
+      vk_copy_drawing(&d, &sample, VK_COPY_NEW);
+      if (drawing < 14) {
+        LayerHandle layer = layer_at(&d, int32_t(rng() % uint64_t(vk_layer_count(&d))));
+        LayerInfo info{};
+        vk_get_layer_info(&d, &layer, &info);
+        info.locked = 1;
+        vk_set_layer_info(&d, &layer, &info);
+        g_story.add("layer " + ui::to_utf8(info.name) + " is locked");
+      }
+    }
     vk_init_drawing(&before);
     vk_copy_drawing(&before, &d, VK_COPY_NEW);
     const uint32_t blocks = ik_debug_blocks(), bad_frees = ik_debug_bad_frees();
@@ -1033,7 +1073,11 @@ class Soak : public ::testing::TestWithParam<const char*> {
 
     // A dialog that could not start (a kernel call of its start failed) ends with
     // RC_NO_MEMORY.
-    if (!documented(rc) && !(call.fault && rc == RC_NO_MEMORY))
+    // In an empty drawing there is nothing to edit (and no group to clone).
+    const bool nothing_there = empty && (rc == RC_OBJECT_NOT_FOUND || rc == RC_GROUP_NOT_FOUND ||
+                                         rc == RC_LAYER_NOT_FOUND || rc == RC_INVALID_PARAMETER ||
+                                         rc == RC_INVALID_OBJECT_KIND);
+    if (!documented(rc) && !(call.fault && rc == RC_NO_MEMORY) && !nothing_there)
       failures.push_back("undocumented result " + std::to_string(rc));
     if (ui::top_level_windows() != std::vector<ZorWnd>{owner})
       failures.push_back("a window outlived the export");
