@@ -824,6 +824,19 @@ const Row kRows[] = {
        c.amount.y = 1;
        const uint32_t f = random_flags(c);
        return Zor_VecDlgTranslate(c.owner, c.d, c.maybe(c.amount), f, help, nullptr);
+     },
+     false,
+     [](const Call& c) -> const char* {
+       // Within half the drawing's extent either way, on each axis.
+       Point3 low{}, high{};
+       vk_get_bounds(c.d, nullptr, &low, &high, 0);
+       const double half[3] = {(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
+       const double at[3] = {c.amount.x, c.amount.y, c.amount.z};
+       if ((c.flags & DLGF_INCREMENTAL) || !c.given(&c.amount)) return nullptr;
+       for (int a = 0; a < 3; ++a)
+         if (!within(at[a], -half[a] * (1 + 1e-9), half[a] * (1 + 1e-9)))
+           return "the amount handed back is outside its limits";
+       return nullptr;
      }},
     {"View", "Camera",
      [](Call& c) {
