@@ -102,49 +102,26 @@ void install_death_reports() {
 
 // ---- What the monkey types --------------------------------------------------------
 
-const std::u16string& random_text(Rng& rng) {
-  static const std::vector<std::u16string> texts = {u"",
-                                                    u"0",
-                                                    u"7",
-                                                    u"-3",
-                                                    u"+12",
-                                                    u"3.25",
-                                                    u"-0.5",
-                                                    u".",
-                                                    u"-",
-                                                    u"+",
-                                                    u"1e308",
-                                                    u"-1e308",
-                                                    u"1e-400",
-                                                    u"4294967296",
-                                                    u"-2147483649",
-                                                    u"99999999999999999999999999",
-                                                    u"1,5",
-                                                    u"0x1F",
-                                                    u"nan",
-                                                    u"inf",
-                                                    u"  42 ",
-                                                    u"abc",
-                                                    u"\u00e9\u00e8\u4e2d",
-                                                    u"\U0001F600",
-                                                    u"\u202e12",
-                                                    u"12.5.6",
-                                                    u"360",
-                                                    u"1000001",
-                                                    u"-0",
-                                                    u"1E5",
-                                                    u"9.99999999999999999",
-                                                    u"%s",
-                                                    u"%d%s%d%s%n",
-                                                    u"%",
-                                                    u"100%",
-                                                    u"%1$s",
-                                                    u"%.999999d",
-                                                    u"%*d",
-                                                    u"%-9999999s",
-                                                    u"\t&&&",
-                                                    std::u16string(300, u'9'),
-                                                    std::u16string(50, u'\u00df')};
+// What the monkey types: one of these texts (split at '|'; the first is empty), a
+// run of 300 nines or one of 50 non-ASCII letters.
+std::u16string random_text(Rng& rng) {
+  static const std::vector<std::u16string> texts = [] {
+    const std::u16string all =
+        u"|0|7|-3|+12|3.25|-0.5|.|-|+|1e308|-1e308|1e-400|4294967296|-2147483649|"
+        u"99999999999999999999999999|1,5|0x1F|nan|inf|  42 |abc|\u00e9\u00e8\u4e2d|\U0001F600|"
+        u"\u202e12|12.5.6|360|1000001|-0|1E5|9.99999999999999999|%s|%d%s%d%s%n|%|100%|%1$s|"
+        u"%.999999d|%*d|%-9999999s|\t&&&";
+    std::vector<std::u16string> out;
+    for (size_t at = 0;;) {
+      const size_t bar = all.find(u'|', at);
+      out.push_back(all.substr(at, bar - at));
+      if (bar == std::u16string::npos) break;
+      at = bar + 1;
+    }
+    out.push_back(std::u16string(300, u'9'));
+    out.push_back(std::u16string(50, u'\u00df'));
+    return out;
+  }();
   return texts[rng() % texts.size()];
 }
 
@@ -347,7 +324,7 @@ struct Monkey {
     } else if (roll < 76) {
       mnemonic(dlg);
     } else if (roll < 92) {
-      const std::u16string& text = random_text(rng);
+      const std::u16string text = random_text(rng);
       if (ui::is_class(c, ui::kClassEdit) && chance(70)) {
         g_story.add("set " + name_of(c) + " to \"" + ui::to_utf8(text) + "\"");
         robot::set_edit_text(ui::get_parent(c), ui::get_id(c), text);
@@ -668,9 +645,6 @@ struct Row {
 bool within(double v, double low, double high) {
   return v >= low && v <= high;  // false for NaN too
 }
-bool within(const Point3& p, double low, double high) {
-  return within(p.x, low, high) && within(p.y, low, high) && within(p.z, low, high);
-}
 // A name of 1 to 40 characters with its terminator.
 bool sound_name(const char16_t (&name)[VK_NAME_CHARS + 1]) {
   return name[0] != 0 && std::char_traits<char16_t>::find(name, VK_NAME_CHARS + 1, 0) != nullptr;
@@ -687,11 +661,25 @@ const char* group_back(const Call& c) {
     return "the group record handed back is not sound";
   return nullptr;
 }
-// The set modes' amounts within their limits (step mode leaves them).
-const char* amount_within(const Call& c, double low, double high) {
-  if ((c.flags & DLGF_INCREMENTAL) || !c.given(&c.amount) || within(c.amount, low, high))
-    return nullptr;
-  return "the amount handed back is outside its limits";
+// The set modes' amount within its limits on each axis the dialog changed (step
+// mode leaves the amount; a caller's value out of range that nobody touched comes
+// back as it was). A number field takes what lies within a thousandth of a limit.
+constexpr double kSlack = 0.001;
+const char* amount_within(const Call& c, const double (&low)[3], const double (&high)[3]) {
+  if ((c.flags & DLGF_INCREMENTAL) || !c.given(&c.amount)) return nullptr;
+  Point3 was{};
+  for (const Kept& k : c.kept)
+    if (k.at == &c.amount) std::memcpy(&was, k.bytes.data(), sizeof was);
+  const double now[3] = {c.amount.x, c.amount.y, c.amount.z}, then[3] = {was.x, was.y, was.z};
+  for (int a = 0; a < 3; ++a)
+    if (now[a] != then[a] && !within(now[a], low[a] - kSlack, high[a] + kSlack)) {
+      static std::string message;
+      message = "the amount handed back is outside its limits: axis " + std::to_string(a) + " " +
+                std::to_string(then[a]) + " -> " + std::to_string(now[a]) + " in [" +
+                std::to_string(low[a]) + ", " + std::to_string(high[a]) + "]";
+      return message.c_str();
+    }
+  return nullptr;
 }
 
 #define OBJECT_ROW(family, kind)                                 \
@@ -810,7 +798,10 @@ const Row kRows[] = {
        return Zor_VecDlgRotate(c.owner, c.d, c.maybe(c.amount), c.maybe(c.reference), f, help,
                                nullptr);
      },
-     false, [](const Call& c) { return amount_within(c, 0, 360); }},
+     false,
+     [](const Call& c) {
+       return amount_within(c, {0, 0, 0}, {360, 360, 360});
+     }},
     {"View", "Scale",
      [](Call& c) {
        c.amount.x = c.amount.y = c.amount.z = 2;
@@ -818,7 +809,10 @@ const Row kRows[] = {
        return Zor_VecDlgScale(c.owner, c.d, c.maybe(c.amount), c.maybe(c.reference), f, help,
                               nullptr);
      },
-     false, [](const Call& c) { return amount_within(c, 0.1, 100); }},
+     false,
+     [](const Call& c) {
+       return amount_within(c, {0.1, 0.1, 0.1}, {100, 100, 100});
+     }},
     {"View", "Translate",
      [](Call& c) {
        c.amount.y = 1;
@@ -831,12 +825,7 @@ const Row kRows[] = {
        Point3 low{}, high{};
        vk_get_bounds(c.d, nullptr, &low, &high, 0);
        const double half[3] = {(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
-       const double at[3] = {c.amount.x, c.amount.y, c.amount.z};
-       if ((c.flags & DLGF_INCREMENTAL) || !c.given(&c.amount)) return nullptr;
-       for (int a = 0; a < 3; ++a)
-         if (!within(at[a], -half[a] * (1 + 1e-9), half[a] * (1 + 1e-9)))
-           return "the amount handed back is outside its limits";
-       return nullptr;
+       return amount_within(c, {-half[0], -half[1], -half[2]}, half);
      }},
     {"View", "Camera",
      [](Call& c) {
@@ -1035,7 +1024,7 @@ class Soak : public ::testing::TestWithParam<const char*> {
         Zor_VecDlgGetString(slot, old.data());
         old.resize(size_t(length));
         replaced.push_back({slot, old});
-        const std::u16string& text = random_text(rng);
+        const std::u16string text = random_text(rng);
         g_story.add("text " + std::to_string(slot) + " = \"" + ui::to_utf8(text) + "\"");
         Zor_VecDlgSetString(slot, text.c_str());
       }
