@@ -22,7 +22,13 @@ function(zor_add_test name)
   # Temporary files go to a folder of this build tree, so two build trees (two
   # checkouts, two presets) running their suites at once never share a file.
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  # Under Wine the listing waits for the prefix when it is made first.
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(discovery_timeout DISCOVERY_TIMEOUT 300)
+  else()
+    set(discovery_timeout)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES ${discovery_timeout}
                        PROPERTIES ENVIRONMENT "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                                   ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${CMAKE_BINARY_DIR}/tmp/")
 endfunction()
@@ -43,4 +49,15 @@ function(zor_version_shared_libraries dir)
   foreach(sub IN LISTS subdirs)
     zor_version_shared_libraries(${sub})
   endforeach()
+endfunction()
+
+# Drops from the list `var` the sources of the other system: a piece that differs
+# between them has a file for each, <name>_posix.cpp and <name>_win32.cpp.
+function(zor_platform_sources var)
+  if(WIN32)
+    list(FILTER ${var} EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_win32\\.cpp$")
+  endif()
+  set(${var} ${${var}} PARENT_SCOPE)
 endfunction()

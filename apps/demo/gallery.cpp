@@ -8,10 +8,10 @@
 #include <zor/robot.h>
 #include <zor/ui_controls.h>
 
-#include <sys/stat.h>
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -262,7 +262,8 @@ std::vector<Shot> shots() {
                           "Open...: the drawing dialog at the drawing's file, \"Drawings\" listed");
   open.prepare = [](ZorWnd viewer, const std::string& dir) {
     const std::string folder = dir + "/drawings";
-    mkdir(folder.c_str(), 0777);
+    std::error_code ignored;
+    std::filesystem::create_directory(folder, ignored);
     viewer_save(viewer, folder + "/sample.zvk");
   };
   list.push_back(open);
@@ -336,7 +337,8 @@ std::vector<Shot> shots() {
   pattern.page = kBrushPage;
   pattern.prepare = [](ZorWnd viewer, const std::string& dir) {
     const std::string folder = dir + "/images";
-    mkdir(folder.c_str(), 0777);
+    std::error_code ignored;
+    std::filesystem::create_directory(folder, ignored);
     pattern_file = folder + "/main_window.png";
     robot::screenshot(viewer, pattern_file);
   };
@@ -452,9 +454,9 @@ std::vector<std::string> gallery_files() {
 std::vector<GalleryPicture> render_gallery(const std::string& dir,
                                            std::vector<std::string>* errors) {
   std::vector<GalleryPicture> pictures;
-  mkdir(dir.c_str(), 0777);
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  std::error_code ignored;
+  std::filesystem::create_directory(dir, ignored);
+  if (!std::filesystem::is_directory(dir, ignored)) {
     errors->push_back(dir + ": cannot make the folder");
     return pictures;
   }

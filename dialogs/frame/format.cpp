@@ -9,11 +9,6 @@
 
 namespace vecdlg {
 
-locale_t c_locale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return c;
-}
-
 std::u16string format_text(const char16_t* format, std::span<const FormatArg> args,
                            size_t max_units) {
   using format::Parsed;

@@ -72,18 +72,27 @@ struct FormatArg {
   FormatArg(const void* v) : kind(Kind::Pointer), p(v) {}
 };
 
-// The "C" locale, made once (null if it cannot be made).
-locale_t c_locale();
+// Puts the "C" locale in force on this thread while it lives, so numbers are
+// printed and scanned with a '.' whatever locale the application chose
+// (format_locale_posix.cpp, format_locale_win32.cpp).
+class CLocaleScope {
+ public:
+  CLocaleScope();
+  ~CLocaleScope();
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
 
-// Runs `f` with the "C" locale in force on this thread, so numbers are printed and
-// scanned with a '.' whatever locale the application chose.
+ private:
+  void* previous_ = nullptr;  // the thread's locale before (POSIX)
+  int mode_ = 0;              // the thread's locale mode before (Windows)
+  std::string name_;          // the thread's locale before (Windows)
+};
+
+// Runs `f` with the "C" locale in force on this thread.
 template <typename F>
 auto in_c_locale(F f) {
-  const locale_t c = c_locale();
-  const locale_t previous = c ? uselocale(c) : locale_t(0);
-  auto result = f();
-  if (c) uselocale(previous);
-  return result;
+  const CLocaleScope c;
+  return f();
 }
 
 // Formats `format` with `args`; the result holds at most `max_units` UTF-16 units

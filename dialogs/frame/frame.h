@@ -48,6 +48,9 @@ namespace vecdlg {
 
 // The module handle remembered at the first process attach (null before).
 ZorModule module_handle();
+// The module this library was loaded as, found from its own code: the base
+// address it is loaded at (module_posix.cpp, module_win32.cpp). Null if unknown.
+ZorModule own_module();
 // The number of process attaches now in force.
 int32_t attach_count();
 // The dialog icon (resource 101) made at start-up, for kMsgSetIcon on the resizable

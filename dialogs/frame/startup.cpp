@@ -1,6 +1,5 @@
 // Start-up and shut-down: DllMain with its count of process attaches, driven by a
 // load-time constructor and an unload-time destructor.
-#include <dlfcn.h>
 #include <cstdlib>
 #include <zor/vecdlg.h>
 
@@ -93,15 +92,6 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL DllMain(ZorModule module, uint32_t reas
 
 namespace {
 
-// The module handle of this library: the base address it is loaded at.
-ZorModule own_module() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&own_module), &info) && info.dli_fbase) {
-    return info.dli_fbase;
-  }
-  return nullptr;
-}
-
 void unload_library() {
   if (vecdlg::g_loaded_by_constructor) {
     vecdlg::g_loaded_by_constructor = false;
@@ -114,7 +104,7 @@ void unload_library() {
 // before the static objects of the libraries it calls (graphics, imaging kernel)
 // are destroyed, since they were constructed before this library's constructor.
 __attribute__((constructor)) void load_library() {
-  vecdlg::g_loaded_by_constructor = DllMain(own_module(), DLL_REASON_PROCESS_ATTACH, nullptr) != 0;
+  vecdlg::g_loaded_by_constructor = DllMain(vecdlg::own_module(), DLL_REASON_PROCESS_ATTACH, nullptr) != 0;
   std::atexit(unload_library);
 }
 

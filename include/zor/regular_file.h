@@ -20,6 +20,15 @@
 
 namespace zor {
 
+// How a file to be read is opened: without blocking and without becoming the
+// terminal of the process on POSIX; in binary mode on Windows (where no FIFO or
+// device can sit behind a name that stat calls a regular file).
+#ifdef _WIN32
+inline constexpr int kReadOpenFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+inline constexpr int kReadOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+#endif
+
 // Why a file cannot be read: an errno value (a folder is EISDIR) or one of these.
 inline constexpr int kNotRegularFile = -1;  // a FIFO, a device or a socket
 inline constexpr int kFileTooLarge = -2;    // larger than the reader's cap
@@ -55,7 +64,7 @@ class RegularFile {
     if (::stat(path, &st) != 0) return errno;
     if (const int e = check(st, cap)) return e;
     // O_NONBLOCK does nothing to a regular file's reads.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path, kReadOpenFlags);
     if (fd < 0) return errno;
     int e = ::fstat(fd, &st) != 0 ? errno : check(st, cap);
     if (e) {

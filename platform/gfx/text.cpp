@@ -1,10 +1,7 @@
-// Fonts and text: faces matched by fontconfig through the layer's own
+// Fonts and text: faces matched through the layer's own font configuration (fonts.h),
 // configuration, rendered aliased by FreeType with its bytecode hinting (integer
 // arithmetic, so every build gives the same pixels), glyphs cached as spans.
-#include <dlfcn.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
-#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_DRIVER_H
@@ -18,6 +15,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "fonts.h"
 #include "internal.h"
 
 #ifndef ZOR_GFX_FONTCONF
@@ -71,16 +69,10 @@ using detail::Realized;
 
 namespace {
 
-// Owns a fontconfig pattern.
-struct FcPatternDeleter {
-  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-using FcPatternOwner = std::unique_ptr<FcPattern, FcPatternDeleter>;
-
 struct Library {
   std::mutex mu;
   FT_Library ft = nullptr;
-  FcConfig* config = nullptr;
+  std::unique_ptr<detail::FontCatalogue> catalogue;
   std::map<std::string, FT_Face> faces;  // by file and index, open for good
   // Sizes in use, and a few more: unused ones are dropped past kKeepSizes.
   std::map<std::string, std::shared_ptr<Realized>> realized;
@@ -92,16 +84,7 @@ struct Library {
 // from (so an installed prefix may move), or "" when there is none there: the
 // build tree's library then reads the one beside its sources.
 std::string installed_font_configuration() {
-  static const char kBeside[] = ZOR_GFX_FONTCONF_BESIDE;
-  Dl_info info{};
-  if (!kBeside[0] || !dladdr(reinterpret_cast<void*>(&installed_font_configuration), &info) ||
-      !info.dli_fname)
-    return "";
-  const std::string library = info.dli_fname;
-  const size_t slash = library.rfind('/');
-  std::string path =
-      (slash == std::string::npos ? std::string() : library.substr(0, slash + 1)) + kBeside;
-  return ::access(path.c_str(), R_OK) == 0 ? path : "";
+  return detail::font_configuration_beside_module(ZOR_GFX_FONTCONF_BESIDE);
 }
 
 Library& lib() {
@@ -119,17 +102,7 @@ Library& lib() {
       FT_UInt version = TT_INTERPRETER_VERSION_35;
       FT_Property_Set(L->ft, "truetype", "interpreter-version", &version);
     }
-    FcConfig* c = FcConfigCreate();
-    if (c && !path.empty() &&
-        FcConfigParseAndLoad(c, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) &&
-        FcConfigBuildFonts(c)) {
-      L->config = c;
-    } else {
-      if (c) FcConfigDestroy(c);
-      std::fprintf(stderr, "gfx: cannot load the font configuration '%s'; using the system's\n",
-                   path.c_str());
-      L->config = FcInitLoadConfigAndFonts();
-    }
+    L->catalogue = detail::open_font_catalogue(path, L->ft);
     return L;
   }();
   return *l;
@@ -294,7 +267,7 @@ std::shared_ptr<Realized> realize(const std::string& file, int index, int ppem, 
 ZorFont create_font(const ZorLogFont& lf) {
   Library& L = lib();
   std::lock_guard<std::mutex> lock(L.mu);
-  if (!L.config) return nullptr;
+  if (!L.catalogue) return nullptr;
   std::u16string name;
   for (char16_t c : lf.faceName) {
     if (!c) break;
@@ -310,21 +283,7 @@ ZorFont create_font(const ZorLogFont& lf) {
     path = known->second.first;
     index = known->second.second;
   } else {
-    // Both patterns are owned, so a failure while the match is read frees them.
-    const FcPatternOwner pat(FcPatternCreate());
-    if (!pat) return nullptr;
-    FcPatternAddString(pat.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pat.get(), FC_SLANT, lf.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(L.config, pat.get(), FcMatchPattern);
-    FcDefaultSubstitute(pat.get());
-    FcResult res;
-    const FcPatternOwner match(FcFontMatch(L.config, pat.get(), &res));
-    if (!match) return nullptr;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch && file)
-      path = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    if (!L.catalogue->match(family, weight, lf.italic, &path, &index)) return nullptr;
     if (L.matches.size() < 4096) L.matches.emplace(key, std::make_pair(path, index));
   }
   if (path.empty()) return nullptr;
@@ -383,14 +342,8 @@ std::vector<std::u16string> font_families() {
   Library& L = lib();
   std::lock_guard<std::mutex> lock(L.mu);
   std::vector<std::u16string> out;
-  if (!L.config) return out;
-  FcFontSet* set = FcConfigGetFonts(L.config, FcSetSystem);
-  if (!set) return out;
-  for (int i = 0; i < set->nfont; ++i) {
-    FcChar8* fam = nullptr;
-    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch && fam)
-      out.push_back(utf16(reinterpret_cast<const char*>(fam)));
-  }
+  if (!L.catalogue) return out;
+  for (const std::string& family : L.catalogue->families()) out.push_back(utf16(family.c_str()));
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;

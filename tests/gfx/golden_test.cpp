@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "env.h"
 #include "golden.h"
 
 using namespace gfx;

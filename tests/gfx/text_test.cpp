@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "env.h"
+
 using namespace gfx;
 
 namespace {

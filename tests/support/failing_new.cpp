@@ -1,5 +1,6 @@
 #include "failing_new.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -25,12 +26,30 @@ bool fails_now() {
   return false;
 }
 
+// The system's allocation. Windows has no aligned_alloc and frees its aligned
+// blocks with a call of their own, so every block is an aligned one there.
+#ifdef _WIN32
+void* system_allocate(std::size_t size, std::size_t alignment) noexcept {
+  return _aligned_malloc(size, std::max(alignment, alignof(std::max_align_t)));
+}
+void system_release(void* p) noexcept {
+  _aligned_free(p);
+}
+#else
+void* system_allocate(std::size_t size, std::size_t alignment) noexcept {
+  return alignment > alignof(std::max_align_t)
+             ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+             : std::malloc(size);
+}
+void system_release(void* p) noexcept {
+  std::free(p);
+}
+#endif
+
 void* allocate(std::size_t size, std::size_t alignment = 0) noexcept {
   if (fails_now()) return nullptr;
   if (size == 0) size = 1;
-  void* p = alignment > alignof(std::max_align_t)
-                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                : std::malloc(size);
+  void* p = system_allocate(size, alignment);
   if (p) ++g_live;
   return p;
 }
@@ -43,7 +62,7 @@ void* allocate_or_throw(std::size_t size, std::size_t alignment = 0) {
 void release(void* p) noexcept {
   if (!p) return;
   --g_live;
-  std::free(p);
+  system_release(p);
 }
 
 }  // namespace

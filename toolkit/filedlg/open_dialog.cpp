@@ -7,7 +7,6 @@
 // name without one), a file that exists replaced only once the person said Yes.
 // The records carry the chosen path and type back, so the next call opens where
 // the user left.
-#include <dirent.h>
 #include <zor/edge.h>
 #include <zor/dl.h>
 #include <zor/fd.h>
@@ -27,6 +26,7 @@
 
 #include "decode.h"
 #include "drawing.h"
+#include "folder.h"
 
 namespace fs = std::filesystem;
 
@@ -250,22 +250,16 @@ bool shown(const State& s, const fs::path& name) {
 void fill_list(ZorWnd dlg, State& s) {
   s.entries.clear();
   std::vector<Entry> folders, files;
-  // The folder is read with the system's own calls: the standard directory
-  // iterator ends the program when it runs out of memory while opening a folder.
   // A folder that cannot be read lists nothing.
-  if (DIR* dir = opendir(s.folder.c_str())) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> open_dir(dir, closedir);
-    while (const dirent* e = readdir(dir)) {
-      const fs::path name = e->d_name;
-      if (e->d_name[0] == '\0' || e->d_name[0] == '.') continue;  // hidden
-      std::error_code e2;
-      const fs::path full = s.folder / name;
-      if (fs::is_directory(full, e2))
-        folders.push_back({true, name});
-      else if (fs::is_regular_file(full, e2) && shown(s, name))
-        files.push_back({false, name});
-    }
-  }
+  for_each_folder_entry(s.folder, [&](const fs::path& name) {
+    if (name.empty() || name.native()[0] == '.') return;  // hidden
+    std::error_code e2;
+    const fs::path full = s.folder / name;
+    if (fs::is_directory(full, e2))
+      folders.push_back({true, name});
+    else if (fs::is_regular_file(full, e2) && shown(s, name))
+      files.push_back({false, name});
+  });
   auto by_name = [](const Entry& a, const Entry& b) {
     int c = natural_compare(lower(u16(a.name)), lower(u16(b.name)));
     return c != 0 ? c < 0 : a.name < b.name;

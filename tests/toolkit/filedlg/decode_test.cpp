@@ -316,6 +316,8 @@ TEST_F(FdDecode, ProgressiveJpegAndOneOfEndlessScans) {
   EXPECT_EQ(img_.flags & IK_BITMAP_HAS_IMAGE, 0u);
 }
 
+// Made of POSIX files (a FIFO, /dev/zero, a sparse file); not built for Windows.
+#ifndef _WIN32
 TEST_F(FdDecode, FilesByPathAndTheirErrors) {
   auto dir = std::filesystem::temp_directory_path() / ("zor_decode_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -343,6 +345,7 @@ TEST_F(FdDecode, FilesByPathAndTheirErrors) {
   EXPECT_EQ(fd_load_image(nullptr, &img_, sizeof img_, nullptr), FD_ERR_INVALID_PARAMETER);
   std::filesystem::remove_all(dir);
 }
+#endif
 
 // Every good file, cut at many lengths: never a crash, never a leak, always an
 // error code.

@@ -1,4 +1,5 @@
 // Pictures of the sample drawing, compared with golden PNGs.
+#include <env.h>
 #include <golden.h>
 #include <gtest/gtest.h>
 #include <zor/gfx.h>
