@@ -13,11 +13,16 @@ native=(
   googletest libgtest-dev libbenchmark-dev libcairo2-dev
   fonts-liberation
   xvfb x11-apps x11-utils imagemagick xdotool
+  # The Windows builds: the cross compilers (the -posix ones, for std::thread and
+  # std::mutex) and Wine to run their tests; dpkg-dev unpacks Debian's sources of
+  # the libraries they link (scripts/win_deps.sh).
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
 )
 i386=(
   libfreetype-dev:i386 libfontconfig-dev:i386 libpng-dev:i386
   libjpeg62-turbo-dev:i386 libexpat1-dev:i386 zlib1g-dev:i386
   libbrotli-dev:i386 libbz2-dev:i386
+  wine32:i386
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -77,36 +77,12 @@ struct Face {
 
 class FreetypeCatalogue : public FontCatalogue {
  public:
-  FreetypeCatalogue(FT_Library ft, const std::string& config_path) {
-    std::vector<fs::path> dirs;
-    std::ifstream in(from_utf8(config_path), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string xml = text.str();
-    const fs::path base = from_utf8(config_path).parent_path();
-    for (const std::string& d : elements(xml, "dir")) {
-      fs::path p = from_utf8(trimmed(d));
-      dirs.push_back(p.is_relative() ? base / p : p);
-    }
-    for (const std::string& alias : elements(xml, "alias")) {
-      const std::vector<std::string> fam = elements(alias, "family");
-      if (fam.size() >= 2) aliases_[family_key(trimmed(fam[0]))] = trimmed(fam[1]);
-    }
-    for (const std::string& m : elements(xml, "match")) {
-      for (const std::string& s : elements(m, "string")) last_resort_ = trimmed(s);
-    }
-    if (!in || dirs.empty()) {
-      std::fprintf(stderr, "gfx: cannot load the font configuration '%s'; using the system's\n",
-                   config_path.c_str());
-      dirs = {system_font_folder()};
-    }
-    if (ft) {
-      for (const fs::path& dir : dirs) scan(ft, dir);
-    }
-  }
+  FreetypeCatalogue(FT_Library ft, std::string config_path)
+      : ft_(ft), config_path_(std::move(config_path)) {}
 
   bool match(const std::string& family, int weight, bool italic, std::string* path,
              int* index) override {
+    load();
     if (faces_.empty()) return false;
     std::string key = family_key(family);
     if (auto a = aliases_.find(key); a != aliases_.end()) key = family_key(a->second);
@@ -127,12 +103,55 @@ class FreetypeCatalogue : public FontCatalogue {
   }
 
   std::vector<std::string> families() override {
+    load();
     std::vector<std::string> out;
     for (const Face& f : faces_) out.push_back(f.family);
     return out;
   }
 
  private:
+  // Reads the configuration and scans its folders, until a scan finds a face: a
+  // read or a scan that failed (out of memory, say, which the file system calls
+  // report as an error) is made again by the next call.
+  void load() {
+    if (!faces_.empty() || !ft_) return;
+    std::vector<fs::path> dirs;
+    std::map<std::string, std::string> aliases;
+    std::string last_resort = "Liberation Sans";
+    std::ifstream in(from_utf8(config_path_), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string xml = text.str();
+    const fs::path base = from_utf8(config_path_).parent_path();
+    for (const std::string& d : elements(xml, "dir")) {
+      fs::path p = from_utf8(trimmed(d));
+      dirs.push_back(p.is_relative() ? base / p : p);
+    }
+    for (const std::string& alias : elements(xml, "alias")) {
+      const std::vector<std::string> fam = elements(alias, "family");
+      if (fam.size() >= 2) aliases[family_key(trimmed(fam[0]))] = trimmed(fam[1]);
+    }
+    for (const std::string& m : elements(xml, "match")) {
+      for (const std::string& s : elements(m, "string")) last_resort = trimmed(s);
+    }
+    if (!in || dirs.empty()) {
+      if (!warned_) {
+        std::fprintf(stderr, "gfx: cannot load the font configuration '%s'; using the system's\n",
+                     config_path_.c_str());
+        warned_ = true;
+      }
+      dirs = {system_font_folder()};
+    }
+    std::vector<Face> faces;
+    for (const fs::path& dir : dirs) scan(dir, &faces);
+    std::map<std::string, std::vector<size_t>> by_family;
+    for (size_t i = 0; i < faces.size(); ++i) by_family[family_key(faces[i].family)].push_back(i);
+    faces_.swap(faces);
+    by_family_.swap(by_family);
+    aliases_.swap(aliases);
+    last_resort_.swap(last_resort);
+  }
+
   static fs::path system_font_folder() {
     wchar_t windir[MAX_PATH];
     const UINT n = GetWindowsDirectoryW(windir, MAX_PATH);
@@ -140,12 +159,22 @@ class FreetypeCatalogue : public FontCatalogue {
   }
 
   // Every face of every font file in `dir`, in file name order so the catalogue is
-  // the same on every machine.
-  void scan(FT_Library ft, const fs::path& dir) {
-    std::error_code ec;
+  // the same on every machine. The folder is read with the system's own calls:
+  // the standard directory iterator ends the program when it runs out of memory.
+  void scan(const fs::path& dir, std::vector<Face>* faces) {
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-      if (e.is_regular_file(ec)) files.push_back(e.path());
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileExW((dir / L"*").c_str(), FindExInfoBasic, &found,
+                                      FindExSearchNameMatch, nullptr, 0);
+    if (h != INVALID_HANDLE_VALUE) {
+      struct Closer {
+        HANDLE h;
+        ~Closer() { FindClose(h); }
+      } closer{h};
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+          files.push_back(dir / found.cFileName);
+      } while (FindNextFileW(h, &found));
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
@@ -153,7 +182,7 @@ class FreetypeCatalogue : public FontCatalogue {
       FT_Long count = 1;
       for (FT_Long i = 0; i < count; ++i) {
         FT_Face face = nullptr;
-        if (FT_New_Face(ft, name.c_str(), i, &face) != 0) break;
+        if (FT_New_Face(ft_, name.c_str(), i, &face) != 0) break;
         count = face->num_faces;
         if (face->family_name && FT_IS_SCALABLE(face)) {
           Face f;
@@ -167,14 +196,21 @@ class FreetypeCatalogue : public FontCatalogue {
           } else {
             f.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
           }
-          by_family_[family_key(f.family)].push_back(faces_.size());
-          faces_.push_back(std::move(f));
+          try {
+            faces->push_back(std::move(f));
+          } catch (...) {
+            FT_Done_Face(face);
+            throw;
+          }
         }
         FT_Done_Face(face);
       }
     }
   }
 
+  FT_Library ft_;
+  std::string config_path_;
+  bool warned_ = false;
   std::vector<Face> faces_;
   std::map<std::string, std::vector<size_t>> by_family_;
   std::map<std::string, std::string> aliases_;
@@ -205,8 +241,8 @@ std::string font_configuration_beside_module(const char* beside) {
     name.resize(name.size() * 2);
   }
   const fs::path path = fs::path(name).parent_path() / from_utf8(beside);
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return "";
+  const DWORD attrs = GetFileAttributesW(path.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return "";
   const std::u8string u8 = path.u8string();
   return std::string(u8.begin(), u8.end());
 }
