@@ -31,6 +31,7 @@ for preset in win32; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   wine_dir=build/$preset/wine
+  [ -d "$wine_dir/prefix" ] && WINEPREFIX=$PWD/$wine_dir/prefix wineserver -k 2>/dev/null || true
   rm -rf "$wine_dir/prefix"
   "$wine_dir/run" cmd /c exit >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -17,6 +17,10 @@ namespace gfx::detail {
 class FontCatalogue {
  public:
   virtual ~FontCatalogue() = default;
+  // Reads the configuration, with `ft` (null if FreeType could not start) to
+  // read faces with; when it cannot be read the system's own fonts are used,
+  // with a message on stderr. Allocates nothing through operator new.
+  virtual void open(FT_Library ft) = 0;
   // The file and face index of the best match for `family` (UTF-8), an OpenType
   // weight (100-900) and the slant; false when nothing matches.
   virtual bool match(const std::string& family, int weight, bool italic, std::string* path,
@@ -25,9 +29,8 @@ class FontCatalogue {
   virtual std::vector<std::string> families() = 0;
 };
 
-// The catalogue of the configuration at `path`; when it cannot be read the
-// system's own fonts, with a message on stderr. Null only without memory.
-std::unique_ptr<FontCatalogue> open_font_catalogue(const std::string& path, FT_Library ft);
+// The catalogue of the configuration at `path`, not yet open.
+std::unique_ptr<FontCatalogue> make_font_catalogue(const std::string& path);
 
 // The configuration found beside the module of the graphics layer (the shared
 // library or the program it is linked into): `beside` is relative to that

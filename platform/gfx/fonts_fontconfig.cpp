@@ -18,7 +18,21 @@ using FcPatternOwner = std::unique_ptr<FcPattern, FcPatternDeleter>;
 
 class FontconfigCatalogue : public FontCatalogue {
  public:
-  explicit FontconfigCatalogue(FcConfig* config) : config_(config) {}
+  explicit FontconfigCatalogue(const std::string& path) : path_(path) {}
+
+  void open(FT_Library) override {
+    FcConfig* c = FcConfigCreate();
+    if (c && !path_.empty() &&
+        FcConfigParseAndLoad(c, reinterpret_cast<const FcChar8*>(path_.c_str()), FcTrue) &&
+        FcConfigBuildFonts(c)) {
+      config_ = c;
+    } else {
+      if (c) FcConfigDestroy(c);
+      std::fprintf(stderr, "gfx: cannot load the font configuration '%s'; using the system's\n",
+                   path_.c_str());
+      config_ = FcInitLoadConfigAndFonts();
+    }
+  }
 
   bool match(const std::string& family, int weight, bool italic, std::string* path,
              int* index) override {
@@ -56,25 +70,14 @@ class FontconfigCatalogue : public FontCatalogue {
   }
 
  private:
-  FcConfig* config_;  // kept for the life of the process
+  std::string path_;
+  FcConfig* config_ = nullptr;  // kept for the life of the process
 };
 
 }  // namespace
 
-std::unique_ptr<FontCatalogue> open_font_catalogue(const std::string& path, FT_Library) {
-  FcConfig* c = FcConfigCreate();
-  FcConfig* config = nullptr;
-  if (c && !path.empty() &&
-      FcConfigParseAndLoad(c, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) &&
-      FcConfigBuildFonts(c)) {
-    config = c;
-  } else {
-    if (c) FcConfigDestroy(c);
-    std::fprintf(stderr, "gfx: cannot load the font configuration '%s'; using the system's\n",
-                 path.c_str());
-    config = FcInitLoadConfigAndFonts();
-  }
-  return std::make_unique<FontconfigCatalogue>(config);
+std::unique_ptr<FontCatalogue> make_font_catalogue(const std::string& path) {
+  return std::make_unique<FontconfigCatalogue>(path);
 }
 
 std::string font_configuration_beside_module(const char* beside) {

@@ -77,8 +77,10 @@ struct Face {
 
 class FreetypeCatalogue : public FontCatalogue {
  public:
-  FreetypeCatalogue(FT_Library ft, std::string config_path)
-      : ft_(ft), config_path_(std::move(config_path)) {}
+  explicit FreetypeCatalogue(const std::string& config_path) : config_path_(config_path) {}
+
+  // The configuration is read when a face is first asked for (load()).
+  void open(FT_Library ft) override { ft_ = ft; }
 
   bool match(const std::string& family, int weight, bool italic, std::string* path,
              int* index) override {
@@ -208,7 +210,7 @@ class FreetypeCatalogue : public FontCatalogue {
     }
   }
 
-  FT_Library ft_;
+  FT_Library ft_ = nullptr;
   std::string config_path_;
   bool warned_ = false;
   std::vector<Face> faces_;
@@ -219,8 +221,8 @@ class FreetypeCatalogue : public FontCatalogue {
 
 }  // namespace
 
-std::unique_ptr<FontCatalogue> open_font_catalogue(const std::string& path, FT_Library ft) {
-  return std::make_unique<FreetypeCatalogue>(ft, path);
+std::unique_ptr<FontCatalogue> make_font_catalogue(const std::string& path) {
+  return std::make_unique<FreetypeCatalogue>(path);
 }
 
 std::string font_configuration_beside_module(const char* beside) {

@@ -93,7 +93,10 @@ Library& lib() {
     const char* env = std::getenv("ZOR_FONTCONFIG");
     std::string path = env && *env ? env : installed_font_configuration();
     if (path.empty()) path = ZOR_GFX_FONTCONF;
-    auto* L = new Library;
+    auto owned = std::make_unique<Library>();
+    Library* L = owned.get();
+    // Made empty, before FreeType: a failure to make it leaves nothing made.
+    L->catalogue = detail::make_font_catalogue(path);
     if (FT_Init_FreeType(&L->ft) != 0) {
       L->ft = nullptr;
     } else {
@@ -102,8 +105,8 @@ Library& lib() {
       FT_UInt version = TT_INTERPRETER_VERSION_35;
       FT_Property_Set(L->ft, "truetype", "interpreter-version", &version);
     }
-    L->catalogue = detail::open_font_catalogue(path, L->ft);
-    return L;
+    L->catalogue->open(L->ft);
+    return owned.release();
   }();
   return *l;
 }
