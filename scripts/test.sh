@@ -36,11 +36,7 @@ for preset in win32; do
   "$wine_dir/run" cmd /c exit >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: tests under Wine"
-  # Two cases are known to fail under Windows and are left out until mended:
-  # a file name outside the ANSI code page (the readers open paths through the C
-  # runtime's narrow calls) and the image-loading allocation sweep that meets it.
-  if ! ctest --preset "$preset" -j "$jobs" \
-      -E '^(FdOpenDialog\.AListedFileOpensWhateverCharactersItsNameHolds|Exports/AllocSweep\.EveryFailureEndsSoundly/OpenImageLoad)$'; then
+  if ! ctest --preset "$preset" -j "$jobs"; then
     status=1
   fi
   WINEPREFIX=$PWD/$wine_dir/prefix wineserver -k 2>/dev/null || true

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <string>
 #include <system_error>
@@ -194,11 +195,29 @@ std::vector<Filter> parse_filters(const char16_t* list, Mode mode) {
   return out.empty() ? default_filters(mode) : out;
 }
 
+// Names as the person sees them. Where the system's names are UTF-16 already
+// (Windows) they are taken as they stand, not through the narrow code page.
 std::u16string u16(const fs::path& p) {
-  return ui::to_u16(p.string());
+  if constexpr (std::is_same_v<fs::path::value_type, wchar_t>) {
+    return p.u16string();
+  } else {
+    return ui::to_u16(p.string());
+  }
 }
 fs::path path_of(std::u16string_view s) {
-  return fs::path(ui::to_utf8(s));
+  if constexpr (std::is_same_v<fs::path::value_type, wchar_t>) {
+    return fs::path(std::u16string(s));
+  } else {
+    return fs::path(ui::to_utf8(s));
+  }
+}
+
+// fs::weakly_canonical, except that running out of memory is thrown as it is
+// everywhere else (some systems' libraries answer it with an error code).
+fs::path canonical_of(const fs::path& p, std::error_code& ec) {
+  fs::path c = fs::weakly_canonical(p, ec);
+  if (ec == std::errc::not_enough_memory) throw std::bad_alloc();
+  return c;
 }
 
 bool is_dir(const fs::path& p) {
@@ -376,7 +395,7 @@ void update_preview(ZorWnd dlg, State& s, const fs::path& file) {
 
 void navigate(ZorWnd dlg, State& s, const fs::path& to) {
   std::error_code ec;
-  fs::path p = fs::weakly_canonical(to, ec);
+  fs::path p = canonical_of(to, ec);
   if (ec || !is_dir(p)) {
     ui::beep();
     return;
@@ -434,7 +453,7 @@ void save_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
     focus_name(dlg);
     return;
   }
-  p = fs::weakly_canonical(p, ec);
+  p = canonical_of(p, ec);
   if (ec || !path_fits(dlg, s, p)) return;
   if (fs::exists(fs::symlink_status(p, ec))) {
     if (!fs::is_regular_file(p, ec)) {
@@ -471,7 +490,9 @@ void open_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
     ui::set_focus(ui::get_dlg_item(dlg, kIdName));
     return;
   }
-  p = fs::weakly_canonical(p, ec);
+  // A file whose canonical name cannot be had is opened by the name it was given.
+  const fs::path canonical = canonical_of(p, ec);
+  if (!ec) p = canonical;
   if (!path_fits(dlg, s, p)) return;
   if (s.mode == Mode::OpenDrawing) {
     choose(dlg, s, p);
@@ -636,7 +657,7 @@ intptr_t open_proc(ZorWnd dlg, uint32_t msg, ui::WParam wp, ui::LParam lp) {
       std::u16string name;
       fs::path folder = initial_folder(*s, &name);
       std::error_code ec;
-      s->folder = fs::weakly_canonical(folder, ec);
+      s->folder = canonical_of(folder, ec);
       if (ec) s->folder = folder;
       ui::set_dlg_item_text(dlg, kIdFolder, u16(s->folder));
       fill_list(dlg, *s);

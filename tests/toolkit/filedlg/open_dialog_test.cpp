@@ -277,7 +277,12 @@ TEST_F(FdOpenDialog, AListedFileOpensWhateverCharactersItsNameHolds) {
   // name that file, not a pattern or a trimmed name.
   fs::path d = root_ / "odd";
   fs::create_directories(d);
+#ifdef _WIN32
+  // Windows names cannot hold the wildcards themselves.
+  const char* names[] = {" spaced .png", "star+.png", "what#.png"};
+#else
   const char* names[] = {" spaced .png", "star*.png", "what?.png"};
+#endif
   for (const char* n : names)
     testimg::write_file((d / n).string(),
                         testimg::png(testimg::quadrants(2, 2), testimg::PngKind::Rgb8));
