@@ -305,7 +305,18 @@ struct Folder {
   std::string path;
   Folder() {
     std::string t = ::testing::TempDir() + "vk_files_XXXXXX";
+#ifdef _WIN32
+    // No mkdtemp there: a name of this process and a count, made exclusively.
+    static int made = 0;
+    std::error_code ec;
+    do {
+      t = ::testing::TempDir() + "vk_files_" + std::to_string(_getpid()) + "_" +
+          std::to_string(++made);
+    } while (!std::filesystem::create_directory(t, ec) && !ec);
+    EXPECT_FALSE(ec) << t;
+#else
     EXPECT_NE(mkdtemp(t.data()), nullptr);
+#endif
     path = t;
   }
   ~Folder() { std::filesystem::remove_all(path); }
@@ -320,6 +331,9 @@ struct Folder {
   }
 };
 
+// Links, permission bits and FIFOs are POSIX files; Windows has the cases below
+// that do without them.
+#ifndef _WIN32
 mode_t mode_of(const std::string& path) {
   struct stat st;
   EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
@@ -367,6 +381,8 @@ TEST(Files, ASaveKeepsTheFilesPermissions) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{"d.zvk"});
 }
 
+#endif
+
 // A save that fails at any step before the rename leaves the old file, its
 // permissions and nothing else; one that fails flushing the folder afterwards
 // has put the new file in place. Either way no new file is left beside it.
@@ -377,7 +393,9 @@ TEST(Files, AFailedSaveLeavesTheOldFileAndNoTemporary) {
   for (int32_t step = VK_SAVE_STEP_CREATE; step <= VK_SAVE_STEP_FOLDER; ++step) {
     SCOPED_TRACE(step);
     ASSERT_EQ(vk_save_drawing(&before.d, path.c_str()), RC_SUCCESS);
+#ifndef _WIN32
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+#endif
     const std::vector<uint8_t> old = read_file(path);
     ASSERT_EQ(vk_inject_save_fault(step), RC_SUCCESS);
     EXPECT_EQ(vk_save_drawing(&after.d, path.c_str()), RC_FILE_ERROR);
@@ -390,7 +408,9 @@ TEST(Files, AFailedSaveLeavesTheOldFileAndNoTemporary) {
       EXPECT_EQ(read_file(path), old);
       EXPECT_EQ(vk_drawings_equal(&loaded.d, &before.d), 1);
     }
+#ifndef _WIN32
     EXPECT_EQ(mode_of(path) & 07777, 0640u);
+#endif
     // The fault was used up: the next save goes through.
     ASSERT_EQ(vk_save_drawing(&after.d, path.c_str()), RC_SUCCESS);
   }
@@ -406,6 +426,7 @@ TEST(Files, AFailedSaveLeavesTheOldFileAndNoTemporary) {
 // A folder, a FIFO, a device or a file larger than the cap is refused at once:
 // nothing is read from it (a FIFO keeps what was written into it; one without a
 // writer does not hold the call) and the drawing stays.
+#ifndef _WIN32
 TEST(Files, OnlyRegularFilesUpToTheCapAreRead) {
   Folder dir;
   const std::string fifo = dir.at("fifo"), lonely = dir.at("lonely"), big = dir.at("big.zvk");
@@ -441,6 +462,32 @@ TEST(Files, OnlyRegularFilesUpToTheCapAreRead) {
   EXPECT_EQ(read(held, back, sizeof back), 8);
   close(held);
 }
+#endif
+
+#ifdef _WIN32
+// Windows has no FIFOs: a folder, the null device or a file larger than the cap
+// is refused at once, and the drawing stays.
+TEST(Files, OnlyRegularFilesUpToTheCapAreReadOnWindows) {
+  Folder dir;
+  const std::string big = dir.at("big.zvk");
+  {
+    std::vector<uint8_t> head(16, 0);
+    std::memcpy(head.data(), "ZVKD", 4);
+    head[4] = 1;
+    const uint64_t length = uint64_t(VK_MAX_FILE_BYTES) + 1 - 20;
+    std::memcpy(head.data() + 8, &length, 8);
+    write_file(big, head);
+    std::filesystem::resize_file(big, uint64_t(VK_MAX_FILE_BYTES) + 1);
+  }
+  for (const std::string& path : {dir.path, std::string("NUL"), big}) {
+    SCOPED_TRACE(path);
+    Drawing target, before(false);
+    ASSERT_EQ(vk_copy_drawing(&before.d, &target.d, 0), RC_SUCCESS);
+    EXPECT_EQ(vk_load_drawing(&target.d, path.c_str()), RC_FILE_ERROR);
+    EXPECT_EQ(vk_drawings_equal(&target.d, &before.d), 1);
+  }
+}
+#endif
 
 TEST(Files, MissingFilesAndFoldersAreFileErrors) {
   Drawing s;
