@@ -2,7 +2,8 @@
 # Builds the project in both ABIs and runs the whole test suite in each:
 #   x86_64 debug under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking,
 #   i386 (-m32), the documented binary layout;
-# then the 32-bit Windows DLL (win32, mingw-w64) with its suite under Wine.
+# then the Windows DLL (mingw-w64), 32-bit (win32, the documented interface) and
+# 64-bit (win64), each with its suite under Wine.
 # Installs what is missing first (needs root on a fresh machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,7 @@ done
 # Windows: a Wine prefix made anew for this run in the build tree (and kept there
 # for a look afterwards), its server started before the build so that listing the
 # tests at ctest time does not wait for it, and stopped at the end.
-for preset in win32; do
+for preset in win32 win64; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   wine_dir=build/$preset/wine

@@ -11,6 +11,14 @@
 
 #include "env.h"
 
+#ifdef _WIN32
+// Declared here rather than through windows.h, whose GDI names are the graphics
+// layer's too.
+extern "C" __declspec(dllimport) void* __stdcall GetCurrentProcess();
+extern "C" __declspec(dllimport) int __stdcall GetProcessHandleCount(void* process,
+                                                                      unsigned long* count);
+#endif
+
 using namespace gfx;
 
 namespace {
@@ -272,10 +280,17 @@ TEST(GfxText, DeletingASelectedFontIsHarmless) {
 // and sizes nobody holds are dropped, so many sizes cost no files and little memory.
 TEST(GfxFonts, ManySizesShareTheirFace) {
   auto open_files = [] {
+#ifdef _WIN32
+    // The process's handles (files among them).
+    unsigned long n = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &n);
+    return int(n);
+#else
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
       n += !e.is_directory();
     return n;
+#endif
   };
   ZorFont warm = create_font(logfont(u"Arial", -9));
   delete_font(warm);
