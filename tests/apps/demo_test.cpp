@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -128,6 +129,9 @@ TEST(DemoTranslationParser, BadLinesAreReportedWithTheirNumbers) {
   EXPECT_EQ(demo::describe_issue("de.txt", z.issues[0]).rfind("de.txt:1: ", 0), 0u);
 }
 
+// FIFOs and /dev/zero are POSIX files: the cases made of them are not built for
+// Windows, nor the runs of the program, which go through a POSIX shell.
+#ifndef _WIN32
 // A file that is missing, a folder, a FIFO (one without a writer does not hold the
 // reader) or a file above the size limit: the reason is reported, nothing is set.
 TEST_F(DemoApp, FileThatCannotBeReadKeepsTheDefaults) {
@@ -160,6 +164,7 @@ TEST_F(DemoApp, FileThatCannotBeReadKeepsTheDefaults) {
   std::remove(fifo.c_str());
   std::remove(big.c_str());
 }
+#endif
 
 // A file with a bad line: the good lines are set, the bad one's slot keeps its text.
 TEST_F(DemoApp, GoodLinesOfAFileAreSetAroundABadOne) {
@@ -594,9 +599,20 @@ TEST_F(DemoViewer, SaveWritesThePersonsDrawingWithoutTheSelectionMark) {
 // "drawing.zvk", adds the extension to a typed name and asks before replacing a
 // file; Open starts at the drawing's file; a bad file is refused with its code and
 // leaves the shown drawing as it was.
+// How the file dialog spells a path it was given: as it stands on POSIX systems,
+// in its canonical form (drive, backslashes) on Windows.
+std::string as_shown(const std::string& path) {
+#ifdef _WIN32
+  return std::filesystem::weakly_canonical(path).string();
+#else
+  return path;
+#endif
+}
+
 TEST_F(DemoViewer, SaveAndOpenADrawingThroughTheFileDialog) {
   const std::string dir = temp_path("drawings");
-  mkdir(dir.c_str(), 0777);
+  std::error_code ignored;
+  std::filesystem::create_directory(dir, ignored);
   const std::string path = dir + "/saved.zvk";
   std::remove(path.c_str());
   robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
@@ -607,13 +623,13 @@ TEST_F(DemoViewer, SaveAndOpenADrawingThroughTheFileDialog) {
     robot::click(dlg, FD_ID_SAVE);
   });
   robot::click(viewer_, demo::kIdSave);
-  EXPECT_EQ(status(), "Save " + path + ": RC_SUCCESS (1)");
+  EXPECT_EQ(status(), "Save " + as_shown(path) + ": RC_SUCCESS (1)");
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   // Saving again offers the drawing's file and asks before replacing it; No keeps
   // the dialog, Cancel then leaves the file.
   robot::expect_dialog(FD_DRAWING_TEMPLATE_ID, [&](ZorWnd dlg) {
-    EXPECT_EQ(robot::text(dlg, FD_ID_FOLDER), ui::to_u16(dir));
+    EXPECT_EQ(robot::text(dlg, FD_ID_FOLDER), ui::to_u16(as_shown(dir)));
     EXPECT_EQ(robot::text(dlg, FD_ID_NAME), u"saved.zvk");
     EXPECT_EQ(robot::selected_text(dlg, FD_ID_LIST), u"saved.zvk");
     robot::expect_dialog(ui::kMessageBoxTemplateId,
@@ -647,7 +663,7 @@ TEST_F(DemoViewer, SaveAndOpenADrawingThroughTheFileDialog) {
     robot::click(dlg, FD_ID_OPEN);
   });
   robot::click(viewer_, demo::kIdOpen);
-  EXPECT_EQ(status(), "Open " + path + ": RC_SUCCESS (1)");
+  EXPECT_EQ(status(), "Open " + as_shown(path) + ": RC_SUCCESS (1)");
   vk_get_rotation(&d_, &r);
   EXPECT_EQ(r.z, 0.0);
   const ZorWnd attached = d_.attachedWindow;  // a packed field: copied before comparing
@@ -658,6 +674,7 @@ TEST_F(DemoViewer, SaveAndOpenADrawingThroughTheFileDialog) {
   EXPECT_EQ(status(), "Open: cancelled");
 }
 
+#ifndef _WIN32
 // Opening a FIFO, a device or a folder is refused at once and the drawing shown stays.
 TEST_F(DemoViewer, OpeningWhatIsNotAFileIsRefusedAtOnce) {
   const std::string fifo = temp_path("open_fifo");
@@ -675,6 +692,7 @@ TEST_F(DemoViewer, OpeningWhatIsNotAFileIsRefusedAtOnce) {
   }
   std::remove(fifo.c_str());
 }
+#endif
 
 // ---- The gallery ------------------------------------------------------------------
 
@@ -748,6 +766,7 @@ TEST_F(DemoApp, GalleryHasEveryDialog) {
 }
 
 // ---- The program ------------------------------------------------------------------
+#ifndef _WIN32
 
 struct DemoRun {
   int status = -1;
@@ -799,5 +818,6 @@ TEST(DemoProgram, ReportsTranslationProblemsAndGoesOn) {
   EXPECT_EQ(r.status, 2);
   EXPECT_THAT(r.err, HasSubstr("no dialog called nothing"));
 }
+#endif
 
 }  // namespace
