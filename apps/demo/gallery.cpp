@@ -8,7 +8,6 @@
 #include <zor/robot.h>
 #include <zor/ui_controls.h>
 
-
 #include <climits>
 #include <cstdint>
 #include <filesystem>

@@ -104,7 +104,8 @@ void unload_library() {
 // before the static objects of the libraries it calls (graphics, imaging kernel)
 // are destroyed, since they were constructed before this library's constructor.
 __attribute__((constructor)) void load_library() {
-  vecdlg::g_loaded_by_constructor = DllMain(vecdlg::own_module(), DLL_REASON_PROCESS_ATTACH, nullptr) != 0;
+  vecdlg::g_loaded_by_constructor =
+      DllMain(vecdlg::own_module(), DLL_REASON_PROCESS_ATTACH, nullptr) != 0;
   std::atexit(unload_library);
 }
 

@@ -82,8 +82,7 @@ std::unique_ptr<FontCatalogue> make_font_catalogue(const std::string& path) {
 
 std::string font_configuration_beside_module(const char* beside) {
   Dl_info info{};
-  if (!beside[0] ||
-      !dladdr(reinterpret_cast<void*>(&font_configuration_beside_module), &info) ||
+  if (!beside[0] || !dladdr(reinterpret_cast<void*>(&font_configuration_beside_module), &info) ||
       !info.dli_fname)
     return "";
   const std::string library = info.dli_fname;

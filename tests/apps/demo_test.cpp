@@ -530,13 +530,24 @@ TEST_F(DemoViewer, HelpShowsTheIdentifierAndTheControl) {
   EXPECT_THAT(ui::to_utf8(on_control), HasSubstr("Help identifier: 105\nControl id: 28021"));
 }
 
+// How the file dialog spells a path it was given: as it stands on POSIX systems,
+// in its canonical form (drive, backslashes) on Windows.
+std::string as_shown(const std::string& path) {
+#ifdef _WIN32
+  return std::filesystem::weakly_canonical(path).string();
+#else
+  return path;
+#endif
+}
+
 // The mark the viewer puts on the object last clicked shows the selection; it is not
 // part of the person's drawing, so Save writes the drawing without it, and the
 // viewer still shows it. An object the drawing itself has selected keeps its flag,
 // clicked or not, in the viewer and in the file.
 TEST_F(DemoViewer, SaveWritesThePersonsDrawingWithoutTheSelectionMark) {
   const std::string dir = temp_path("marks");
-  mkdir(dir.c_str(), 0777);
+  std::error_code ignored;
+  std::filesystem::create_directory(dir, ignored);
   const ZorWnd canvas = ui::get_dlg_item(viewer_, demo::kIdCanvas);
   ZorPoint points[2];
   ObjectRef hits[2];
@@ -559,7 +570,7 @@ TEST_F(DemoViewer, SaveWritesThePersonsDrawingWithoutTheSelectionMark) {
       robot::click(dlg, FD_ID_SAVE);
     });
     robot::click(viewer_, demo::kIdSave);
-    EXPECT_EQ(status(), "Save " + dir + "/" + name + ".zvk: RC_SUCCESS (1)");
+    EXPECT_EQ(status(), "Save " + as_shown(dir + "/" + name + ".zvk") + ": RC_SUCCESS (1)");
   };
   // The file is the one the person's drawing makes, byte for byte.
   const std::string reference = dir + "/reference.zvk";
@@ -599,16 +610,6 @@ TEST_F(DemoViewer, SaveWritesThePersonsDrawingWithoutTheSelectionMark) {
 // "drawing.zvk", adds the extension to a typed name and asks before replacing a
 // file; Open starts at the drawing's file; a bad file is refused with its code and
 // leaves the shown drawing as it was.
-// How the file dialog spells a path it was given: as it stands on POSIX systems,
-// in its canonical form (drive, backslashes) on Windows.
-std::string as_shown(const std::string& path) {
-#ifdef _WIN32
-  return std::filesystem::weakly_canonical(path).string();
-#else
-  return path;
-#endif
-}
-
 TEST_F(DemoViewer, SaveAndOpenADrawingThroughTheFileDialog) {
   const std::string dir = temp_path("drawings");
   std::error_code ignored;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "declared_exports.h"
+
 namespace {
 
 // The standard output of a command.
@@ -27,15 +29,7 @@ std::string output_of(const std::string& command) {
 
 // The functions vecdlg.h declares with ZOR_EXPORT.
 std::set<std::string> declared_exports() {
-  std::ifstream header(std::string(ZOR_SOURCE_DIR) + "/include/zor/vecdlg.h");
-  std::stringstream text;
-  text << header.rdbuf();
-  const std::string s = text.str();
-  const std::regex declaration(R"(ZOR_EXPORT[^;{]*?ZOR_CALL\s+(\w+)\s*\()");
-  std::set<std::string> names;
-  for (std::sregex_iterator it(s.begin(), s.end(), declaration), end; it != end; ++it)
-    names.insert((*it)[1]);
-  return names;
+  return zortest::declared_exports(std::string(ZOR_SOURCE_DIR) + "/include/zor/vecdlg.h");
 }
 
 // The symbols a shared library defines for the dynamic linker.

@@ -16,7 +16,7 @@
 // layer's too.
 extern "C" __declspec(dllimport) void* __stdcall GetCurrentProcess();
 extern "C" __declspec(dllimport) int __stdcall GetProcessHandleCount(void* process,
-                                                                      unsigned long* count);
+                                                                     unsigned long* count);
 #endif
 
 using namespace gfx;

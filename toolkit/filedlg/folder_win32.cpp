@@ -13,8 +13,8 @@ void for_each_folder_entry(const std::filesystem::path& folder,
                            const std::function<void(const std::filesystem::path&)>& each) {
   const std::wstring pattern = (folder / L"*").native();
   WIN32_FIND_DATAW found;
-  const HANDLE h = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                    FindExSearchNameMatch, nullptr, 0);
+  const HANDLE h =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (h == INVALID_HANDLE_VALUE) return;
   struct Closer {
     HANDLE h;

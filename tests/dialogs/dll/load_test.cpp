@@ -7,25 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
+
+#include "declared_exports.h"
 
 namespace {
 
 // The functions vecdlg.h declares with ZOR_EXPORT.
 std::set<std::string> declared_exports() {
-  std::ifstream header(std::string(ZOR_SOURCE_DIR) + "/include/zor/vecdlg.h");
-  std::stringstream text;
-  text << header.rdbuf();
-  const std::string s = text.str();
-  const std::regex declaration(R"(ZOR_EXPORT[^;{]*?ZOR_CALL\s+(\w+)\s*\()");
-  std::set<std::string> names;
-  for (std::sregex_iterator it(s.begin(), s.end(), declaration), end; it != end; ++it)
-    names.insert((*it)[1]);
-  return names;
+  return zortest::declared_exports(std::string(ZOR_SOURCE_DIR) + "/include/zor/vecdlg.h");
 }
 
 using GetStringLen = int32_t(WINAPI*)(uint32_t, int32_t*);

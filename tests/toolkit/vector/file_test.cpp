@@ -319,8 +319,12 @@ struct Folder {
 #endif
     path = t;
   }
-  ~Folder() { std::filesystem::remove_all(path); }
-  std::string at(const char* name) const { return path + "/" + name; }
+  ~Folder() {
+    std::filesystem::remove_all(path);
+  }
+  std::string at(const char* name) const {
+    return path + "/" + name;
+  }
   // The names in the folder, sorted.
   std::vector<std::string> names() const {
     std::vector<std::string> n;
@@ -330,6 +334,17 @@ struct Folder {
     return n;
   }
 };
+
+// The start of a drawing file whose length is a byte above the cap: the file is
+// then made that long, so only the cap can refuse it.
+void write_head_above_the_cap(const std::string& path) {
+  std::vector<uint8_t> head(16, 0);
+  std::memcpy(head.data(), "ZVKD", 4);
+  head[4] = 1;
+  const uint64_t length = uint64_t(VK_MAX_FILE_BYTES) + 1 - 20;
+  std::memcpy(head.data() + 8, &length, 8);
+  write_file(path, head);
+}
 
 // Links, permission bits and FIFOs are POSIX files; Windows has the cases below
 // that do without them.
@@ -439,15 +454,8 @@ TEST(Files, OnlyRegularFilesUpToTheCapAreRead) {
   ASSERT_EQ(write(held, start, 8), 8);
   // A sparse file with a sound header whose length is the file's, a byte above
   // the cap: only the cap can refuse it.
-  {
-    std::vector<uint8_t> head(16, 0);
-    std::memcpy(head.data(), "ZVKD", 4);
-    head[4] = 1;
-    const uint64_t length = uint64_t(VK_MAX_FILE_BYTES) + 1 - 20;
-    std::memcpy(head.data() + 8, &length, 8);
-    write_file(big, head);
-    ASSERT_EQ(truncate(big.c_str(), off_t(VK_MAX_FILE_BYTES) + 1), 0);
-  }
+  write_head_above_the_cap(big);
+  ASSERT_EQ(truncate(big.c_str(), off_t(VK_MAX_FILE_BYTES) + 1), 0);
   std::vector<std::string> paths = {dir.path, fifo, lonely, big};
   if (access("/dev/zero", R_OK) == 0) paths.push_back("/dev/zero");
   if (access("/dev/null", R_OK) == 0) paths.push_back("/dev/null");
@@ -470,15 +478,8 @@ TEST(Files, OnlyRegularFilesUpToTheCapAreRead) {
 TEST(Files, OnlyRegularFilesUpToTheCapAreReadOnWindows) {
   Folder dir;
   const std::string big = dir.at("big.zvk");
-  {
-    std::vector<uint8_t> head(16, 0);
-    std::memcpy(head.data(), "ZVKD", 4);
-    head[4] = 1;
-    const uint64_t length = uint64_t(VK_MAX_FILE_BYTES) + 1 - 20;
-    std::memcpy(head.data() + 8, &length, 8);
-    write_file(big, head);
-    std::filesystem::resize_file(big, uint64_t(VK_MAX_FILE_BYTES) + 1);
-  }
+  write_head_above_the_cap(big);
+  std::filesystem::resize_file(big, uint64_t(VK_MAX_FILE_BYTES) + 1);
   for (const std::string& path : {dir.path, std::string("NUL"), big}) {
     SCOPED_TRACE(path);
     Drawing target, before(false);
