@@ -17,6 +17,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <filesystem>
+#endif
 
 namespace zor {
 
@@ -27,6 +30,45 @@ namespace zor {
 inline constexpr int kReadOpenFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
 #else
 inline constexpr int kReadOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+#endif
+
+// The system's calls on a path given in UTF-8: on Windows the wide ones, since
+// its narrow calls read the ANSI code page (a name that is not UTF-8 names
+// nothing there: ENOENT).
+#ifdef _WIN32
+using FileStatus = struct _stat64;
+inline int stat_path(const char* path, FileStatus* st) {
+  try {
+    const std::filesystem::path p(std::u8string(reinterpret_cast<const char8_t*>(path)));
+    return _wstat64(p.c_str(), st);
+  } catch (const std::filesystem::filesystem_error&) {
+    errno = ENOENT;
+    return -1;
+  }
+}
+inline int open_path(const char* path) {
+  try {
+    const std::filesystem::path p(std::u8string(reinterpret_cast<const char8_t*>(path)));
+    return _wopen(p.c_str(), kReadOpenFlags);
+  } catch (const std::filesystem::filesystem_error&) {
+    errno = ENOENT;
+    return -1;
+  }
+}
+inline int stat_open_file(int fd, FileStatus* st) {
+  return _fstat64(fd, st);
+}
+#else
+using FileStatus = struct stat;
+inline int stat_path(const char* path, FileStatus* st) {
+  return ::stat(path, st);
+}
+inline int open_path(const char* path) {
+  return ::open(path, kReadOpenFlags);
+}
+inline int stat_open_file(int fd, FileStatus* st) {
+  return ::fstat(fd, st);
+}
 #endif
 
 // Why a file cannot be read: an errno value (a folder is EISDIR) or one of these.
@@ -60,13 +102,13 @@ class RegularFile {
 
   // Opens `path` when it names a regular file of at most `cap` bytes: 0, or why not.
   int open(const char* path, uint64_t cap) {
-    struct stat st;
-    if (::stat(path, &st) != 0) return errno;
+    FileStatus st;
+    if (stat_path(path, &st) != 0) return errno;
     if (const int e = check(st, cap)) return e;
     // O_NONBLOCK does nothing to a regular file's reads.
-    const int fd = ::open(path, kReadOpenFlags);
+    const int fd = open_path(path);
     if (fd < 0) return errno;
-    int e = ::fstat(fd, &st) != 0 ? errno : check(st, cap);
+    int e = stat_open_file(fd, &st) != 0 ? errno : check(st, cap);
     if (e) {
       ::close(fd);
       return e;
@@ -95,7 +137,7 @@ class RegularFile {
   }
 
  private:
-  static int check(const struct stat& st, uint64_t cap) {
+  static int check(const FileStatus& st, uint64_t cap) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (!S_ISREG(st.st_mode)) return kNotRegularFile;
     if (st.st_size < 0 || uint64_t(st.st_size) > cap || uint64_t(st.st_size) > SIZE_MAX)

@@ -204,6 +204,15 @@ std::u16string u16(const fs::path& p) {
     return ui::to_u16(p.string());
   }
 }
+// A name as the libraries take it: UTF-8.
+std::string utf8_of(const fs::path& p) {
+  if constexpr (std::is_same_v<fs::path::value_type, wchar_t>) {
+    const std::u8string u8 = p.u8string();
+    return std::string(u8.begin(), u8.end());
+  } else {
+    return p.string();
+  }
+}
 fs::path path_of(std::u16string_view s) {
   if constexpr (std::is_same_v<fs::path::value_type, wchar_t>) {
     return fs::path(std::u16string(s));
@@ -318,7 +327,7 @@ gfx::Surface drawing_thumbnail(const fs::path& file, int width, int height) {
   } drawing;
   DrawingHandle& d = drawing.d;
   if (width <= 0 || height <= 0 || !drawing.made) return out;
-  if (vk_load_drawing(&d, file.string().c_str()) == RC_SUCCESS) {
+  if (vk_load_drawing(&d, utf8_of(file).c_str()) == RC_SUCCESS) {
     int32_t l = 0, t = 0, r = 0, b = 0;
     vk_get_viewport(&d, &l, &t, &r, &b);
     int vw = r - l, vh = b - t;
@@ -381,7 +390,7 @@ void update_preview(ZorWnd dlg, State& s, const fs::path& file) {
   std::vector<uint8_t> bytes;
   Decoded d;
   d.preview_side = kPreviewSide;
-  if (read_file(file.string(), &bytes) == FD_LOADED &&
+  if (read_file(utf8_of(file), &bytes) == FD_LOADED &&
       decode(bytes.data(), bytes.size(), &d) == FD_LOADED) {
     s.preview = d.image;
     d.image = BitmapHandle{};
@@ -499,7 +508,7 @@ void open_path(ZorWnd dlg, State& s, fs::path p, const std::u16string& text) {
     return;
   }
   std::vector<uint8_t> bytes;
-  int rc = read_file(p.string(), &bytes);
+  int rc = read_file(utf8_of(p), &bytes);
   s.result.want_alpha = true;  // handed back beside the image
   if (rc == FD_LOADED) rc = decode(bytes.data(), bytes.size(), &s.result);
   s.code = rc;

@@ -490,6 +490,22 @@ TEST(Files, OnlyRegularFilesUpToTheCapAreReadOnWindows) {
 }
 #endif
 
+// Paths are UTF-8 on every system: a name outside any single-byte code page is
+// saved and loaded by the same spelling (on Windows through its wide calls).
+TEST(Files, ANameOutsideTheCodePageIsSavedAndLoadedByItsUtf8Spelling) {
+  Folder dir;
+  const std::string path = dir.at("\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.zvk");  // Greek
+  Drawing s;
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);
+  ASSERT_EQ(vk_save_drawing(&s.d, path.c_str()), RC_SUCCESS);  // and over itself
+  Drawing loaded(false);
+  ASSERT_EQ(vk_load_drawing(&loaded.d, path.c_str()), RC_SUCCESS);
+  EXPECT_EQ(vk_drawings_equal(&loaded.d, &s.d), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 TEST(Files, MissingFilesAndFoldersAreFileErrors) {
   Drawing s;
   EXPECT_EQ(vk_load_drawing(&s.d, temp("vk_no_such_file.zvk").c_str()), RC_FILE_ERROR);
