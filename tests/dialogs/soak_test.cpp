@@ -27,7 +27,6 @@
 // and one for the exports without a dialog; a run's seed chooses the row (its high
 // bits) and everything else. Each family of rows is a test of its own, so ctest
 // runs them side by side.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -38,6 +37,9 @@
 #include <zor/robot.h>
 #include <zor/ui.h>
 #include <zor/ui_controls.h>
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
 #include <zor/ui_fontdlg.h>
 #include <zor/vecdlg.h>
 #include <zor/vk.h>
@@ -56,7 +58,9 @@
 #include "resources/transform_template.h"
 #include "resources/view_option_templates.h"
 
+#ifndef _WIN32
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+#endif
 
 namespace {
 
@@ -87,6 +91,12 @@ void on_signal(int sig) {
   signal(sig, SIG_DFL);
   raise(sig);
 }
+#ifdef _WIN32
+// Windows builds have no sanitizers and no SIGBUS: the signals the system raises.
+void install_death_reports() {
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL}) signal(sig, on_signal);
+}
+#else
 void install_death_reports() {
   if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(print_story);
   // The undefined-behaviour checker may be a runtime of its own, with its own
@@ -99,6 +109,7 @@ void install_death_reports() {
   }
   for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) signal(sig, on_signal);
 }
+#endif
 
 // ---- What the monkey types --------------------------------------------------------
 
@@ -948,8 +959,8 @@ class Soak : public ::testing::TestWithParam<const char*> {
     std::filesystem::copy_file(ZOR_TEST_DATA "/golden/view/preview_drawing.png",
                                folder / "picture.png",
                                std::filesystem::copy_options::overwrite_existing);
-    ASSERT_EQ(vk_save_drawing(&sample, (folder / "sample.vkd").c_str()), RC_SUCCESS);
-    std::FILE* f = std::fopen((folder / "notes.txt").c_str(), "w");
+    ASSERT_EQ(vk_save_drawing(&sample, (folder / "sample.vkd").string().c_str()), RC_SUCCESS);
+    std::FILE* f = std::fopen((folder / "notes.txt").string().c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("not a picture\n", f);
     std::fclose(f);
