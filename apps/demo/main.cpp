@@ -7,6 +7,8 @@
 #include <zor/ui_controls.h>
 #if ZOR_HAVE_SDL
 #include <zor/ui_sdl.h>
+#elif ZOR_HAVE_WIN32
+#include <zor/ui_win32.h>
 #endif
 
 #include <cstdio>
@@ -189,6 +191,22 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
     return 3;
   }
   ui::set_backend(std::move(backend));
+#elif ZOR_HAVE_WIN32
+  // The system's own windows; the scripted run reads the SDL backend's pictures.
+  if (!script_key.empty()) {
+    std::fprintf(stderr, "zor_demo: --script needs the SDL backend, which this build lacks\n");
+    return 3;
+  }
+  (void)shot;
+  (void)timeout_s;
+  (void)kind;
+  std::string error;
+  auto backend = ui::make_win32_backend(&error);
+  if (!backend) {
+    std::fprintf(stderr, "zor_demo: no screen to show the viewer on (%s)\n", error.c_str());
+    return 3;
+  }
+  ui::set_backend(std::move(backend));
 #else
   (void)open_path;
   (void)script_key;
@@ -200,7 +218,7 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
                "zor_demo --gallery DIR renders every dialog without a display\n");
   return 3;
 #endif
-#if ZOR_HAVE_SDL
+#if ZOR_HAVE_SDL || ZOR_HAVE_WIN32
   DrawingHandle drawing;
   if (!demo::make_sample(&drawing)) {
     std::fprintf(stderr, "zor_demo: the sample drawing cannot be made\n");
@@ -217,6 +235,7 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
     std::fprintf(stderr, "zor_demo: %s\n", ui::to_utf8(demo::viewer_status(viewer)).c_str());
   ui::show_window(viewer, true);
   ui::set_active_window(viewer);
+#if ZOR_HAVE_SDL
   if (!script_key.empty()) {
     g_script.entry = demo::find_dialog(script_key);
     g_script.kind = kind;
@@ -227,11 +246,15 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
     demo::set_result_listener(script_result);
     ui::set_timer(viewer, 1, 20, script_tick);
   }
+#endif
   ui::run_loop();
+#if ZOR_HAVE_SDL
   if (g_script.have_before) vk_free_drawing(&g_script.before);
+#endif
   if (ui::is_window(viewer)) ui::destroy_window(viewer);
   vk_free_drawing(&drawing);
   ui::set_backend(nullptr);
+#if ZOR_HAVE_SDL
   if (!script_key.empty()) {
     if (g_script.timed_out) return 4;
     if (g_script.shot_failed) {
@@ -240,6 +263,7 @@ int run_viewer(const std::string& open_path, const std::string& script_key, cons
     }
     if (g_script.phase < 3) return 4;
   }
+#endif
   return 0;
 #endif
 }

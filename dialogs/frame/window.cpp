@@ -17,11 +17,9 @@ bool center_window(ZorWnd w) {
     area = ui::get_client_rect(parent);
     ref = area;
   } else {
+    // The owner may be ours or a window of the calling program.
     area = ui::work_area();
-    const ZorWnd owner = ui::get_owner(w);
-    const bool usable =
-        owner && ui::is_visible(owner) && (ui::get_style(owner) & ui::kWsMinimized) == 0;
-    ref = usable ? ui::get_window_rect(owner) : area;
+    if (!ui::owner_rect(w, true, &ref)) ref = area;
   }
   const ZorRect own = ui::get_window_rect(w);
   const int width = own.right - own.left;

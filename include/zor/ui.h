@@ -509,8 +509,15 @@ ZorFont get_font(ZorWnd w);
 ZorFont effective_font(ZorWnd w);
 
 // Tree.
-ZorWnd get_parent(ZorWnd w);                // 0 for a top-level window
-ZorWnd get_owner(ZorWnd w);                 // top-level windows only
+ZorWnd get_parent(ZorWnd w);  // 0 for a top-level window
+ZorWnd get_owner(ZorWnd w);   // top-level windows only
+// The window of the calling program (not of this layer) that owns a top-level
+// window: a dialog or message box opened with it as its owner. 0 when none.
+ZorWnd get_foreign_owner(ZorWnd w);
+// Where a top-level window's owner, ours or the calling program's, stands on the
+// screen, for placing the window over it: false when it has none, or the owner is
+// hidden (or, with `not_minimised`, minimised).
+bool owner_rect(ZorWnd w, bool not_minimised, ZorRect* out);
 ZorWnd get_top_level(ZorWnd w);             // the window itself when it is top-level
 std::vector<ZorWnd> children(ZorWnd w);     // direct children in creation order
 std::vector<ZorWnd> descendants(ZorWnd w);  // all depths, depth first
@@ -655,6 +662,16 @@ struct InputEvent {
   uint32_t modifiers = 0;  // kMod*
 };
 
+// How a window of the calling program stands (Backend::foreign_window).
+struct ForeignWindow {
+  ZorWnd top = 0;                // its top-level window (itself when it is one)
+  ZorRect rect{0, 0, 0, 0};      // the top-level window's rectangle on the screen
+  ZorPoint client_origin{0, 0};  // its client area's top-left corner on the screen
+  bool visible = false;
+  bool minimised = false;
+  bool enabled = false;
+};
+
 // What the window layer needs from the machine. The backend owns the clock and the
 // input; the window layer owns the windows and renders each top-level window into
 // a surface that it hands to present().
@@ -679,9 +696,31 @@ class Backend {
   virtual int pixels_per_inch() { return 96; }
   virtual void beep(uint32_t type) = 0;
   virtual uint64_t now_ms() = 0;
+  // Windows of the calling program that are not of this layer (the system's own,
+  // named by their handle) may own dialogs and message boxes: whether `w` names one
+  // that exists, and then (`out` not null) how it stands. Only a backend with system
+  // windows knows any.
+  virtual bool foreign_window(ZorWnd w, ForeignWindow* out) {
+    (void)w;
+    (void)out;
+    return false;
+  }
+  // Enables or disables such a window (its owned dialog is running modally).
+  virtual void enable_foreign(ZorWnd w, bool enable) {
+    (void)w;
+    (void)enable;
+  }
+  // Makes it the active, foreground window again (its owned dialog went away).
+  virtual void activate_foreign(ZorWnd w) { (void)w; }
 };
 // Installs a backend (null: the headless one); answers the previous one.
 std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> backend);
+// Whether the backend made when none is installed yet is the system's own screen
+// (on Windows the Win32 backend, ui_win32.h; elsewhere there is none) rather than
+// the headless one. Off until asked: the library's Windows DLL asks when it is
+// loaded, so that a program calling its exports sees the dialogs over its own
+// windows. The robot installs the headless backend whatever this says.
+void set_screen_by_default(bool on);
 Backend& backend();
 
 // ---- System colours -------------------------------------------------------------

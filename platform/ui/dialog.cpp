@@ -247,10 +247,14 @@ struct DestroyUnlessKept {
 namespace detail {
 
 ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc proc, LParam init,
-                            bool modal, ZorWnd* focus_first) {
+                            bool modal, ZorWnd* focus_first, ZorWnd foreign_owner) {
   if (parent && !get(parent)) return 0;
   bool child = (tpl.style & kWsChild) != 0;
   if (child && !parent) return 0;
+  // The calling program's window, as it stands now (a top-level dialog only).
+  ForeignWindow foreign;
+  if (parent || child || !foreign_owner || !backend().foreign_window(foreign_owner, &foreign))
+    foreign_owner = 0;
   // The template's font belongs to the dialog once it has one; until then to this
   // call, on every path out of it.
   std::unique_ptr<ZorFontObj, void (*)(ZorFont)> font_owner(make_template_font(tpl),
@@ -273,12 +277,16 @@ ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc pr
       ZorRect ref = wa;
       ZorWnd owner_top = get_top_level(parent);
       if (owner_top && is_visible(owner_top)) ref = get_window_rect(owner_top);
+      if (foreign_owner && foreign.visible) ref = foreign.rect;
       x = (ref.left + ref.right) / 2 - ww / 2;
       y = (ref.top + ref.bottom) / 2 - wh / 2;
     } else if (!(tpl.style & kDsAbsAlign) && parent) {
       ZorPoint o = client_to_screen(get_top_level(parent), {0, 0});
       x += o.x;
       y += o.y;
+    } else if (!(tpl.style & kDsAbsAlign) && foreign_owner) {
+      x += foreign.client_origin.x;
+      y += foreign.client_origin.y;
     }
     // Keep the dialog on the work area.
     if (x + ww > wa.right) x = wa.right - ww;
@@ -291,6 +299,7 @@ ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc pr
   // A dialog left half made by a failed allocation goes again.
   DestroyUnlessKept half_made{dlg};
   Window* w = get(dlg);
+  w->foreign_owner = foreign_owner;
   w->dlg = std::make_unique<DialogData>();
   w->dlg->font = font_owner.release();
   w->dlg->base = base;
@@ -331,11 +340,26 @@ ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc pr
   return dlg;
 }
 
-ModalRun::ModalRun(ZorWnd dlg, ZorWnd owner_top) : dlg_(dlg), owner_top_(owner_top) {
+ZorWnd resolve_owner(ZorWnd owner, ZorWnd* foreign) {
+  *foreign = 0;
+  if (!owner) return 0;
+  if (get(owner)) return get_top_level(owner);
+  ForeignWindow fw;
+  if (backend().foreign_window(owner, &fw) && fw.top) *foreign = fw.top;
+  return 0;
+}
+
+ModalRun::ModalRun(ZorWnd dlg, ZorWnd owner_top)
+    : dlg_(dlg), owner_top_(owner_top), foreign_(get_foreign_owner(dlg)) {
   // The owner is disabled while the dialog runs.
   if (owner_top_ && is_enabled(owner_top_)) {
     enable_window(owner_top_, false);
     disabled_owner_ = true;
+  }
+  ForeignWindow fw;
+  if (foreign_ && backend().foreign_window(foreign_, &fw) && fw.enabled) {
+    backend().enable_foreign(foreign_, false);
+    disabled_foreign_ = true;
   }
   prev_focus_ = get_focus();
 }
@@ -354,12 +378,20 @@ void ModalRun::finish() {
   // allocates) is tried again by the destructor while the others are not repeated.
   if (disabled_owner_ && get(owner_top_)) enable_window(owner_top_, true);
   disabled_owner_ = false;
+  // The calling program's window is enabled before the dialog's system window goes,
+  // so that the system does not hand the activation to some other program.
+  if (disabled_foreign_ && backend().foreign_window(foreign_, nullptr))
+    backend().enable_foreign(foreign_, true);
+  disabled_foreign_ = false;
   if (get(dlg_)) {
     if (get_active_window() == dlg_ && owner_top_ && get(owner_top_) && is_visible(owner_top_))
       set_active_window(owner_top_);
     destroy_window(dlg_);
   }
   finished_ = true;
+  ForeignWindow fw;
+  if (foreign_ && backend().foreign_window(foreign_, &fw) && fw.visible)
+    backend().activate_foreign(foreign_);
   if (prev_focus_ && is_window(prev_focus_) && owner_top_ &&
       get_top_level(prev_focus_) == owner_top_ && get_focus() != prev_focus_)
     set_focus(prev_focus_);
@@ -386,10 +418,10 @@ static ZorWnd init_dialog(ZorWnd dlg, LParam init, bool show_after) {
 }
 
 intptr_t dialog_box(const DialogTemplate& tpl, ZorWnd owner, DlgProc proc, LParam init) {
-  if (owner && !get(owner)) owner = 0;
   if (tpl.style & kWsChild) return -1;
-  ZorWnd owner_top = get_top_level(owner);
-  ZorWnd dlg = create_dialog_window(tpl, owner_top, proc, init, true, nullptr);
+  ZorWnd foreign = 0;
+  ZorWnd owner_top = resolve_owner(owner, &foreign);
+  ZorWnd dlg = create_dialog_window(tpl, owner_top, proc, init, true, nullptr, foreign);
   if (!dlg) return -1;
   get(dlg)->dlg->proc = proc;
   ModalRun modal(dlg, owner_top);

@@ -45,6 +45,7 @@ struct Window {
   ZorRect rect{0, 0, 0, 0};  // window rectangle in the parent's client coordinates
   ZorWnd parent = 0;
   ZorWnd owner = 0;
+  ZorWnd foreign_owner = 0;  // top-level windows: the calling program's window that owns it
   std::vector<ZorWnd> kids;
   ZorFont font = nullptr;
   uintptr_t user_data = 0;
@@ -121,6 +122,7 @@ struct Core {
   ZorWnd context_help = 0;  // dialog in context-help mode
   int ppi_override = 0;
   std::unique_ptr<Backend> backend;
+  bool screen_by_default = false;  // set_screen_by_default
   ZorFont caption_font = nullptr;
   bool caption_gradient = true;
   int paint_depth = 0;
@@ -187,13 +189,21 @@ void remove_posted(ZorWnd w);
 bool dialog_key(ZorWnd dlg, uint32_t msg, WParam wp, LParam lp);
 void send_help(ZorWnd target, ZorPoint mouse);
 intptr_t run_modal(ZorWnd dlg, ZorWnd owner);
+// A top-level dialog may instead be owned by a window of the calling program
+// (`foreign_owner`, with `parent` 0).
 ZorWnd create_dialog_window(const DialogTemplate& tpl, ZorWnd parent, DlgProc proc, LParam init,
-                            bool modal, ZorWnd* focus_first);
+                            bool modal, ZorWnd* focus_first, ZorWnd foreign_owner = 0);
+// The owner given to dialog_box or message_box: the top-level window of a window of
+// ours; else, for a window of the calling program, 0 with its top-level system
+// window in *foreign. Anything else is no owner (0 and 0). Ours are looked up first:
+// the ids the layer hands out (to a help callback, say) stay ours.
+ZorWnd resolve_owner(ZorWnd owner, ZorWnd* foreign);
 // The frame of a modal run (dialog_box, message_box): made once the dialog exists,
 // it disables the owner (when enabled) and remembers the focus; finish(), or the
 // destructor on any other path out (an exception's unwinding included), enables
 // the owner again, gives the activation back to it, destroys the dialog and puts
-// the focus back where it was.
+// the focus back where it was. An owner of the calling program's is disabled,
+// enabled and activated through the backend.
 class ModalRun {
  public:
   ModalRun(ZorWnd dlg, ZorWnd owner_top);
@@ -204,7 +214,9 @@ class ModalRun {
 
  private:
   ZorWnd dlg_, owner_top_, prev_focus_ = 0;
+  ZorWnd foreign_ = 0;  // the calling program's window that owns the dialog
   bool disabled_owner_ = false;
+  bool disabled_foreign_ = false;
   bool finished_ = false;
 };
 // The nearest dialog ancestor (or the window) that is top-level.

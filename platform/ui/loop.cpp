@@ -3,6 +3,10 @@
 // the backend and the screen.
 #include "internal.h"
 
+#ifdef _WIN32
+#include <zor/ui_win32.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -554,10 +558,24 @@ bool kill_timer(ZorWnd w, uintptr_t timer_id) {
 
 // ---- Backend and screen -------------------------------------------------------------
 
+// The backend made when none is installed: the system's screen where it was asked
+// for and can be had, else the headless one.
+static std::unique_ptr<Backend> make_default_backend() {
+#ifdef _WIN32
+  if (core().screen_by_default)
+    if (auto b = make_win32_backend()) return b;
+#endif
+  return make_headless_backend();
+}
+
 Backend& backend() {
   Core& c = core();
-  if (!c.backend) c.backend = make_headless_backend();
+  if (!c.backend) c.backend = make_default_backend();
   return *c.backend;
+}
+
+void set_screen_by_default(bool on) {
+  core().screen_by_default = on;
 }
 
 std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> b) {

@@ -63,13 +63,13 @@ intptr_t box_proc(ZorWnd dlg, uint32_t msg, WParam wp, LParam lp) {
 
 int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view caption,
                 uint32_t style) {
-  if (owner && !get(owner)) owner = 0;
-  ZorWnd owner_top = get_top_level(owner);
+  ZorWnd foreign = 0;
+  ZorWnd owner_top = resolve_owner(owner, &foreign);
   DialogTemplate tpl;
   tpl.id = kMessageBoxTemplateId;
   tpl.caption = caption;
   tpl.style = kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame;
-  ZorWnd dlg = create_dialog_window(tpl, owner_top, box_proc, 0, true, nullptr);
+  ZorWnd dlg = create_dialog_window(tpl, owner_top, box_proc, 0, true, nullptr, foreign);
   if (!dlg) return 0;
   ModalRun modal(dlg, owner_top);
   Window* w = get(dlg);
@@ -114,7 +114,7 @@ int message_box(ZorWnd owner, std::u16string_view text, std::u16string_view capt
   ZorRect in = inset_of(w);
   int ww = client_w + in.left + in.right, wh = client_h + in.top + in.bottom;
   ZorRect ref = wa;
-  if (owner_top && is_visible(owner_top)) ref = get_window_rect(owner_top);
+  owner_rect(dlg, false, &ref);
   int x = iclamp((ref.left + ref.right) / 2 - ww / 2, wa.left, imax(wa.left, wa.right - ww));
   int y = iclamp((ref.top + ref.bottom) / 2 - wh / 2, wa.top, imax(wa.top, wa.bottom - wh));
   set_window_pos(dlg, x, y, ww, wh, kPosNoZOrder);

@@ -299,8 +299,7 @@ void lay_out(SheetState* s) {
   // Centred on the owner (or the work area), kept on the work area.
   ZorRect wa = work_area();
   ZorRect ref = wa;
-  ZorWnd owner = get_owner(dlg);
-  if (owner && is_visible(owner)) ref = get_window_rect(owner);
+  owner_rect(dlg, false, &ref);
   int wx = (ref.left + ref.right) / 2 - ww / 2, wy = (ref.top + ref.bottom) / 2 - wh / 2;
   wx = std::max(wa.left, std::min(wx, wa.right - ww));
   wy = std::max(wa.top, std::min(wy, wa.bottom - wh));

@@ -538,6 +538,24 @@ ZorWnd get_owner(ZorWnd w) {
   Window* p = get(w);
   return p && !(p->style & kWsChild) ? p->owner : 0;
 }
+ZorWnd get_foreign_owner(ZorWnd w) {
+  Window* p = get(w);
+  return p && !(p->style & kWsChild) ? p->foreign_owner : 0;
+}
+bool owner_rect(ZorWnd w, bool not_minimised, ZorRect* out) {
+  if (const ZorWnd owner = get_owner(w)) {
+    if (!is_visible(owner) || (not_minimised && (get_style(owner) & kWsMinimized))) return false;
+    *out = get_window_rect(owner);
+    return true;
+  }
+  const ZorWnd foreign = get_foreign_owner(w);
+  ForeignWindow fw;
+  if (!foreign || !backend().foreign_window(foreign, &fw) || !fw.visible ||
+      (not_minimised && fw.minimised))
+    return false;
+  *out = fw.rect;
+  return true;
+}
 ZorWnd get_top_level(ZorWnd w) {
   Window* p = top_of(get(w));
   return p ? p->id : 0;

@@ -1,8 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # What zorvecdlg.dll shows the Windows loader, read from its headers with objdump:
-# it exports exactly the C functions vecdlg.h declares, by their plain names, and
-# imports system DLLs only (its companions and the language runtime are inside).
-#   cmake -DDLL=zorvecdlg.dll -DOBJDUMP=... -DHEADER=include/zor/vecdlg.h -P check_exports.cmake
+# it exports exactly the C functions vecdlg.h and vk.h declare (the dialogs and the
+# vector kernel inside it, whose drawings the dialogs' callers hold), by their
+# plain names, and imports system DLLs only (its other companions and the language
+# runtime are inside too).
+#   cmake -DDLL=zorvecdlg.dll -DOBJDUMP=... -DHEADER=include/zor/vecdlg.h,include/zor/vk.h
+#         -P check_exports.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
@@ -24,8 +27,14 @@ foreach(line IN LISTS lines)
 endforeach()
 list(SORT exported)
 
-file(READ ${HEADER} header)
-string(REGEX MATCHALL "ZOR_EXPORT[^;{]*ZOR_CALL[ \t\n]+[A-Za-z_0-9]+[ \t\n]*\\(" decls "${header}")
+# HEADER: one header, or several separated by commas.
+string(REPLACE "," ";" header_files "${HEADER}")
+set(decls)
+foreach(h IN LISTS header_files)
+  file(READ ${h} header)
+  string(REGEX MATCHALL "ZOR_EXPORT[^;{]*ZOR_CALL[ \t\n]+[A-Za-z_0-9]+[ \t\n]*\\(" found "${header}")
+  list(APPEND decls ${found})
+endforeach()
 set(declared)
 foreach(d IN LISTS decls)
   string(REGEX MATCH "ZOR_CALL[ \t\n]+([A-Za-z_0-9]+)" _ "${d}")
@@ -35,7 +44,7 @@ list(REMOVE_DUPLICATES declared)
 list(SORT declared)
 list(LENGTH declared count)
 if(NOT exported STREQUAL declared)
-  message(FATAL_ERROR "exports differ from the ${count} of the header:\n  exported: ${exported}\n  declared: ${declared}")
+  message(FATAL_ERROR "exports differ from the ${count} of the headers:\n  exported: ${exported}\n  declared: ${declared}")
 endif()
 message(STATUS "${count} exports, by their plain names: ${exported}")
 
