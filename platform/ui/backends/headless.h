@@ -5,7 +5,8 @@
 
 #include <zor/ui.h>
 
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 namespace ui {
 
@@ -19,9 +20,12 @@ class HeadlessBackend : public Backend {
   void beep(uint32_t type) override;
   uint64_t now_ms() override { return now_; }
 
-  void queue(const InputEvent& e) { events_.push_back(e); }
-  bool has_events() const { return !events_.empty(); }
-  void clear_events() { events_.clear(); }
+  // The robot's input. The queue's room is taken when the backend is made and
+  // grows only past it: queuing what a person does allocates nothing, so a test
+  // that fails allocations fails the program's, never half of a click.
+  void queue(const InputEvent& e);
+  bool has_events() const { return count_ != 0; }
+  void clear_events() { head_ = count_ = 0; }
   void set_now(uint64_t t) { now_ = t; }
   int beeps() const { return beeps_; }
   int default_beeps() const { return default_beeps_; }
@@ -34,7 +38,11 @@ class HeadlessBackend : public Backend {
   int presents() const { return presents_; }
 
  private:
-  std::deque<InputEvent> events_;
+  bool pop(InputEvent* e);
+
+  static constexpr size_t kInitialRoom = 4096;
+  std::vector<InputEvent> ring_ = std::vector<InputEvent>(kInitialRoom);
+  size_t head_ = 0, count_ = 0;
   uint64_t now_ = 1000;
   int beeps_ = 0, default_beeps_ = 0, presents_ = 0;
   ZorSize screen_{1024, 768};
