@@ -917,8 +917,11 @@ int32_t choose_drawing(ZorWnd owner, OpenImageRecord* record, Mode mode) {
       ui::dialog_box(t, owner ? owner : record->owner, open_proc, reinterpret_cast<ui::LParam>(&s));
   if (end == -1) return FD_ERR_NO_MEMORY;
   if (end != ui::kIdOk || s.code != FD_CHOSEN) return FD_CANCELLED;
+  // The folder is remembered only for a call that succeeds, and taken before the
+  // record is written: moving it in afterwards cannot fail.
+  fs::path folder = s.chosen.parent_path();
   write_open_record(s);
-  g_last_drawing_folder = s.chosen.parent_path();
+  g_last_drawing_folder = std::move(folder);
   return FD_CHOSEN;
 }
 
@@ -962,6 +965,9 @@ ZOR_EXPORT int32_t ZOR_CALL fd_open_image(ZorWnd owner, OpenImageRecord* open,
       return FD_CANCELLED;
     }
     if (s.code != FD_LOADED) return s.code;  // the decoder released what it made
+    // Taken while a failure still leaves the caller nothing to release: once the
+    // images are the caller's, the only step left (moving the folder in) cannot fail.
+    fs::path folder = s.chosen.parent_path();
     int32_t rc = hand_back(s);
     if (rc != FD_LOADED) return rc;
     // The images belong to the caller only once the call succeeds.
@@ -971,7 +977,7 @@ ZOR_EXPORT int32_t ZOR_CALL fd_open_image(ZorWnd owner, OpenImageRecord* open,
       fd_release_images(s.loaded);
       throw;
     }
-    g_last_folder = s.chosen.parent_path();
+    g_last_folder = std::move(folder);
     return FD_LOADED;
   });
 }
