@@ -14,6 +14,11 @@ fi
 
 jobs=$(nproc)
 status=0
+# The monkey soak's figures (runs, time, actions per dialog family), read from the
+# log of the run that just ended: ctest shows a passing test's output nowhere else.
+soak_figures() {
+  grep -h '^soak ' "build/$1/Testing/Temporary/LastTest.log" 2>/dev/null || true
+}
 for preset in debug i386; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
@@ -23,6 +28,7 @@ for preset in debug i386; do
   if ! ctest --preset "$preset" -j "$jobs"; then
     status=1
   fi
+  soak_figures "$preset"
 done
 
 # Windows: a Wine prefix made anew for this run in the build tree (and kept there
@@ -40,6 +46,7 @@ for preset in win32 win64; do
   if ! ctest --preset "$preset" -j "$jobs"; then
     status=1
   fi
+  soak_figures "$preset"
   WINEPREFIX=$PWD/$wine_dir/prefix wineserver -k 2>/dev/null || true
 done
 exit $status
