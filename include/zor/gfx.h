@@ -205,6 +205,11 @@ void delete_dc(ZorDC dc);
 // origin, clip, current position); the saved states stay with the original. Two
 // DCs may draw on one surface from two threads when their clips do not overlap.
 ZorDC copy_dc(ZorDC dc);
+// The same on `target`, which stands for the original surface's pixels from device
+// pixel `offset` on: what the copy draws at device pixel p lands on `target` at
+// p - offset, and it draws nothing the original could not (its clip is the
+// original's, moved). For drawing part of a picture aside and putting it in place.
+ZorDC copy_dc_onto(ZorDC dc, Surface* target, ZorPoint offset);
 Surface* dc_surface(ZorDC dc);
 // Owns a DC: deletes it when it goes, on every path out (a failure included).
 struct DcDeleter {

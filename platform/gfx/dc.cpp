@@ -22,6 +22,20 @@ ZorDC copy_dc(ZorDC dc) {
   return copy.release();
 }
 
+ZorDC copy_dc_onto(ZorDC dc, Surface* target, ZorPoint offset) {
+  if (!dc || !target) return nullptr;
+  auto copy = std::make_unique<ZorDCObj>();
+  copy->surface = target;
+  copy->st = dc->st;
+  copy->dash = dc->dash;
+  // What the original may draw on, moved with the surface: nothing outside it.
+  const IRect drawn = dc->clip();
+  copy->st.origin = {dc->st.origin.x - offset.x, dc->st.origin.y - offset.y};
+  copy->st.has_clip = true;
+  copy->st.clip = {drawn.l - offset.x, drawn.t - offset.y, drawn.r - offset.x, drawn.b - offset.y};
+  return copy.release();
+}
+
 void delete_dc(ZorDC dc) {
   delete dc;
 }

@@ -2,8 +2,8 @@
 // drawing's settings and camera onto the viewport, in the polygon mode asked for,
 // with pens, the four kinds of brush, raster operations, lights, text and images.
 // Preparing lies in paint_prepare.cpp, drawing in paint_fill.cpp, the several
-// threads' schedule in paint_bands.cpp; here are the export and the one-thread
-// schedule.
+// threads' schedules in paint_layers.cpp and paint_bands.cpp; here are the export
+// and the one-thread schedule.
 #include <zor/gfx.h>
 
 #include <algorithm>
@@ -62,10 +62,12 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle*
     const int threads = clip.empty() ? 1 : work_threads(objects);
     // Bands draw what one thread would only when no clone expansion is cut short:
     // no walk reaches twice the objects that the clones expand to.
-    if (threads > 1 && 2 * shared.expand_clones(true, 0) < Walker::shape_limit())
-      paint_in_bands(dc, ps, shared, v.xf, v.ppu, clip, objects, threads);
-    else
+    if (threads > 1 && 2 * shared.expand_clones(true, 0) < Walker::shape_limit()) {
+      if (!paint_in_layers(dc, ps, shared, v.xf, v.ppu, clip, objects, threads))
+        paint_in_bands(dc, ps, shared, v.xf, v.ppu, clip, objects, threads);
+    } else {
       paint_in_order(dc, ps, v.xf, v.ppu, clip);
+    }
     gfx::restore_dc(dc, saved);
     return RC_SUCCESS;
   });

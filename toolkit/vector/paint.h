@@ -285,12 +285,28 @@ class Preparer : public ShapeSink {
 class Drawer {
  public:
   Drawer(const PaintSetup& ps, ZorDC dc, const IRect& clip)
-      : ps_(ps), c_(*ps.c), dc_(dc), fullClip_(clip) {}
+      : ps_(ps), c_(*ps.c), dc_(dc), clip_(clip), fullClip_(clip), savedClip_(clip) {
+    clear_gaps();
+  }
+
+  // Draws on another device context from here on, as a new drawer would (the
+  // fonts it made are kept).
+  void set_dc(ZorDC dc) {
+    dc_ = dc;
+    fullClip_ = savedClip_ = clip_;
+    saved_ = 0;
+    clear_gaps();
+  }
 
   void set_band(int top, int bottom);
   void draw(const Chunk& ch, const Item& it);
 
  private:
+  // Every item is drawn in the state its own calls set: fills and text leave the
+  // background alone, and so do the gaps of dashed pens from the start, so a
+  // dashed outline does not depend on whether something was filled before it.
+  void clear_gaps() { gfx::set_bk_mode(dc_, gfx::BkMode::Transparent); }
+
   // The clip area within the band.
   IRect draw_clip() const;
   // The clip area as a whole (the band aside): what custom brushes are laid out
@@ -342,7 +358,7 @@ class Drawer {
   const PaintSetup& ps_;
   const Content& c_;
   ZorDC dc_;
-  IRect fullClip_, savedClip_{};
+  IRect clip_, fullClip_, savedClip_;
   int bandT_ = INT_MIN, bandB_ = INT_MAX;
   gfx::Rop2 rop_ = gfx::Rop2::CopyPen;
   int saved_ = 0;
@@ -375,5 +391,13 @@ void paint_in_order(ZorDC dc, const PaintSetup& ps, const Affine& xf, double ppu
 // threads, each band replaying every item that reaches it, in order.
 void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const Affine& xf,
                     double ppu, const IRect& clip, size_t objects, int threads);
+
+// Prepared and drawn object after object on several threads, each run of objects
+// into a picture of its own, and the pictures laid over one another in order;
+// false, with nothing drawn, for a drawing whose objects read what lies beneath
+// them (raster operations that read the destination, clip regions), which this
+// way would not paint as one thread does.
+bool paint_in_layers(ZorDC dc, const PaintSetup& ps, const Walker& shared, const Affine& xf,
+                     double ppu, const IRect& clip, size_t objects, int threads);
 
 }  // namespace vk

@@ -837,10 +837,6 @@ void edit_every(DrawingHandle* d, int32_t count, int32_t step, F&& change) {
   }
 }
 
-// A large drawing is painted in bands on several threads: the picture must be the
-// one a single thread paints, under a turned camera in every polygon mode, with
-// XOR objects, selected objects, wide pens, a clip region, and a DC with an origin
-// and a clip.
 // The kernel's worker threads serve one paint at a time; paints started together
 // from several threads of the application (one of them finds the workers busy)
 // still paint what one thread paints, again and again.
@@ -874,38 +870,71 @@ TEST(Painting, PaintsFromSeveralApplicationThreadsAtOnceStaySound) {
   for (DrawingHandle& x : d) vk_free_drawing(&x);
 }
 
-TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
+// A large drawing is painted on several threads, either in runs of objects drawn
+// apart and laid over one another, or in bands of rows when objects read what lies
+// beneath them or the picture is large: the picture must be the one a single
+// thread paints, under a turned camera in every polygon mode, with selected
+// objects, wide and dashed pens, hatched brushes, raster operations, lights and
+// perspective, through a DC with an origin, a clip and a background colour of its
+// own.
+struct ThreadsCase {
+  const char* name;
+  bool readsBeneath;  // XOR objects and a clip region
+  int width, height;
+  bool everyMode;
+};
+
+void PrintTo(const ThreadsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SeveralThreads : public ::testing::TestWithParam<ThreadsCase> {};
+
+TEST_P(SeveralThreads, PaintWhatOneThreadPaints) {
+  const ThreadsCase& tc = GetParam();
   DrawingHandle d;
   ASSERT_EQ(vk_init_drawing(&d), RC_SUCCESS);
   ASSERT_EQ(vk_make_sample_drawing(&d, 9000), RC_SUCCESS);
-  edit_every(&d, 9000, 3, [](int32_t i, ObjectKind kind, ObjectRecord& r) {
+  edit_every(&d, 9000, 3, [&](int32_t i, ObjectKind kind, ObjectRecord& r) {
     if (kind == OBJECT_POLYDRAW && (r.header.flags & OBJF_CLIP_REGION)) return false;
     const int32_t n = i / 3;
-    if (PenInfo* pen = vk_object_pen(&r)) {  // wide pens with every join and cap
-      pen->width = uint32_t(1 + n % 7);
-      pen->style = PS_SOLID | uint32_t((n / 7) % 3) << 8 | uint32_t((n / 21) % 3) << 12;
+    if (PenInfo* pen = vk_object_pen(&r)) {  // wide pens with every join and cap, dashes
+      pen->width = n % 5 == 0 ? 1 : uint32_t(1 + n % 7);
+      pen->style = uint32_t(n % 5 == 0 ? n % 4 + 1 : PS_SOLID) | uint32_t((n / 7) % 3) << 8 |
+                   uint32_t((n / 21) % 3) << 12;
       pen->extended = 1;
     }
-    if (n % 13 == 0) r.header.rasterOp = n % 2 ? 7 : 10;  // XOR, or NOT XOR
+    if (BrushInfo* brush = vk_object_brush(&r); brush && n % 4 == 1) {
+      brush->kind = BRUSH_STANDARD;
+      brush->stdStyle = BS_HATCHED;
+      brush->stdColor = ZOR_RGB(0, 90, 0);
+      brush->stdHatch = uint32_t(n % 6);
+    }
+    if (n % 13 == 0) {
+      const int32_t beneath[2] = {7, 10}, alone[3] = {1, 4, 16};  // XOR, NOT XOR; black, ...
+      r.header.rasterOp = tc.readsBeneath ? beneath[n % 2] : alone[n % 3];
+    }
     if (n % 11 == 0) r.header.flags |= OBJF_SELECTED;
     return true;
   });
-  // A clip region at the bottom of the second layer limits all of that layer.
-  LayerHandle second;
-  ASSERT_EQ(vk_layer_at(&d, 1, &second), RC_SUCCESS);
-  const Point3 corners[4] = {{60, 40, 0, 0}, {300, 40, 0, 0}, {300, 200, 0, 0}, {60, 200, 0, 0}};
-  const uint8_t types[4] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
-  alignas(8) ObjectRecord clip;
-  vk_init_object(&clip);
-  clip.header.size = vk_object_size(OBJECT_POLYDRAW);
-  clip.header.kind = OBJECT_POLYDRAW;
-  clip.header.layerId = second.id;
-  clip.header.flags = OBJF_CLIP_REGION;
-  clip.polyDraw.points = const_cast<Point3*>(corners);
-  clip.polyDraw.types = const_cast<uint8_t*>(types);
-  clip.polyDraw.count = 4;
-  ASSERT_EQ(vk_add_object(&d, VK_PLACE_BOTTOM, OBJECT_POLYDRAW, &clip, nullptr), RC_SUCCESS);
-  ASSERT_EQ(vk_set_viewport(&d, 4, 6, 330, 250), RC_SUCCESS);
+  if (tc.readsBeneath) {
+    // A clip region at the bottom of the second layer limits all of that layer.
+    LayerHandle second;
+    ASSERT_EQ(vk_layer_at(&d, 1, &second), RC_SUCCESS);
+    const Point3 corners[4] = {{60, 40, 0, 0}, {300, 40, 0, 0}, {300, 200, 0, 0}, {60, 200, 0, 0}};
+    const uint8_t types[4] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
+    alignas(8) ObjectRecord clip;
+    vk_init_object(&clip);
+    clip.header.size = vk_object_size(OBJECT_POLYDRAW);
+    clip.header.kind = OBJECT_POLYDRAW;
+    clip.header.layerId = second.id;
+    clip.header.flags = OBJF_CLIP_REGION;
+    clip.polyDraw.points = const_cast<Point3*>(corners);
+    clip.polyDraw.types = const_cast<uint8_t*>(types);
+    clip.polyDraw.count = 4;
+    ASSERT_EQ(vk_add_object(&d, VK_PLACE_BOTTOM, OBJECT_POLYDRAW, &clip, nullptr), RC_SUCCESS);
+  }
+  ASSERT_EQ(vk_set_viewport(&d, 4, 6, tc.width - 10, tc.height - 10), RC_SUCCESS);
   CameraInfo cam;
   ASSERT_EQ(vk_get_camera(&d, &cam), RC_SUCCESS);
   cam.theta += 25;
@@ -915,25 +944,60 @@ TEST(Painting, OnSeveralThreadsPaintsWhatOneThreadPaints) {
   ASSERT_EQ(vk_set_use_lights(&d, 1), RC_SUCCESS);
   auto picture = [&](const char* threads) {
     setenv("ZOR_VK_THREADS", threads, 1);
-    gfx::Surface s(340, 260, ZOR_RGB(192, 192, 192));
+    gfx::Surface s(tc.width, tc.height, ZOR_RGB(192, 192, 192));
     ZorDC dc = gfx::create_dc(&s);
     gfx::set_origin(dc, ZorPoint{3, -2});
-    gfx::intersect_clip(dc, ZorRect{10, 0, 320, 230});
+    gfx::intersect_clip(dc, ZorRect{10, 0, tc.width - 20, tc.height - 30});
+    gfx::set_bk_colour(dc, ZOR_RGB(255, 0, 255));
     EXPECT_EQ(vk_paint(dc, &d, 1), RC_SUCCESS);
     gfx::delete_dc(dc);
     unsetenv("ZOR_VK_THREADS");
     return s;
   };
-  for (int mode = VK_POLYGON_POINTS; mode <= VK_POLYGON_FILLED_RASTERS; ++mode) {
+  for (int mode = tc.everyMode ? VK_POLYGON_POINTS : VK_POLYGON_FILLED;
+       mode <= VK_POLYGON_FILLED_RASTERS; ++mode) {
     SCOPED_TRACE("polygon mode " + std::to_string(mode));
     ASSERT_EQ(vk_set_polygon_mode(&d, mode), RC_SUCCESS);
     const gfx::Surface one = picture("1");
     for (const char* threads : {"2", "5", "8"}) {
       SCOPED_TRACE(std::string(threads) + " threads");
-      EXPECT_TRUE(picture(threads).same_pixels(one));
+      EXPECT_TRUE(one.same_pixels(picture(threads)));
     }
   }
   vk_free_drawing(&d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedules, SeveralThreads,
+    ::testing::Values(ThreadsCase{"RunsApart", false, 340, 260, true},
+                      ThreadsCase{"BandsForWhatReadsBeneath", true, 340, 260, true},
+                      ThreadsCase{"ALargePicture", false, 1600, 1300, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The gaps of a dashed outline are left clear, whether or not something was filled
+// before it: the device context's background colour shows nowhere.
+TEST(Painting, DashedOutlinesLeaveTheirGapsClearWhateverCameBefore) {
+  BrushInfo none = brush(BRUSH_STANDARD);
+  none.stdStyle = BS_NULL;
+  BrushInfo solid = brush(BRUSH_STANDARD);
+  solid.stdColor = ZOR_RGB(0, 0, 255);
+  for (bool filledFirst : {false, true}) {
+    SCOPED_TRACE(filledFirst ? "after a fill" : "first");
+    Board board;
+    if (filledFirst) board.rect(0, 0, solid);
+    board.rect(2, 1, none, 13, PS_DASH);
+    board.rect(4, 2, none, 13, PS_DOT);
+    gfx::Surface s(420, 200, ZOR_RGB(192, 192, 192));
+    ZorDC dc = gfx::create_dc(&s);
+    gfx::set_bk_colour(dc, ZOR_RGB(255, 0, 0));
+    gfx::set_bk_mode(dc, gfx::BkMode::Opaque);
+    ASSERT_EQ(vk_paint(dc, &board.d, 1), RC_SUCCESS);
+    gfx::delete_dc(dc);
+    int red = 0;
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) red += s.pixel(x, y) == ZOR_RGB(255, 0, 0);
+    EXPECT_EQ(red, 0);
+  }
 }
 
 // Steps on a large drawing are shared among threads: each kind of step leaves the
