@@ -687,7 +687,7 @@ size_t Walker::top_count(bool visibleOnly, uint32_t layerId) const {
 }
 
 namespace {
-constexpr size_t kAhead = 4;  // objects between a record's prefetch and its use
+constexpr size_t kAhead = 16;  // objects between a record's prefetch and its use
 }  // namespace
 
 void Walker::walk_range(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
@@ -706,12 +706,15 @@ void Walker::walk_range(ShapeSink& sink, const Affine& xf, bool visibleOnly, uin
         if (i + kAhead < last) {
           const Obj& later = l.objs[i + kAhead - at];
           const uint8_t* rec = c_.recs.data() + later.rec;
-          __builtin_prefetch(rec);
-          __builtin_prefetch(rec + 64);
-          if (later.npts) __builtin_prefetch(c_.points.data() + later.pts);
+          for (int line = 0; line < 4; ++line) __builtin_prefetch(rec + 64 * line);
+          if (later.npts) {
+            const char* pts = reinterpret_cast<const char*>(c_.points.data() + later.pts);
+            const size_t bytes = std::min<size_t>(later.npts, 8) * sizeof(Point3);
+            for (size_t line = 0; line < bytes; line += 64) __builtin_prefetch(pts + line);
+          }
         }
         top_ = &l.objs[i - at];
-        walk_object(sink, *top_, xf, 0, nullptr, ppu);
+        if (!sink.pass_over(*top_, xf)) walk_object(sink, *top_, xf, 0, nullptr, ppu);
       }
       if (end <= to) sink.end_layer(l);
     }

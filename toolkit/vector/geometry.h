@@ -74,6 +74,8 @@ struct ShapeSink {
   virtual void end_layer(const Layer&) {}
   // False for a sink that only follows the walk (no shape is made for it).
   virtual bool wants_shapes() const { return true; }
+  // True for a top object the walk may pass over: nothing of it would show.
+  virtual bool pass_over(const Obj&, const Affine&) { return false; }
 };
 
 class Walker {

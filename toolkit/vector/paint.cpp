@@ -60,14 +60,19 @@ ZOR_EXTERN_C ZOR_EXPORT int32_t ZOR_CALL vk_paint(ZorDC dc, const DrawingHandle*
     Walker shared(c);
     const size_t objects = shared.top_count(true, 0);
     const int threads = clip.empty() ? 1 : work_threads(objects);
-    // Bands draw what one thread would only when no clone expansion is cut short:
-    // no walk reaches twice the objects that the clones expand to.
-    if (threads > 1 && 2 * shared.expand_clones(true, 0) < Walker::shape_limit()) {
-      if (!paint_in_layers(dc, ps, shared, v.xf, v.ppu, clip, objects, threads))
+    // Runs and bands draw what one walk would only when no clone expansion is cut
+    // short: no walk reaches twice the objects that the clones expand to. Runs
+    // pay on one thread as well, for the objects they pass over.
+    bool painted = false;
+    if (objects >= kManyObjects && !clip.empty() &&
+        2 * shared.expand_clones(true, 0) < Walker::shape_limit()) {
+      painted = paint_in_layers(dc, ps, shared, v.xf, v.ppu, clip, objects, threads);
+      if (!painted && threads > 1) {
         paint_in_bands(dc, ps, shared, v.xf, v.ppu, clip, objects, threads);
-    } else {
-      paint_in_order(dc, ps, v.xf, v.ppu, clip);
+        painted = true;
+      }
     }
+    if (!painted) paint_in_order(dc, ps, v.xf, v.ppu, clip);
     gfx::restore_dc(dc, saved);
     return RC_SUCCESS;
   });

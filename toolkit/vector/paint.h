@@ -232,12 +232,80 @@ struct RowCost {
   }
 };
 
+// A pixel of a picture nothing was drawn on yet: no drawing call writes a pixel
+// with its top byte set.
+constexpr uint32_t kUndrawn = 0xFF000000u;
+
+// Which pixels of a picture were drawn on, a bit each.
+class Coverage {
+ public:
+  void reset(int width, int height) {
+    words_ = (width + 63) / 64;
+    bits_.assign(size_t(words_) * size_t(std::max(height, 0)), 0);
+  }
+  bool drawn(int x, int y) const { return (row(y)[x >> 6] >> (x & 63)) & 1; }
+  void mark(int x, int y) { row(y)[x >> 6] |= uint64_t(1) << (x & 63); }
+  // The drawn pixels of row y, 64 to a word.
+  const uint64_t* row(int y) const { return bits_.data() + size_t(y) * size_t(words_); }
+  int words() const { return words_; }
+  // Whether every pixel of the box [l, r) x [t, b) (a box within) was drawn on,
+  // here or in `also` (of the same size) when given.
+  bool all(int l, int t, int r, int b, const Coverage* also = nullptr) const {
+    const int w0 = l >> 6, w1 = (r - 1) >> 6;
+    const uint64_t first = ~uint64_t(0) << (l & 63), last = ~uint64_t(0) >> (63 - ((r - 1) & 63));
+    for (int y = t; y < b; ++y) {
+      const uint64_t* bits = row(y);
+      const uint64_t* more = also ? also->row(y) : nullptr;
+      const auto word = [&](int k) { return more ? bits[k] | more[k] : bits[k]; };
+      if (w0 == w1) {
+        if (~word(w0) & first & last) return false;
+        continue;
+      }
+      if (~word(w0) & first) return false;
+      for (int k = w0 + 1; k < w1; ++k)
+        if (~word(k)) return false;
+      if (~word(w1) & last) return false;
+    }
+    return true;
+  }
+  // Takes in what `other` (of the same size) has drawn on.
+  void add(const Coverage& other) {
+    for (size_t i = 0; i < bits_.size(); ++i) bits_[i] |= other.bits_[i];
+  }
+
+ private:
+  uint64_t* row(int y) { return bits_.data() + size_t(y) * size_t(words_); }
+  std::vector<uint64_t> bits_;
+  int words_ = 0;
+};
+
+// How far beyond the box of its points a path item may draw: fills and
+// one-pixel outlines stay within it; dots reach a pixel beyond it, handles three;
+// a wide pen half its width and its square caps a little more, a miter at most
+// five widths (its limit is ten half widths); and a pixel for rounding.
+inline int reach_margin(const gfx::Pen& pen, bool selected) {
+  int margin = selected ? 3 : 1;
+  const int w = pen.style == gfx::PenStyle::Null ? 1 : pen.width;
+  if (w > 1) margin += (pen.join == gfx::LineJoin::Miter ? 5 * w : w) + 1;
+  return margin;
+}
+
 // The first half: shapes from the walker become items in `out`.
 class Preparer : public ShapeSink {
  public:
   Preparer(const PaintSetup& ps, const Walker& w) : ps_(ps), proj_(ps.proj), walker_(w) {}
   Chunk* out = nullptr;
   RowCost* cost = nullptr;  // when given, each item's drawing work is noted
+  // When given, the pixels later objects drew, of a picture whose pixel (0, 0)
+  // is the logical pixel -coveredAt, coveredSize large: an object that could
+  // only draw where they all drew already is passed over.
+  const Coverage* covered = nullptr;
+  const Coverage* coveredAlso = nullptr;  // what objects later still drew, when given
+  ZorSize coveredSize{};
+  ZorPoint coveredAt{};
+  IRect coveredClip{};  // what the drawing may reach at all (logical)
+
+  bool pass_over(const Obj& o, const Affine& xf) override;
 
   void begin_layer(const Layer&) override { marker(Item::BeginLayer); }
   void end_layer(const Layer&) override { marker(Item::EndLayer); }
@@ -277,6 +345,12 @@ class Preparer : public ShapeSink {
   const Walker& walker_;
   IRect sel_{};
   std::vector<V3> cam_;
+  // The affine map onto the picture of a walk without perspective (pass_over).
+  struct Flat {
+    const Affine* xf = nullptr;
+    Affine of{};
+    double x[4] = {}, y[4] = {};
+  } flat_;
   FontCache fonts_;
 };
 

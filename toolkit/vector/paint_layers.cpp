@@ -12,15 +12,13 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "paint.h"
 #include "parallel.h"
 
 namespace vk {
 namespace {
-
-// A pixel no run drew: no drawing call writes a pixel with its top byte set.
-constexpr uint32_t kUndrawn = 0xFF000000u;
 
 // What the pictures of one paint may take together; a picture too large for a
 // run per thread within it is painted in bands instead.
@@ -83,17 +81,53 @@ class PictureLease {
 };
 
 // What one thread keeps from run to run: its walker (the clone maps it found),
-// its preparer and drawer (the fonts they made) and the items of a few objects.
+// its preparer and drawer (the fonts they made), the items of a few objects, and
+// the picture its drawer draws each item into before the item's pixels are taken
+// (undrawn between items).
 struct RunSeat {
+  std::vector<uint32_t> scratchPixels;
+  gfx::Surface scratch;
+  gfx::UniqueDc scratchDc;
   Walker walker;
   Preparer prep;
   Drawer drawer;
   Chunk chunk;
-  RunSeat(const PaintSetup& ps, const Walker& shared, ZorDC dc, const IRect& clip)
-      : walker(*ps.c, &shared), prep(ps, walker), drawer(ps, dc, clip) {
+  RunSeat(const PaintSetup& ps, const Walker& shared, ZorDC dc, const IRect& clip,
+          const IRect& device)
+      : scratchPixels(size_t(device.r - device.l) * size_t(device.b - device.t), kUndrawn),
+        scratch(gfx::Surface::wrap(scratchPixels.data(), device.r - device.l, device.b - device.t,
+                                   device.r - device.l)),
+        scratchDc(gfx::copy_dc_onto(dc, &scratch, ZorPoint{device.l, device.t})),
+        walker(*ps.c, &shared),
+        prep(ps, walker),
+        drawer(ps, scratchDc.get(), clip) {
+    if (!scratchDc) throw std::bad_alloc();
     prep.out = &chunk;
   }
 };
+
+// A box of a run's picture (its pixel coordinates, within it).
+struct PixelBox {
+  int l, t, r, b;
+  bool empty() const { return r <= l || b <= t; }
+};
+
+// Takes what the item drew into the scratch picture where no later item drew,
+// and leaves the scratch picture undrawn again.
+void take(gfx::Surface& picture, Coverage& drawn, gfx::Surface& scratch, const PixelBox& box) {
+  for (int y = box.t; y < box.b; ++y) {
+    uint32_t* out = picture.row(y);
+    uint32_t* in = scratch.row(y);
+    for (int x = box.l; x < box.r; ++x) {
+      const uint32_t pixel = in[x];
+      if (pixel == kUndrawn) continue;
+      in[x] = kUndrawn;
+      if (drawn.drawn(x, y)) continue;
+      out[x] = pixel;
+      drawn.mark(x, y);
+    }
+  }
+}
 
 }  // namespace
 
@@ -109,56 +143,102 @@ bool paint_in_layers(ZorDC dc, const PaintSetup& ps, const Walker& shared, const
   const int w = device.r - device.l, h = device.b - device.t;
   const size_t pixels = size_t(w) * size_t(h);
   // Runs of at least a few hundred objects, a few per thread so that a thread
-  // done early takes another, as many as their pictures' bound allows.
+  // done early takes another, as many as their pictures' bound allows. Where the
+  // bound allows, the last objects are painted first, in a run per thread, and
+  // what they drew spares the others' work: most of a small picture is covered
+  // by the objects that come last.
   const size_t fit = kPicturesBytes / (pixels * sizeof(uint32_t));
-  const size_t runs = std::min({size_t(threads) * 4, fit, objects / 256});
-  if (runs < size_t(threads) || runs < 2) return false;
+  const size_t T = size_t(threads);
+  if (fit < T || objects / 256 < std::max<size_t>(T, 2)) return false;
+  const bool twoPasses = fit >= 3 * T && objects / 512 >= 3 * T;
+  const size_t runs = twoPasses ? 3 * T : std::min(2 * T, std::min(fit, objects / 256));
+  const size_t lastRuns = twoPasses ? T : 0;  // the runs of the last objects
+  const size_t lastObjects = twoPasses ? std::max(objects / 8, T * 256) : 0;
+  const size_t firstRuns = runs - lastRuns, firstObjects = objects - lastObjects;
+  // The objects of a run, [from, to).
+  const auto span_of = [&](size_t run, size_t* from, size_t* to) {
+    if (run < firstRuns) {
+      *from = firstObjects * run / firstRuns;
+      *to = firstObjects * (run + 1) / firstRuns;
+    } else {
+      *from = firstObjects + lastObjects * (run - firstRuns) / lastRuns;
+      *to = firstObjects + lastObjects * (run - firstRuns + 1) / lastRuns;
+    }
+  };
 
   PictureLease lease(runs, pixels);
   std::vector<gfx::Surface> pictures;
   pictures.reserve(runs);
   for (std::vector<uint32_t>& b : lease.blocks)
     pictures.push_back(gfx::Surface::wrap(b.data(), w, h, w));
+  std::vector<Coverage> drawn(runs);
+  Coverage later;  // what the runs of the last objects drew
 
-  std::atomic<size_t> next{0};
-  std::atomic<bool> ordered{false};  // an object read what lies beneath it
-  run_on_threads(threads, [&] {
-    std::unique_ptr<RunSeat> seat;
-    constexpr size_t kBatch = 64;  // objects prepared, then drawn while at hand
-    for (size_t run; !ordered && (run = next++) < runs;) {
-      gfx::Surface& picture = pictures[run];
-      std::fill_n(picture.data(), pixels, kUndrawn);
-      gfx::UniqueDc on(gfx::copy_dc_onto(dc, &picture, ZorPoint{device.l, device.t}));
-      if (!on) throw std::bad_alloc();
-      if (!seat)
-        seat = std::make_unique<RunSeat>(ps, shared, on.get(), clip);
-      else
-        seat->drawer.set_dc(on.get());
-      const size_t from = objects * run / runs, to = objects * (run + 1) / runs;
-      for (size_t at = from; at < to && !ordered; at += kBatch) {
-        Chunk& ch = seat->chunk;
-        seat->walker.walk_range(seat->prep, xf, true, 0, ppu, at, std::min(to, at + kBatch));
-        for (const Item& it : ch.items) {
-          if (reads_beneath(it)) {
-            ordered = true;
-            break;
+  // A run's objects are taken from its last to its first, each drawn only where
+  // no later one of the run (or of the last objects) drew, and one that could
+  // only draw there is passed over before it is prepared.
+  const ZorPoint at{org.x - device.l, org.y - device.t};  // logical to picture pixels
+  std::atomic<bool> ordered{false};                       // an object read what lies beneath it
+  const auto paint_runs = [&](size_t first, size_t last, const Coverage* also) {
+    std::atomic<size_t> next{first};
+    run_on_threads(threads, [&] {
+      std::unique_ptr<RunSeat> seat;
+      constexpr size_t kBatch = 64;  // objects prepared, then drawn while at hand
+      for (size_t run; !ordered && (run = next++) < last;) {
+        gfx::Surface& picture = pictures[run];
+        Coverage& cover = drawn[run];
+        cover.reset(w, h);
+        if (!seat) seat = std::make_unique<RunSeat>(ps, shared, dc, clip, device);
+        Preparer& prep = seat->prep;
+        prep.covered = &cover;
+        prep.coveredAlso = also;
+        prep.coveredAt = at;
+        prep.coveredSize = ZorSize{w, h};
+        prep.coveredClip = clip;
+        size_t from, to;
+        span_of(run, &from, &to);
+        for (size_t end = to; end > from && !ordered;) {
+          const size_t begin = end - std::min(kBatch, end - from);
+          Chunk& ch = seat->chunk;
+          seat->walker.walk_range(prep, xf, true, 0, ppu, begin, end);
+          end = begin;
+          for (const Item& it : ch.items)
+            if (reads_beneath(it)) ordered = true;
+          for (size_t i = ch.items.size(); i-- > 0 && !ordered;) {
+            const Item& it = ch.items[i];
+            if (it.kind == Item::BeginLayer || it.kind == Item::EndLayer) continue;
+            const IRect r = it.reach.meet(clip);
+            const PixelBox box{std::max(r.l + at.x, 0), std::max(r.t + at.y, 0),
+                               std::min(r.r + 1 + at.x, w), std::min(r.b + 1 + at.y, h)};
+            if (box.empty() || cover.all(box.l, box.t, box.r, box.b, also)) continue;
+            seat->drawer.draw(ch, it);
+            take(picture, cover, seat->scratch, box);
           }
-          seat->drawer.draw(ch, it);
+          ch.clear();
         }
-        ch.clear();
       }
-    }
-  });
+    });
+  };
+  if (lastRuns) {
+    paint_runs(firstRuns, runs, nullptr);
+    later.reset(w, h);
+    for (size_t run = firstRuns; run < runs && !ordered; ++run) later.add(drawn[run]);
+  }
+  if (!ordered) paint_runs(0, firstRuns, lastRuns ? &later : nullptr);
   if (ordered) return false;
 
   // The pictures laid over the target in order, rows shared among the threads.
   parallel_for(threads, size_t(h), 16, [&](size_t from, size_t to) {
     for (size_t y = from; y < to; ++y) {
       uint32_t* out = target->row(device.t + int(y)) + device.l;
-      for (const gfx::Surface& picture : pictures) {
-        const uint32_t* in = picture.row(int(y));
-        for (int x = 0; x < w; ++x)
-          if (in[x] != kUndrawn) out[x] = in[x];
+      for (size_t run = 0; run < runs; ++run) {
+        const uint32_t* in = pictures[run].row(int(y));
+        const uint64_t* bits = std::as_const(drawn[run]).row(int(y));
+        for (int k = 0; k < drawn[run].words(); ++k)
+          for (uint64_t word = bits[k]; word; word &= word - 1) {
+            const int x = k * 64 + __builtin_ctzll(word);
+            out[x] = in[x];
+          }
       }
     }
   });

@@ -109,14 +109,7 @@ void Preparer::shape(const Shape& s, const Affine& xf, const Obj& o, const Objec
          (it.pen.style == gfx::PenStyle::Solid && it.pen.width <= 1)) &&
         ch.pts.size() - it.pt0 > 2 * (size_t(sel_.r - sel_.l) + size_t(sel_.b - sel_.t)) + 4)
       merge_repeats(it);
-    // Fills and one-pixel outlines stay within the points' box; dots reach a
-    // pixel beyond it, handles three; a wide pen half its width and its square
-    // caps a little more, a miter at most five widths (its limit is ten half
-    // widths); and a pixel for rounding.
-    int margin = it.selected ? 3 : 1;
-    const int w = it.pen.style == gfx::PenStyle::Null ? 1 : it.pen.width;
-    if (w > 1) margin += (it.pen.join == gfx::LineJoin::Miter ? 5 * w : w) + 1;
-    it.reach = grown(sel_, margin);
+    it.reach = grown(sel_, reach_margin(it.pen, it.selected));
   } else if (s.type == ShapeType::Text) {
     it.kind = Item::Text;
     text(s, xf, o, r, it);
@@ -224,6 +217,125 @@ void Preparer::project(const Affine& xf, const V3* in, size_t n, ZorPoint* out, 
     out[i] = pr.ipixel(q);
   }
 #endif
+}
+
+bool Preparer::pass_over(const Obj& o, const Affine& xf) {
+  if (!covered) return false;
+  const ObjectRecord* r = record_of(*ps_.c, o);
+  // The box on the picture plane of points whose hull holds every point the
+  // object's outline and fill pass through: its stored points, or the corners of
+  // the box around its ellipse. Lines stay lines there (and curves within their
+  // control points' hull) only while no point comes so near the eye that the
+  // projection holds it back.
+  const Projection& pr = proj_;
+  const double* m = xf.m;
+  const double* t = xf.t;
+  double lx = HUGE_VAL, ly = HUGE_VAL, hx = -HUGE_VAL, hy = -HUGE_VAL;
+  const auto held = [&](double x, double y) {
+    if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return false;  // NaN as well
+    lx = std::min(lx, x);
+    ly = std::min(ly, y);
+    hx = std::max(hx, x);
+    hy = std::max(hy, y);
+    return true;
+  };
+  // Without perspective the map onto the picture is affine, made once per walk.
+  if (!(pr.perspective && pr.distance > 0) &&
+      (flat_.xf != &xf || std::memcmp(&flat_.of, &xf, sizeof xf) != 0)) {
+    flat_.xf = &xf;
+    flat_.of = xf;
+    for (int k = 0; k < 3; ++k) {
+      flat_.x[k] = pr.scale * m[k];
+      flat_.y[k] = -pr.scale * m[3 + k];
+    }
+    flat_.x[3] = pr.px0 + (t[0] - pr.cx) * pr.scale;
+    flat_.y[3] = pr.py0 - (t[1] - pr.cy) * pr.scale;
+  }
+  const auto bound = [&](double x, double y, double z) {
+    if (!(pr.perspective && pr.distance > 0)) {
+      const double* a = flat_.x;
+      const double* b = flat_.y;
+      return held(a[0] * x + a[1] * y + a[2] * z + a[3], b[0] * x + b[1] * y + b[2] * z + b[3]);
+    }
+    const V3 q{m[0] * x + m[1] * y + m[2] * z + t[0], m[3] * x + m[4] * y + m[5] * z + t[1],
+               m[6] * x + m[7] * y + m[8] * z + t[2]};
+    if (!(pr.distance - q.z >= pr.distance * 0.05)) return false;
+    const P2 d = pr.pixel(pr.plane(q));
+    return held(d.x, d.y);
+  };
+  const auto ellipse = [&](const Point3& c, double rx, double ry) {
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    return bound(c.x - rx, c.y - ry, c.z) && bound(c.x + rx, c.y - ry, c.z) &&
+           bound(c.x + rx, c.y + ry, c.z) && bound(c.x - rx, c.y + ry, c.z);
+  };
+  const auto points = [&] {
+    const Point3* p = ps_.c->points.data() + o.pts;
+    for (uint32_t i = 0; i < o.npts; ++i)
+      if (!bound(p[i].x, p[i].y, p[i].z)) return false;
+    return o.npts > 0;
+  };
+  bool known;
+  switch (o.kind) {
+    case OBJECT_VERTEX: {
+      const Point3& p = r->vertex.location;
+      known = bound(p.x, p.y, p.z);
+      break;
+    }
+    case OBJECT_LINE: {
+      const Point3 &a = r->line.start, &b = r->line.end;
+      known = bound(a.x, a.y, a.z) && bound(b.x, b.y, b.z);
+      break;
+    }
+    case OBJECT_RECTANGLE: {
+      const Point3 &a = r->rectangle.start, &b = r->rectangle.end;
+      known = bound(a.x, a.y, a.z) && bound(b.x, a.y, a.z) && bound(b.x, b.y, b.z) &&
+              bound(a.x, b.y, b.z);
+      break;
+    }
+    case OBJECT_ELLIPSE:
+      known = ellipse(r->ellipse.centre, r->ellipse.radiusX, r->ellipse.radiusY);
+      break;
+    case OBJECT_CIRCLE:
+      known = ellipse(r->ellipse.centre, r->circle.radius, r->circle.radius);
+      break;
+    case OBJECT_ARC:
+      known = ellipse(r->arc.centre, r->arc.radius, r->arc.radius);
+      break;
+    case OBJECT_ELLIPTICAL_ARC:
+      known = ellipse(r->ellipticalArc.centre, r->ellipticalArc.radiusX, r->ellipticalArc.radiusY);
+      break;
+    case OBJECT_PIE:
+    case OBJECT_CHORD:
+      known = ellipse(r->pie.centre, r->pie.radius, r->pie.radius);
+      break;
+    case OBJECT_POLYDRAW:  // a clip region limits what comes after it
+      known = !(r->header.flags & OBJF_CLIP_REGION) && points();
+      break;
+    case OBJECT_SPLINE:  // a curve through its points may swing outside them
+      known = (r->spline.pointType & SPLINE_CONTROL_POINTS) && points();
+      break;
+    case OBJECT_POLYLINE:
+    case OBJECT_POLYBEZIER:
+    case OBJECT_POLYGON:
+    case OBJECT_HPOLYBEZIER:
+      known = points();
+      break;
+    default:  // text, images and clones: their extent is known once laid out
+      known = false;
+      break;
+  }
+  if (!known) return false;
+  // The pixels the points round to (truncation, a pixel wider each way), one
+  // more for the arithmetic of the curves, and what pens, dots and handles reach
+  // beyond them.
+  const int margin =
+      reach_margin(make_pen(pen_of(r, o.kind)), (r->header.flags & OBJF_SELECTED) != 0) + 2;
+  const IRect reach = grown(IRect{int(lx), int(ly), int(hx), int(hy)}, margin).meet(coveredClip);
+  const int l = std::max(reach.l + coveredAt.x, 0), t0 = std::max(reach.t + coveredAt.y, 0);
+  const int r1 = std::min(reach.r + 1 + coveredAt.x, int(coveredSize.cx));
+  const int b1 = std::min(reach.b + 1 + coveredAt.y, int(coveredSize.cy));
+  return r1 <= l || b1 <= t0 || covered->all(l, t0, r1, b1, coveredAlso);
 }
 
 void Preparer::track(const ZorPoint& p) {

@@ -21,7 +21,7 @@ int work_threads(size_t objects) {
     const int n = std::atoi(env);
     if (n >= 1) return std::min(n, 64);
   }
-  if (objects < 4096) return 1;
+  if (objects < kManyObjects) return 1;
   int processors = int(std::thread::hardware_concurrency());
 #ifdef __linux__
   cpu_set_t allowed;

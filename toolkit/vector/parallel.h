@@ -8,6 +8,10 @@
 
 namespace vk {
 
+// Drawings of this many objects or more are large: their work is shared among
+// threads, and painting them passes over what later objects cover.
+constexpr size_t kManyObjects = 4096;
+
 // The threads for work over `objects` objects: one for a small drawing (threads
 // would cost more than they save), else one per processor this process may run
 // on, at most 8. ZOR_VK_THREADS sets the number (1: the calling thread alone).

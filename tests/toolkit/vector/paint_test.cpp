@@ -837,6 +837,41 @@ void edit_every(DrawingHandle* d, int32_t count, int32_t step, F&& change) {
   }
 }
 
+// The drawing as one walk paints it object after object: runs of objects drawn
+// apart give up on a clip region, so a copy with one after all its objects (where
+// it limits nothing), a speck at the middle of its geometry (which leaves its view
+// frame as it is), is painted that way, on one thread.
+template <class Paint>
+gfx::Surface in_order(const DrawingHandle& d, Paint&& paint) {
+  DrawingHandle copy;
+  EXPECT_EQ(vk_init_drawing(&copy), RC_SUCCESS);
+  EXPECT_EQ(vk_copy_drawing(&copy, &d, VK_COPY_NEW), RC_SUCCESS);
+  LayerHandle last;
+  EXPECT_EQ(vk_layer_at(&copy, vk_layer_count(&copy) - 1, &last), RC_SUCCESS);
+  Point3 low, high;
+  EXPECT_EQ(vk_get_bounds(&copy, nullptr, &low, &high, 0), RC_SUCCESS);
+  const double x = (low.x + high.x) / 2, y = (low.y + high.y) / 2, z = (low.z + high.z) / 2;
+  const double e = 1e-3;
+  const Point3 corners[4] = {
+      {x - e, y - e, z, 0}, {x + e, y - e, z, 0}, {x + e, y + e, z, 0}, {x - e, y + e, z, 0}};
+  const uint8_t types[4] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
+  alignas(8) ObjectRecord clip;
+  vk_init_object(&clip);
+  clip.header.size = vk_object_size(OBJECT_POLYDRAW);
+  clip.header.kind = OBJECT_POLYDRAW;
+  clip.header.layerId = last.id;
+  clip.header.flags = OBJF_CLIP_REGION;
+  clip.polyDraw.points = const_cast<Point3*>(corners);
+  clip.polyDraw.types = const_cast<uint8_t*>(types);
+  clip.polyDraw.count = 4;
+  EXPECT_EQ(vk_add_object(&copy, VK_PLACE_TOP, OBJECT_POLYDRAW, &clip, nullptr), RC_SUCCESS);
+  setenv("ZOR_VK_THREADS", "1", 1);
+  gfx::Surface picture = paint(copy);
+  unsetenv("ZOR_VK_THREADS");
+  vk_free_drawing(&copy);
+  return picture;
+}
+
 // The kernel's worker threads serve one paint at a time; paints started together
 // from several threads of the application (one of them finds the workers busy)
 // still paint what one thread paints, again and again.
@@ -870,11 +905,11 @@ TEST(Painting, PaintsFromSeveralApplicationThreadsAtOnceStaySound) {
   for (DrawingHandle& x : d) vk_free_drawing(&x);
 }
 
-// A large drawing is painted on several threads, either in runs of objects drawn
-// apart and laid over one another, or in bands of rows when objects read what lies
-// beneath them or the picture is large: the picture must be the one a single
-// thread paints, under a turned camera in every polygon mode, with selected
-// objects, wide and dashed pens, hatched brushes, raster operations, lights and
+// A large drawing is painted in runs of objects drawn apart and laid over one
+// another (on one thread or several), or in bands of rows on several threads
+// when objects read what lies beneath them or the picture is large: the picture
+// must be the one a single walk paints object after object, under a turned camera in every polygon
+// mode, with selected objects, wide and dashed pens, hatched brushes, raster operations, lights and
 // perspective, through a DC with an origin, a clip and a background colour of its
 // own.
 struct ThreadsCase {
@@ -942,37 +977,156 @@ TEST_P(SeveralThreads, PaintWhatOneThreadPaints) {
   cam.perspective = 1;
   ASSERT_EQ(vk_set_camera(&d, &cam), RC_SUCCESS);
   ASSERT_EQ(vk_set_use_lights(&d, 1), RC_SUCCESS);
-  auto picture = [&](const char* threads) {
-    setenv("ZOR_VK_THREADS", threads, 1);
+  auto paint_dc = [&](const DrawingHandle& x) {
     gfx::Surface s(tc.width, tc.height, ZOR_RGB(192, 192, 192));
     ZorDC dc = gfx::create_dc(&s);
     gfx::set_origin(dc, ZorPoint{3, -2});
     gfx::intersect_clip(dc, ZorRect{10, 0, tc.width - 20, tc.height - 30});
     gfx::set_bk_colour(dc, ZOR_RGB(255, 0, 255));
-    EXPECT_EQ(vk_paint(dc, &d, 1), RC_SUCCESS);
+    EXPECT_EQ(vk_paint(dc, &x, 1), RC_SUCCESS);
     gfx::delete_dc(dc);
-    unsetenv("ZOR_VK_THREADS");
     return s;
   };
   for (int mode = tc.everyMode ? VK_POLYGON_POINTS : VK_POLYGON_FILLED;
        mode <= VK_POLYGON_FILLED_RASTERS; ++mode) {
     SCOPED_TRACE("polygon mode " + std::to_string(mode));
     ASSERT_EQ(vk_set_polygon_mode(&d, mode), RC_SUCCESS);
-    const gfx::Surface one = picture("1");
-    for (const char* threads : {"2", "5", "8"}) {
+    const gfx::Surface one = in_order(d, paint_dc);
+    for (const char* threads : {"1", "2", "5", "8"}) {
       SCOPED_TRACE(std::string(threads) + " threads");
-      EXPECT_TRUE(one.same_pixels(picture(threads)));
+      setenv("ZOR_VK_THREADS", threads, 1);
+      EXPECT_TRUE(one.same_pixels(paint_dc(d)));
+      unsetenv("ZOR_VK_THREADS");
     }
   }
   vk_free_drawing(&d);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Schedules, SeveralThreads,
-    ::testing::Values(ThreadsCase{"RunsApart", false, 340, 260, true},
-                      ThreadsCase{"BandsForWhatReadsBeneath", true, 340, 260, true},
-                      ThreadsCase{"ALargePicture", false, 1600, 1300, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Schedules, SeveralThreads,
+                         ::testing::Values(ThreadsCase{"RunsApart", false, 340, 260, true},
+                                           ThreadsCase{"BandsForWhatReadsBeneath", true, 340, 260,
+                                                       true},
+                                           ThreadsCase{"ALargePicture", false, 1600, 1300, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A large drawing's object that later ones wholly cover is passed over before it
+// is prepared, judged by the points its outline stays within. Each kind is
+// drawn about the middle, with a later rectangle covering all of it but its
+// outermost pixel on two sides: it must still show there, as one thread paints it.
+TEST(Painting, AnObjectCoveredAllButItsEdgesStillShows) {
+  const Point3 pts[7] = {{-80, 0, 0, 0}, {-40, 25, 0, 0},  {40, -25, 0, 0}, {80, 0, 0, 0},
+                         {40, 25, 0, 0}, {-40, -25, 0, 0}, {-80, 0, 0, 0}};
+  uint8_t types[7] = {PT_MOVETO,
+                      PT_LINETO,
+                      PT_BEZIERTO,
+                      PT_BEZIERTO,
+                      PT_BEZIERTO,
+                      PT_LINETO,
+                      PT_LINETO | PT_CLOSEFIGURE};
+  int32_t sections[2] = {3, 3};
+  const ObjectKind kinds[] = {
+      OBJECT_LINE,   OBJECT_RECTANGLE, OBJECT_POLYLINE, OBJECT_POLYBEZIER, OBJECT_POLYGON,
+      OBJECT_SPLINE, OBJECT_ELLIPSE,   OBJECT_CIRCLE,   OBJECT_ARC,        OBJECT_ELLIPTICAL_ARC,
+      OBJECT_PIE,    OBJECT_CHORD,     OBJECT_POLYDRAW, OBJECT_HPOLYBEZIER};
+  for (ObjectKind kind : kinds) {
+    for (bool acrossX : {true, false}) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + (acrossX ? " covered across x" : " across y"));
+      Board board;
+      alignas(8) ObjectRecord dot;
+      vk_init_object(&dot);
+      dot.header.size = vk_object_size(OBJECT_VERTEX);
+      dot.header.kind = OBJECT_VERTEX;
+      dot.vertex.location = Point3{-180, 80, 0, 0};
+      for (int i = 0; i < 5000; ++i)  // enough objects for several threads
+        ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+      alignas(8) ObjectRecord r;
+      vk_init_object(&r);
+      r.header.size = vk_object_size(kind);
+      r.header.kind = kind;
+      r.header.rasterOp = 13;
+      switch (kind) {
+        case OBJECT_LINE:
+          r.line.start = pts[0];
+          r.line.end = Point3{80, 25, 0, 0};
+          break;
+        case OBJECT_RECTANGLE:
+          r.rectangle.start = Point3{-80, 25, 0, 0};
+          r.rectangle.end = Point3{80, -25, 0, 0};
+          break;
+        case OBJECT_ELLIPSE:
+          r.ellipse.centre = Point3{0, 0, 0, 0};
+          r.ellipse.radiusX = -80;  // radii count by their size
+          r.ellipse.radiusY = 25;
+          break;
+        case OBJECT_CIRCLE:
+          r.circle.centre = Point3{0, 0, 0, 0};
+          r.circle.radius = 25;
+          break;
+        case OBJECT_ARC:
+          r.arc.centre = Point3{0, 0, 0, 0};
+          r.arc.radius = 25;
+          r.arc.startAngle = -30;
+          r.arc.sweepAngle = 240;
+          break;
+        case OBJECT_ELLIPTICAL_ARC:
+          r.ellipticalArc.centre = Point3{0, 0, 0, 0};
+          r.ellipticalArc.radiusX = 80;
+          r.ellipticalArc.radiusY = 25;
+          r.ellipticalArc.startAngle = 10;
+          r.ellipticalArc.sweepAngle = 300;
+          break;
+        case OBJECT_PIE:
+        case OBJECT_CHORD:
+          r.pie.centre = Point3{0, 0, 0, 0};
+          r.pie.radius = 25;
+          r.pie.startAngle = 0;
+          r.pie.sweepAngle = 270;
+          break;
+        case OBJECT_POLYDRAW:
+          r.polyDraw.points = const_cast<Point3*>(pts);
+          r.polyDraw.types = types;
+          r.polyDraw.count = 7;
+          break;
+        case OBJECT_HPOLYBEZIER:
+          r.hpolyBezier.points = const_cast<Point3*>(pts);
+          r.hpolyBezier.sectionCount = 2;
+          r.hpolyBezier.sectionCounts = sections;
+          break;
+        default:  // the kinds with a list of points
+          r.polyline.points = const_cast<Point3*>(pts);
+          r.polyline.count = 7;
+          if (kind == OBJECT_SPLINE) r.spline.pointType = SPLINE_CONTROL_POINTS;
+          break;
+      }
+      if (PenInfo* pen = vk_object_pen(&r))
+        *pen = PenInfo{sizeof(PenInfo), PS_SOLID, 1, 0, 0, {}, 1};
+      BrushInfo solid = brush(BRUSH_STANDARD);
+      solid.stdColor = ZOR_RGB(0, 160, 0);
+      if (BrushInfo* b = vk_object_brush(&r)) *b = solid;
+      ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, kind, &r, nullptr), RC_SUCCESS);
+      for (int i = 0; i < 100; ++i)  // the cover comes well after it
+        ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+      // The cover leaves the outermost pixel column (or row) of the object bare.
+      alignas(8) ObjectRecord cover = rectangle_at(0, 0);
+      const double x = acrossX ? 79 : 100, y = acrossX ? 40 : 24;
+      cover.rectangle.start = Point3{-x, y, 0, 0};
+      cover.rectangle.end = Point3{x, -y, 0, 0};
+      cover.rectangle.brush = solid;
+      cover.rectangle.brush.stdColor = ZOR_RGB(255, 220, 0);
+      cover.rectangle.pen.style = PS_NULL;
+      ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_RECTANGLE, &cover, nullptr),
+                RC_SUCCESS);
+      const gfx::Surface one =
+          in_order(board.d, [](const DrawingHandle& x) { return paint(x, 420, 200); });
+      for (const char* threads : {"1", "8"}) {
+        SCOPED_TRACE(std::string(threads) + " threads");
+        setenv("ZOR_VK_THREADS", threads, 1);
+        EXPECT_TRUE(one.same_pixels(paint(board.d, 420, 200)));
+        unsetenv("ZOR_VK_THREADS");
+      }
+    }
+  }
+}
 
 // The gaps of a dashed outline are left clear, whether or not something was filled
 // before it: the device context's background colour shows nowhere.
