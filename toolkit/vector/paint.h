@@ -251,20 +251,22 @@ class Coverage {
   // Whether every pixel of the box [l, r) x [t, b) (a box within) was drawn on,
   // here or in `also` (of the same size) when given.
   bool all(int l, int t, int r, int b, const Coverage* also = nullptr) const {
+    const Coverage& more = also ? *also : *this;
     const int w0 = l >> 6, w1 = (r - 1) >> 6;
     const uint64_t first = ~uint64_t(0) << (l & 63), last = ~uint64_t(0) >> (63 - ((r - 1) & 63));
-    for (int y = t; y < b; ++y) {
-      const uint64_t* bits = row(y);
-      const uint64_t* more = also ? also->row(y) : nullptr;
-      const auto word = [&](int k) { return more ? bits[k] | more[k] : bits[k]; };
-      if (w0 == w1) {
-        if (~word(w0) & first & last) return false;
-        continue;
-      }
-      if (~word(w0) & first) return false;
+    const size_t stride = size_t(words_);
+    const uint64_t* p = bits_.data() + size_t(t) * stride;
+    const uint64_t* q = more.bits_.data() + size_t(t) * stride;
+    if (w0 == w1) {
+      const uint64_t mask = first & last;
+      for (int y = t; y < b; ++y, p += stride, q += stride)
+        if (~(p[w0] | q[w0]) & mask) return false;
+      return true;
+    }
+    for (int y = t; y < b; ++y, p += stride, q += stride) {
+      if ((~(p[w0] | q[w0]) & first) | (~(p[w1] | q[w1]) & last)) return false;
       for (int k = w0 + 1; k < w1; ++k)
-        if (~word(k)) return false;
-      if (~word(w1) & last) return false;
+        if (~(p[k] | q[k])) return false;
     }
     return true;
   }
@@ -296,14 +298,12 @@ class Preparer : public ShapeSink {
   Preparer(const PaintSetup& ps, const Walker& w) : ps_(ps), proj_(ps.proj), walker_(w) {}
   Chunk* out = nullptr;
   RowCost* cost = nullptr;  // when given, each item's drawing work is noted
-  // When given, the pixels later objects drew, of a picture whose pixel (0, 0)
-  // is the logical pixel -coveredAt, coveredSize large: an object that could
-  // only draw where they all drew already is passed over.
-  const Coverage* covered = nullptr;
-  const Coverage* coveredAlso = nullptr;  // what objects later still drew, when given
-  ZorSize coveredSize{};
-  ZorPoint coveredAt{};
-  IRect coveredClip{};  // what the drawing may reach at all (logical)
+  // From here on an object that could only draw where later objects all drew
+  // already is passed over: `own` (and `also`, when given) are the pixels they
+  // drew, of a picture `size` large whose pixel (0, 0) is the logical pixel -at;
+  // `clip` is what the drawing may reach at all (logical).
+  void cover_with(const Coverage* own, const Coverage* also, ZorPoint at, ZorSize size,
+                  const IRect& clip);
 
   bool pass_over(const Obj& o, const Affine& xf) override;
 
@@ -345,12 +345,36 @@ class Preparer : public ShapeSink {
   const Walker& walker_;
   IRect sel_{};
   std::vector<V3> cam_;
-  // The affine map onto the picture of a walk without perspective (pass_over).
+  // What pass_over looks at: the pixels later objects drew, and the affine map
+  // onto the picture of a walk without perspective.
+  const Coverage* covered = nullptr;
+  const Coverage* coveredAlso = nullptr;
+  ZorPoint coveredAt{};
+  ZorSize coveredSize{};
+  IRect coveredClip{};
   struct Flat {
     const Affine* xf = nullptr;
-    Affine of{};
     double x[4] = {}, y[4] = {};
   } flat_;
+  // The box on the picture plane of the points, grown by them; false when a point
+  // lies beyond the range of pixels or too near the eye.
+  struct HullBox {
+    double lx = HUGE_VAL, ly = HUGE_VAL, hx = -HUGE_VAL, hy = -HUGE_VAL;
+  };
+  bool hull_box(const Point3* p, size_t n, const Affine& xf, HullBox& box);
+  // The points whose hull holds every point an object draws, and how far beyond
+  // them on the picture it may draw; false when they are not known before it is
+  // laid out (text, clones) or it limits later objects (a clip region).
+  struct ObjectHull {
+    Point3 corner[4];
+    const Point3* pts = corner;
+    size_t n = 0;
+    bool through = false;  // a curve through its points: their control points too
+    bool image = false;
+    int margin = 0;
+  };
+  bool object_hull(const Obj& o, const ObjectRecord* r, ObjectHull& h) const;
+  bool hull_of(const ObjectHull& h, const Affine& xf, HullBox& box);
   FontCache fonts_;
 };
 

@@ -153,7 +153,7 @@ bool paint_in_layers(ZorDC dc, const PaintSetup& ps, const Walker& shared, const
   const bool twoPasses = fit >= 3 * T && objects / 512 >= 3 * T;
   const size_t runs = twoPasses ? 3 * T : std::min(2 * T, std::min(fit, objects / 256));
   const size_t lastRuns = twoPasses ? T : 0;  // the runs of the last objects
-  const size_t lastObjects = twoPasses ? std::max(objects / 8, T * 256) : 0;
+  const size_t lastObjects = twoPasses ? std::max(objects / 16, T * 256) : 0;
   const size_t firstRuns = runs - lastRuns, firstObjects = objects - lastObjects;
   // The objects of a run, [from, to).
   const auto span_of = [&](size_t run, size_t* from, size_t* to) {
@@ -190,11 +190,7 @@ bool paint_in_layers(ZorDC dc, const PaintSetup& ps, const Walker& shared, const
         cover.reset(w, h);
         if (!seat) seat = std::make_unique<RunSeat>(ps, shared, dc, clip, device);
         Preparer& prep = seat->prep;
-        prep.covered = &cover;
-        prep.coveredAlso = also;
-        prep.coveredAt = at;
-        prep.coveredSize = ZorSize{w, h};
-        prep.coveredClip = clip;
+        prep.cover_with(&cover, also, at, ZorSize{w, h}, clip);
         size_t from, to;
         span_of(run, &from, &to);
         for (size_t end = to; end > from && !ordered;) {

@@ -219,123 +219,175 @@ void Preparer::project(const Affine& xf, const V3* in, size_t n, ZorPoint* out, 
 #endif
 }
 
+void Preparer::cover_with(const Coverage* own, const Coverage* also, ZorPoint at, ZorSize size,
+                          const IRect& clip) {
+  covered = own;
+  coveredAlso = also;
+  coveredAt = at;
+  coveredSize = size;
+  coveredClip = clip;
+  flat_.xf = nullptr;
+}
+
+bool Preparer::hull_box(const Point3* p, size_t n, const Affine& xf, HullBox& box) {
+  const Projection& pr = proj_;
+  if (!(pr.perspective && pr.distance > 0)) {
+    // Without perspective the map onto the picture is affine, made once per walk
+    // (a walk's map stays where it is, unchanged).
+    if (flat_.xf != &xf) {
+      flat_.xf = &xf;
+      for (int k = 0; k < 3; ++k) {
+        flat_.x[k] = pr.scale * xf.m[k];
+        flat_.y[k] = -pr.scale * xf.m[3 + k];
+      }
+      flat_.x[3] = pr.px0 + (xf.t[0] - pr.cx) * pr.scale;
+      flat_.y[3] = pr.py0 - (xf.t[1] - pr.cy) * pr.scale;
+    }
+    const double *a = flat_.x, *b = flat_.y;
+    for (size_t i = 0; i < n; ++i) {
+      const double x = a[0] * p[i].x + a[1] * p[i].y + a[2] * p[i].z + a[3];
+      const double y = b[0] * p[i].x + b[1] * p[i].y + b[2] * p[i].z + b[3];
+      box.lx = std::min(box.lx, x);
+      box.ly = std::min(box.ly, y);
+      box.hx = std::max(box.hx, x);
+      box.hy = std::max(box.hy, y);
+    }
+  } else {
+    // Lines stay lines on the picture plane (and curves within their control
+    // points' hull) only while no point comes so near the eye that the
+    // projection holds it back.
+    for (size_t i = 0; i < n; ++i) {
+      const V3 q = xf.apply(V3{p[i].x, p[i].y, p[i].z});
+      if (!(pr.distance - q.z >= pr.distance * 0.05)) return false;
+      const P2 d = pr.pixel(pr.plane(q));
+      box.lx = std::min(box.lx, d.x);
+      box.ly = std::min(box.ly, d.y);
+      box.hx = std::max(box.hx, d.x);
+      box.hy = std::max(box.hy, d.y);
+    }
+  }
+  // Held within the range of pixel coordinates (NaN fails as well).
+  return std::fabs(box.lx) < 1e6 && std::fabs(box.ly) < 1e6 && std::fabs(box.hx) < 1e6 &&
+         std::fabs(box.hy) < 1e6;
+}
+
+bool Preparer::object_hull(const Obj& o, const ObjectRecord* r, ObjectHull& h) const {
+  h.pts = h.corner;
+  h.n = 0;
+  h.through = h.image = false;
+  const auto ellipse = [&](const Point3& c, double rx, double ry) {
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    h.corner[0] = {c.x - rx, c.y - ry, c.z, 0};
+    h.corner[1] = {c.x + rx, c.y - ry, c.z, 0};
+    h.corner[2] = {c.x + rx, c.y + ry, c.z, 0};
+    h.corner[3] = {c.x - rx, c.y + ry, c.z, 0};
+    h.n = 4;
+  };
+  switch (o.kind) {
+    case OBJECT_VERTEX:
+      h.corner[0] = r->vertex.location;
+      h.n = 1;
+      break;
+    case OBJECT_LINE:
+      h.corner[0] = r->line.start;
+      h.corner[1] = r->line.end;
+      h.n = 2;
+      break;
+    case OBJECT_RECTANGLE: {
+      const Point3 &a = r->rectangle.start, &b = r->rectangle.end;
+      h.corner[0] = {a.x, a.y, a.z, 0};
+      h.corner[1] = {b.x, a.y, a.z, 0};
+      h.corner[2] = {b.x, b.y, b.z, 0};
+      h.corner[3] = {a.x, b.y, b.z, 0};
+      h.n = 4;
+      break;
+    }
+    case OBJECT_ELLIPSE:
+      ellipse(r->ellipse.centre, r->ellipse.radiusX, r->ellipse.radiusY);
+      break;
+    case OBJECT_CIRCLE:
+      ellipse(r->ellipse.centre, r->circle.radius, r->circle.radius);
+      break;
+    case OBJECT_ARC:
+      ellipse(r->arc.centre, r->arc.radius, r->arc.radius);
+      break;
+    case OBJECT_ELLIPTICAL_ARC:
+      ellipse(r->ellipticalArc.centre, r->ellipticalArc.radiusX, r->ellipticalArc.radiusY);
+      break;
+    case OBJECT_PIE:
+    case OBJECT_CHORD:
+      ellipse(r->pie.centre, r->pie.radius, r->pie.radius);
+      break;
+    case OBJECT_RASTER: {  // the corners of its image, as drawing finds them
+      const Point3 &a = r->raster.point1, &b = r->raster.point2;
+      const Point3 &top = a.y >= b.y ? a : b, &bottom = a.y >= b.y ? b : a;
+      const double left = std::min(+a.x, +b.x), right = std::max(+a.x, +b.x);
+      h.corner[0] = {left, top.y, top.z, 0};
+      h.corner[1] = {right, top.y, top.z, 0};
+      h.corner[2] = {right, bottom.y, bottom.z, 0};
+      h.corner[3] = {left, bottom.y, bottom.z, 0};
+      h.n = 4;
+      h.image = true;
+      break;
+    }
+    case OBJECT_POLYDRAW:  // a clip region limits what comes after it
+      if (r->header.flags & OBJF_CLIP_REGION) return false;
+      [[fallthrough]];
+    case OBJECT_POLYLINE:
+    case OBJECT_POLYBEZIER:
+    case OBJECT_POLYGON:
+    case OBJECT_HPOLYBEZIER:
+    case OBJECT_SPLINE:
+      h.pts = ps_.c->points.data() + o.pts;
+      h.n = o.npts;
+      h.through = o.kind == OBJECT_SPLINE && !(r->spline.pointType & SPLINE_CONTROL_POINTS);
+      break;
+    default:  // text and clones: their extent is known once laid out
+      return false;
+  }
+  if (h.n == 0) return false;
+  // The pixels the points round to (truncation, a pixel wider each way), one
+  // more for the arithmetic of the curves, and what pens, dots and handles reach
+  // beyond them (an image's frame and handles four pixels).
+  h.margin =
+      h.image
+          ? 6
+          : reach_margin(make_pen(pen_of(r, o.kind)), (r->header.flags & OBJF_SELECTED) != 0) + 2;
+  return true;
+}
+
+bool Preparer::hull_of(const ObjectHull& h, const Affine& xf, HullBox& box) {
+  if (!hull_box(h.pts, h.n, xf, box)) return false;
+  // A curve through its points may swing outside them: each of its pieces lies
+  // within the hull of its two points and the two control points between them.
+  for (size_t i = 0; h.through && h.n >= 3 && i + 1 < h.n; ++i) {
+    const Point3 &a = h.pts[i ? i - 1 : 0], &b = h.pts[i], &c = h.pts[i + 1],
+                 &d = h.pts[std::min(i + 2, h.n - 1)];
+    const Point3 ctl[2] = {
+        {b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, b.z + (c.z - a.z) / 6, 0},
+        {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6, c.z - (d.z - b.z) / 6, 0}};
+    if (!hull_box(ctl, 2, xf, box)) return false;
+  }
+  return true;
+}
+
 bool Preparer::pass_over(const Obj& o, const Affine& xf) {
   if (!covered) return false;
   const ObjectRecord* r = record_of(*ps_.c, o);
   // The box on the picture plane of points whose hull holds every point the
   // object's outline and fill pass through: its stored points, or the corners of
-  // the box around its ellipse. Lines stay lines there (and curves within their
-  // control points' hull) only while no point comes so near the eye that the
-  // projection holds it back.
-  const Projection& pr = proj_;
-  const double* m = xf.m;
-  const double* t = xf.t;
-  double lx = HUGE_VAL, ly = HUGE_VAL, hx = -HUGE_VAL, hy = -HUGE_VAL;
-  const auto held = [&](double x, double y) {
-    if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return false;  // NaN as well
-    lx = std::min(lx, x);
-    ly = std::min(ly, y);
-    hx = std::max(hx, x);
-    hy = std::max(hy, y);
-    return true;
-  };
-  // Without perspective the map onto the picture is affine, made once per walk.
-  if (!(pr.perspective && pr.distance > 0) &&
-      (flat_.xf != &xf || std::memcmp(&flat_.of, &xf, sizeof xf) != 0)) {
-    flat_.xf = &xf;
-    flat_.of = xf;
-    for (int k = 0; k < 3; ++k) {
-      flat_.x[k] = pr.scale * m[k];
-      flat_.y[k] = -pr.scale * m[3 + k];
-    }
-    flat_.x[3] = pr.px0 + (t[0] - pr.cx) * pr.scale;
-    flat_.y[3] = pr.py0 - (t[1] - pr.cy) * pr.scale;
-  }
-  const auto bound = [&](double x, double y, double z) {
-    if (!(pr.perspective && pr.distance > 0)) {
-      const double* a = flat_.x;
-      const double* b = flat_.y;
-      return held(a[0] * x + a[1] * y + a[2] * z + a[3], b[0] * x + b[1] * y + b[2] * z + b[3]);
-    }
-    const V3 q{m[0] * x + m[1] * y + m[2] * z + t[0], m[3] * x + m[4] * y + m[5] * z + t[1],
-               m[6] * x + m[7] * y + m[8] * z + t[2]};
-    if (!(pr.distance - q.z >= pr.distance * 0.05)) return false;
-    const P2 d = pr.pixel(pr.plane(q));
-    return held(d.x, d.y);
-  };
-  const auto ellipse = [&](const Point3& c, double rx, double ry) {
-    rx = std::fabs(rx);
-    ry = std::fabs(ry);
-    return bound(c.x - rx, c.y - ry, c.z) && bound(c.x + rx, c.y - ry, c.z) &&
-           bound(c.x + rx, c.y + ry, c.z) && bound(c.x - rx, c.y + ry, c.z);
-  };
-  const auto points = [&] {
-    const Point3* p = ps_.c->points.data() + o.pts;
-    for (uint32_t i = 0; i < o.npts; ++i)
-      if (!bound(p[i].x, p[i].y, p[i].z)) return false;
-    return o.npts > 0;
-  };
-  bool known;
-  switch (o.kind) {
-    case OBJECT_VERTEX: {
-      const Point3& p = r->vertex.location;
-      known = bound(p.x, p.y, p.z);
-      break;
-    }
-    case OBJECT_LINE: {
-      const Point3 &a = r->line.start, &b = r->line.end;
-      known = bound(a.x, a.y, a.z) && bound(b.x, b.y, b.z);
-      break;
-    }
-    case OBJECT_RECTANGLE: {
-      const Point3 &a = r->rectangle.start, &b = r->rectangle.end;
-      known = bound(a.x, a.y, a.z) && bound(b.x, a.y, a.z) && bound(b.x, b.y, b.z) &&
-              bound(a.x, b.y, b.z);
-      break;
-    }
-    case OBJECT_ELLIPSE:
-      known = ellipse(r->ellipse.centre, r->ellipse.radiusX, r->ellipse.radiusY);
-      break;
-    case OBJECT_CIRCLE:
-      known = ellipse(r->ellipse.centre, r->circle.radius, r->circle.radius);
-      break;
-    case OBJECT_ARC:
-      known = ellipse(r->arc.centre, r->arc.radius, r->arc.radius);
-      break;
-    case OBJECT_ELLIPTICAL_ARC:
-      known = ellipse(r->ellipticalArc.centre, r->ellipticalArc.radiusX, r->ellipticalArc.radiusY);
-      break;
-    case OBJECT_PIE:
-    case OBJECT_CHORD:
-      known = ellipse(r->pie.centre, r->pie.radius, r->pie.radius);
-      break;
-    case OBJECT_POLYDRAW:  // a clip region limits what comes after it
-      known = !(r->header.flags & OBJF_CLIP_REGION) && points();
-      break;
-    case OBJECT_SPLINE:  // a curve through its points may swing outside them
-      known = (r->spline.pointType & SPLINE_CONTROL_POINTS) && points();
-      break;
-    case OBJECT_POLYLINE:
-    case OBJECT_POLYBEZIER:
-    case OBJECT_POLYGON:
-    case OBJECT_HPOLYBEZIER:
-      known = points();
-      break;
-    default:  // text, images and clones: their extent is known once laid out
-      known = false;
-      break;
-  }
-  if (!known) return false;
-  // The pixels the points round to (truncation, a pixel wider each way), one
-  // more for the arithmetic of the curves, and what pens, dots and handles reach
-  // beyond them.
-  const int margin =
-      reach_margin(make_pen(pen_of(r, o.kind)), (r->header.flags & OBJF_SELECTED) != 0) + 2;
-  const IRect reach = grown(IRect{int(lx), int(ly), int(hx), int(hy)}, margin).meet(coveredClip);
-  const int l = std::max(reach.l + coveredAt.x, 0), t0 = std::max(reach.t + coveredAt.y, 0);
-  const int r1 = std::min(reach.r + 1 + coveredAt.x, int(coveredSize.cx));
-  const int b1 = std::min(reach.b + 1 + coveredAt.y, int(coveredSize.cy));
-  return r1 <= l || b1 <= t0 || covered->all(l, t0, r1, b1, coveredAlso);
+  // the box around its ellipse.
+  ObjectHull h;
+  HullBox hull;
+  if (!object_hull(o, r, h) || !hull_of(h, xf, hull)) return false;
+  const int margin = h.margin;
+  const IRect reach = grown(IRect{int(hull.lx), int(hull.ly), int(hull.hx), int(hull.hy)}, margin)
+                          .meet(coveredClip);
+  const int l = std::max(reach.l + coveredAt.x, 0), t = std::max(reach.t + coveredAt.y, 0);
+  const int right = std::min(reach.r + 1 + coveredAt.x, int(coveredSize.cx));
+  const int bottom = std::min(reach.b + 1 + coveredAt.y, int(coveredSize.cy));
+  return right <= l || bottom <= t || covered->all(l, t, right, bottom, coveredAlso);
 }
 
 void Preparer::track(const ZorPoint& p) {
