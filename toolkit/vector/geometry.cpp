@@ -609,6 +609,14 @@ Affine Walker::clone_map(const CloneObject& k) {
   return compose(place, about(lin, centre));
 }
 
+const Affine& Walker::top_clone_map(const Obj& clone) {
+  if (topClone_ != &clone) {
+    topCloneMap_ = clone_map(record_of(c_, clone)->clone);
+    topClone_ = &clone;
+  }
+  return topCloneMap_;
+}
+
 void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth,
                          const Obj* outer, double ppu) {
   // Clones of clones multiply: a crafted drawing could ask for billions of objects.
@@ -650,7 +658,7 @@ void Walker::walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int de
     Affine m;
     if (depth == 0) {
       if (find_group_index(c_, k.group.id) < 0) return;
-      m = compose(xf, clone_map(k));
+      m = compose(xf, top_clone_map(o));
     } else {
       auto known = cloneMaps_.find(&o);
       if (known == cloneMaps_.end()) {

@@ -101,6 +101,9 @@ class Walker {
   uint64_t expand_clones(bool visibleOnly, uint32_t layerId);
   // The clone's map from its group's stored coordinates.
   Affine clone_map(const CloneObject& k);
+  // The same for a clone at the top of the walk, kept for the last one asked
+  // about: a sink that looks at a clone before it is walked finds it made.
+  const Affine& top_clone_map(const Obj& clone);
   // The bounding box of the group's picture (its members, their clones expanded)
   // mapped by `xf`.
   Box group_picture_box(uint32_t groupId, const Affine& xf);
@@ -118,6 +121,8 @@ class Walker {
  private:
   void walk_object(ShapeSink& sink, const Obj& o, const Affine& xf, int depth, const Obj* outer,
                    double ppu);
+  const Obj* topClone_ = nullptr;
+  Affine topCloneMap_{};
   const std::vector<const Obj*>* known_members(uint32_t groupId) const;
   const Box* known_box(uint32_t groupId) const;
   static constexpr uint64_t kShapeLimit = VK_SHAPE_LIMIT;

@@ -302,8 +302,9 @@ class Preparer : public ShapeSink {
   // already is passed over: `own` (and `also`, when given) are the pixels they
   // drew, of a picture `size` large whose pixel (0, 0) is the logical pixel -at;
   // `clip` is what the drawing may reach at all (logical).
+  // `walker` is the one walking (clones are judged through it).
   void cover_with(const Coverage* own, const Coverage* also, ZorPoint at, ZorSize size,
-                  const IRect& clip);
+                  const IRect& clip, Walker* walker);
 
   bool pass_over(const Obj& o, const Affine& xf) override;
 
@@ -362,9 +363,9 @@ class Preparer : public ShapeSink {
     double lx = HUGE_VAL, ly = HUGE_VAL, hx = -HUGE_VAL, hy = -HUGE_VAL;
   };
   bool hull_box(const Point3* p, size_t n, const Affine& xf, HullBox& box);
-  // The points whose hull holds every point an object draws, and how far beyond
-  // them on the picture it may draw; false when they are not known before it is
-  // laid out (text, clones) or it limits later objects (a clip region).
+  // The points whose hull holds every point an object (not a clone) draws, and
+  // how far beyond them on the picture it may draw; false when they are not
+  // known before it is laid out (text) or it limits later objects (a clip region).
   struct ObjectHull {
     Point3 corner[4];
     const Point3* pts = corner;
@@ -375,6 +376,17 @@ class Preparer : public ShapeSink {
   };
   bool object_hull(const Obj& o, const ObjectRecord* r, ObjectHull& h) const;
   bool hull_of(const ObjectHull& h, const Affine& xf, HullBox& box);
+  // A group's members (their clones expanded) as stored: the box of their hulls
+  // and how far beyond it they may draw; unknown when one of them is.
+  struct GroupHull {
+    bool known = false, empty = true;
+    double lo[3] = {}, hi[3] = {};
+    int margin = 0;
+  };
+  GroupHull group_hull(uint32_t groupId, int depth);
+  static bool stored_box(const Point3* p, size_t n, const Affine& m, GroupHull& g);
+  Walker* walking_ = nullptr;
+  std::vector<std::pair<uint32_t, GroupHull>> groups_;
   FontCache fonts_;
 };
 

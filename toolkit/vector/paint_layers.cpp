@@ -149,9 +149,11 @@ bool paint_in_layers(ZorDC dc, const PaintSetup& ps, const Walker& shared, const
   // by the objects that come last.
   const size_t fit = kPicturesBytes / (pixels * sizeof(uint32_t));
   const size_t T = size_t(threads);
-  if (fit < T || objects / 256 < std::max<size_t>(T, 2)) return false;
-  const bool twoPasses = fit >= 3 * T && objects / 512 >= 3 * T;
-  const size_t runs = twoPasses ? 3 * T : std::min(2 * T, std::min(fit, objects / 256));
+  if (fit < T || objects / 256 < T) return false;
+  const bool twoPasses = T > 1 && fit >= 3 * T && objects / 512 >= 3 * T;
+  const size_t runs = T == 1      ? 1
+                      : twoPasses ? 3 * T
+                                  : std::min(2 * T, std::min(fit, objects / 256));
   const size_t lastRuns = twoPasses ? T : 0;  // the runs of the last objects
   const size_t lastObjects = twoPasses ? std::max(objects / 16, T * 256) : 0;
   const size_t firstRuns = runs - lastRuns, firstObjects = objects - lastObjects;
@@ -190,7 +192,7 @@ bool paint_in_layers(ZorDC dc, const PaintSetup& ps, const Walker& shared, const
         cover.reset(w, h);
         if (!seat) seat = std::make_unique<RunSeat>(ps, shared, dc, clip, device);
         Preparer& prep = seat->prep;
-        prep.cover_with(&cover, also, at, ZorSize{w, h}, clip);
+        prep.cover_with(&cover, also, at, ZorSize{w, h}, clip, &seat->walker);
         size_t from, to;
         span_of(run, &from, &to);
         for (size_t end = to; end > from && !ordered;) {

@@ -220,7 +220,8 @@ void Preparer::project(const Affine& xf, const V3* in, size_t n, ZorPoint* out, 
 }
 
 void Preparer::cover_with(const Coverage* own, const Coverage* also, ZorPoint at, ZorSize size,
-                          const IRect& clip) {
+                          const IRect& clip, Walker* walker) {
+  walking_ = walker;
   covered = own;
   coveredAlso = also;
   coveredAt = at;
@@ -343,7 +344,7 @@ bool Preparer::object_hull(const Obj& o, const ObjectRecord* r, ObjectHull& h) c
       h.n = o.npts;
       h.through = o.kind == OBJECT_SPLINE && !(r->spline.pointType & SPLINE_CONTROL_POINTS);
       break;
-    default:  // text and clones: their extent is known once laid out
+    default:  // text (its extent is known once laid out) and clones
       return false;
   }
   if (h.n == 0) return false;
@@ -372,16 +373,97 @@ bool Preparer::hull_of(const ObjectHull& h, const Affine& xf, HullBox& box) {
   return true;
 }
 
+Preparer::GroupHull Preparer::group_hull(uint32_t groupId, int depth) {
+  for (const auto& known : groups_)
+    if (known.first == groupId) return known.second;
+  // Kept unknown while it is found: a group inside itself is found unknown.
+  groups_.emplace_back(groupId, GroupHull{});
+  GroupHull g;
+  g.known = depth < kMaxCloneDepth && find_group_index(*ps_.c, groupId) >= 0;
+  const Affine none{};
+  const std::vector<const Obj*> members =
+      g.known ? walking_->members(groupId) : std::vector<const Obj*>{};
+  for (const Obj* member : members) {
+    const ObjectRecord* r = record_of(*ps_.c, *member);
+    int margin = 0;
+    if (member->kind == OBJECT_CLONE) {
+      const GroupHull inner = group_hull(r->clone.group.id, depth + 1);
+      if (!inner.known) {
+        g.known = false;
+        break;
+      }
+      if (inner.empty) continue;
+      const Point3 corner[8] = {
+          {inner.lo[0], inner.lo[1], inner.lo[2], 0}, {inner.hi[0], inner.lo[1], inner.lo[2], 0},
+          {inner.lo[0], inner.hi[1], inner.lo[2], 0}, {inner.hi[0], inner.hi[1], inner.lo[2], 0},
+          {inner.lo[0], inner.lo[1], inner.hi[2], 0}, {inner.hi[0], inner.lo[1], inner.hi[2], 0},
+          {inner.lo[0], inner.hi[1], inner.hi[2], 0}, {inner.hi[0], inner.hi[1], inner.hi[2], 0}};
+      g.known = stored_box(corner, 8, walking_->clone_map(r->clone), g);
+      margin = inner.margin;
+    } else {
+      ObjectHull h;
+      g.known = object_hull(*member, r, h) && stored_box(h.pts, h.n, none, g);
+      for (size_t i = 0; g.known && h.through && h.n >= 3 && i + 1 < h.n; ++i) {
+        const Point3 &a = h.pts[i ? i - 1 : 0], &b = h.pts[i], &c = h.pts[i + 1],
+                     &d = h.pts[std::min(i + 2, h.n - 1)];
+        const Point3 ctl[2] = {
+            {b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, b.z + (c.z - a.z) / 6, 0},
+            {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6, c.z - (d.z - b.z) / 6, 0}};
+        g.known = stored_box(ctl, 2, none, g);
+      }
+      margin = h.margin;
+    }
+    if (!g.known) break;
+    g.margin = std::max(g.margin, margin);
+  }
+  for (auto& known : groups_)
+    if (known.first == groupId) known.second = g;
+  return g;
+}
+
+bool Preparer::stored_box(const Point3* p, size_t n, const Affine& m, GroupHull& g) {
+  for (size_t i = 0; i < n; ++i) {
+    const V3 q = m.apply(V3{p[i].x, p[i].y, p[i].z});
+    const double v[3] = {q.x, q.y, q.z};
+    for (int k = 0; k < 3; ++k) {
+      if (!(std::fabs(v[k]) < 1e12)) return false;  // NaN as well
+      g.lo[k] = g.empty ? v[k] : std::min(g.lo[k], v[k]);
+      g.hi[k] = g.empty ? v[k] : std::max(g.hi[k], v[k]);
+    }
+    g.empty = false;
+  }
+  return true;
+}
+
 bool Preparer::pass_over(const Obj& o, const Affine& xf) {
   if (!covered) return false;
   const ObjectRecord* r = record_of(*ps_.c, o);
   // The box on the picture plane of points whose hull holds every point the
   // object's outline and fill pass through: its stored points, or the corners of
-  // the box around its ellipse.
-  ObjectHull h;
+  // the box around its ellipse; for a clone, the corners of the box around its
+  // group's (the members' pens and the clone's own, whichever reach further).
   HullBox hull;
-  if (!object_hull(o, r, h) || !hull_of(h, xf, hull)) return false;
-  const int margin = h.margin;
+  int margin;
+  if (o.kind == OBJECT_CLONE) {
+    if (!walking_) return false;
+    const CloneObject& k = r->clone;
+    const GroupHull g = group_hull(k.group.id, 1);
+    if (!g.known || g.empty) return false;
+    const Point3 corner[8] = {{g.lo[0], g.lo[1], g.lo[2], 0}, {g.hi[0], g.lo[1], g.lo[2], 0},
+                              {g.lo[0], g.hi[1], g.lo[2], 0}, {g.hi[0], g.hi[1], g.lo[2], 0},
+                              {g.lo[0], g.lo[1], g.hi[2], 0}, {g.hi[0], g.lo[1], g.hi[2], 0},
+                              {g.lo[0], g.hi[1], g.hi[2], 0}, {g.hi[0], g.hi[1], g.hi[2], 0}};
+    const Affine m = compose(xf, walking_->top_clone_map(o));
+    flat_.xf = nullptr;  // the affine map made for a walk is not this one
+    const bool known = hull_box(corner, 8, m, hull);
+    flat_.xf = nullptr;
+    if (!known) return false;
+    margin = std::max(g.margin, reach_margin(make_pen(&k.pen), true) + 2);
+  } else {
+    ObjectHull h;
+    if (!object_hull(o, r, h) || !hull_of(h, xf, hull)) return false;
+    margin = h.margin;
+  }
   const IRect reach = grown(IRect{int(hull.lx), int(hull.ly), int(hull.hx), int(hull.hy)}, margin)
                           .meet(coveredClip);
   const int l = std::max(reach.l + coveredAt.x, 0), t = std::max(reach.t + coveredAt.y, 0);

@@ -1010,7 +1010,8 @@ INSTANTIATE_TEST_SUITE_P(Schedules, SeveralThreads,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A large drawing's object that later ones wholly cover is passed over before it
-// is prepared, judged by the points its outline stays within. Each kind is
+// is prepared, judged by the points its outline stays within (a clone by its
+// group's). Each kind is
 // drawn about the middle, with a later rectangle covering all of it but its
 // outermost pixel on two sides: it must still show there, as one thread paints it.
 TEST(Painting, AnObjectCoveredAllButItsEdgesStillShows) {
@@ -1025,9 +1026,9 @@ TEST(Painting, AnObjectCoveredAllButItsEdgesStillShows) {
                       PT_LINETO | PT_CLOSEFIGURE};
   int32_t sections[2] = {3, 3};
   const ObjectKind kinds[] = {
-      OBJECT_LINE,   OBJECT_RECTANGLE, OBJECT_POLYLINE, OBJECT_POLYBEZIER, OBJECT_POLYGON,
-      OBJECT_SPLINE, OBJECT_ELLIPSE,   OBJECT_CIRCLE,   OBJECT_ARC,        OBJECT_ELLIPTICAL_ARC,
-      OBJECT_PIE,    OBJECT_CHORD,     OBJECT_POLYDRAW, OBJECT_HPOLYBEZIER};
+      OBJECT_LINE,   OBJECT_RECTANGLE, OBJECT_POLYLINE, OBJECT_POLYBEZIER,  OBJECT_POLYGON,
+      OBJECT_SPLINE, OBJECT_ELLIPSE,   OBJECT_CIRCLE,   OBJECT_ARC,         OBJECT_ELLIPTICAL_ARC,
+      OBJECT_PIE,    OBJECT_CHORD,     OBJECT_POLYDRAW, OBJECT_HPOLYBEZIER, OBJECT_CLONE};
   for (ObjectKind kind : kinds) {
     for (bool acrossX : {true, false}) {
       SCOPED_TRACE("kind " + std::to_string(kind) + (acrossX ? " covered across x" : " across y"));
@@ -1039,12 +1040,39 @@ TEST(Painting, AnObjectCoveredAllButItsEdgesStillShows) {
       dot.vertex.location = Point3{-180, 80, 0, 0};
       for (int i = 0; i < 5000; ++i)  // enough objects for several threads
         ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+      // A clone shows a group's ellipse, which lies off the picture itself.
+      GroupHandle group{};
+      if (kind == OBJECT_CLONE) {
+        GroupInfo gi{};
+        gi.size = sizeof gi;
+        gi.name[0] = u'G';
+        ASSERT_EQ(vk_add_group(&board.d, &gi, &group, 0), RC_SUCCESS);
+        alignas(8) ObjectRecord member;
+        vk_init_object(&member);
+        member.header.size = vk_object_size(OBJECT_ELLIPSE);
+        member.header.kind = OBJECT_ELLIPSE;
+        member.header.rasterOp = 13;
+        member.header.groupId = group.id;
+        member.ellipse.centre = Point3{300, 0, 0, 0};
+        member.ellipse.radiusX = 80;
+        member.ellipse.radiusY = 25;
+        member.ellipse.pen = PenInfo{sizeof(PenInfo), PS_SOLID, 1, 0, 0, {}, 1};
+        member.ellipse.brush = brush(BRUSH_STANDARD);
+        ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_ELLIPSE, &member, nullptr),
+                  RC_SUCCESS);
+      }
       alignas(8) ObjectRecord r;
       vk_init_object(&r);
       r.header.size = vk_object_size(kind);
       r.header.kind = kind;
       r.header.rasterOp = 13;
       switch (kind) {
+        case OBJECT_CLONE:
+          r.clone.point = Point3{-300, 0, 0, 0};
+          r.clone.group = group;
+          r.clone.options = CLONE_POINT_IS_ORIGIN;
+          r.clone.scale = Point3{1, 1, 1, 0};
+          break;
         case OBJECT_LINE:
           r.line.start = pts[0];
           r.line.end = Point3{80, 25, 0, 0};
