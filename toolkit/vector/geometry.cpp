@@ -698,6 +698,28 @@ namespace {
 constexpr size_t kAhead = 16;  // objects between a record's prefetch and its use
 }  // namespace
 
+// A top object's record and its first points, asked for ahead of their use.
+void Walker::prefetch_range(bool visibleOnly, uint32_t layerId, size_t from, size_t to) const {
+  size_t at = 0;
+  for (const Layer& l : c_.layers) {
+    if (at >= to) break;
+    if (layerId && l.id != layerId) continue;
+    if (visibleOnly && !l.visible) continue;
+    const size_t end = at + l.objs.size();
+    for (size_t i = std::max(at, from); i < std::min(end, to); ++i) {
+      const Obj& o = l.objs[i - at];
+      const uint8_t* rec = c_.recs.data() + o.rec;
+      for (int line = 0; line < 4; ++line) __builtin_prefetch(rec + 64 * line);
+      if (o.npts) {
+        const char* pts = reinterpret_cast<const char*>(c_.points.data() + o.pts);
+        const size_t bytes = std::min<size_t>(o.npts, 8) * sizeof(Point3);
+        for (size_t line = 0; line < bytes; line += 64) __builtin_prefetch(pts + line);
+      }
+    }
+    at = end;
+  }
+}
+
 void Walker::walk_range(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
                         double ppu, size_t from, size_t to) {
   size_t at = 0;  // where the layer's objects start in the sequence

@@ -94,6 +94,9 @@ class Walker {
   // begin and end come with its first and its last object.
   void walk_range(ShapeSink& sink, const Affine& xf, bool visibleOnly, uint32_t layerId,
                   double pixelsPerUnit, size_t from, size_t to);
+  // Asks for the stored data of the top objects [from, to) of that sequence to be
+  // brought near, for a walk over them soon.
+  void prefetch_range(bool visibleOnly, uint32_t layerId, size_t from, size_t to) const;
   // Follows every clone of such a walk without making shapes or clone maps,
   // finding the groups' members on the way (for walkers that share this one), and
   // answers the objects reached through clones (at most the pass's limit). A walk

@@ -197,6 +197,9 @@ bool paint_in_layers(ZorDC dc, const PaintSetup& ps, const Walker& shared, const
         span_of(run, &from, &to);
         for (size_t end = to; end > from && !ordered;) {
           const size_t begin = end - std::min(kBatch, end - from);
+          // The batch after this one lies before it: asked for now, it is at hand
+          // when its turn comes.
+          seat->walker.prefetch_range(true, 0, begin - std::min(kBatch, begin - from), begin);
           Chunk& ch = seat->chunk;
           seat->walker.walk_range(prep, xf, true, 0, ppu, begin, end);
           end = begin;
