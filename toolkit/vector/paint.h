@@ -348,11 +348,11 @@ class Preparer : public ShapeSink {
   std::vector<V3> cam_;
   // What pass_over looks at: the pixels later objects drew, and the affine map
   // onto the picture of a walk without perspective.
-  const Coverage* covered = nullptr;
-  const Coverage* coveredAlso = nullptr;
-  ZorPoint coveredAt{};
-  ZorSize coveredSize{};
-  IRect coveredClip{};
+  const Coverage* covered_ = nullptr;
+  const Coverage* coveredAlso_ = nullptr;
+  ZorPoint coveredAt_{};
+  ZorSize coveredSize_{};
+  IRect coveredClip_{};
   struct Flat {
     const Affine* xf = nullptr;
     double x[4] = {}, y[4] = {};
@@ -395,16 +395,7 @@ class Preparer : public ShapeSink {
 class Drawer {
  public:
   Drawer(const PaintSetup& ps, ZorDC dc, const IRect& clip)
-      : ps_(ps), c_(*ps.c), dc_(dc), clip_(clip), fullClip_(clip), savedClip_(clip) {
-    clear_gaps();
-  }
-
-  // Draws on another device context from here on, as a new drawer would (the
-  // fonts it made are kept).
-  void set_dc(ZorDC dc) {
-    dc_ = dc;
-    fullClip_ = savedClip_ = clip_;
-    saved_ = 0;
+      : ps_(ps), c_(*ps.c), dc_(dc), fullClip_(clip), savedClip_(clip) {
     clear_gaps();
   }
 
@@ -468,7 +459,7 @@ class Drawer {
   const PaintSetup& ps_;
   const Content& c_;
   ZorDC dc_;
-  IRect clip_, fullClip_, savedClip_;
+  IRect fullClip_, savedClip_;
   int bandT_ = INT_MIN, bandB_ = INT_MAX;
   gfx::Rop2 rop_ = gfx::Rop2::CopyPen;
   int saved_ = 0;
@@ -502,11 +493,12 @@ void paint_in_order(ZorDC dc, const PaintSetup& ps, const Affine& xf, double ppu
 void paint_in_bands(ZorDC dc, const PaintSetup& ps, const Walker& shared, const Affine& xf,
                     double ppu, const IRect& clip, size_t objects, int threads);
 
-// Prepared and drawn object after object on several threads, each run of objects
-// into a picture of its own, and the pictures laid over one another in order;
-// false, with nothing drawn, for a drawing whose objects read what lies beneath
-// them (raster operations that read the destination, clip regions), which this
-// way would not paint as one thread does.
+// Prepared and drawn run of objects by run on `threads` threads (one or more),
+// each run into a picture of its own with what later objects cover passed over,
+// and the pictures laid over one another in order; false, with nothing drawn, for
+// a drawing whose objects read what lies beneath them (raster operations that
+// read the destination, clip regions), which this way would not paint as one
+// walk does, or for a picture too large for a picture per run.
 bool paint_in_layers(ZorDC dc, const PaintSetup& ps, const Walker& shared, const Affine& xf,
                      double ppu, const IRect& clip, size_t objects, int threads);
 

@@ -1,11 +1,13 @@
-// The layer scheduler: a large drawing painted into a small picture is cut into
-// runs of objects, each run prepared and drawn object after object by one thread
-// into a picture of its own, and the pictures laid over one another in the order
-// of their runs. Every object writes its pixels without reading the ones beneath
-// (the scheduler gives up on a drawing where one does), so a pixel of the result
-// is the one the last run to draw there wrote: what one thread drawing the whole
-// drawing leaves there. Each thread keeps its items a few at a time, while they
-// are in its cache, and no item is drawn twice.
+// The run scheduler: a large drawing painted into a small picture is cut into
+// runs of objects, each run prepared and drawn by one thread into a picture of its
+// own, and the pictures laid over one another in the order of their runs. Every
+// object writes its pixels without reading the ones beneath (the scheduler gives
+// up on a drawing where one does), so a pixel of the result is the one the last
+// object to draw there wrote: what one walk drawing object after object leaves
+// there. A run is taken from its last object to its first, so what later objects
+// cover is known before an earlier one is prepared, and an object wholly under
+// them is passed over. Each thread keeps its items a few at a time, while they are
+// in its cache, and no item is drawn twice.
 #include <zor/gfx.h>
 
 #include <algorithm>

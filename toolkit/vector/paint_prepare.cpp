@@ -222,16 +222,24 @@ void Preparer::project(const Affine& xf, const V3* in, size_t n, ZorPoint* out, 
 void Preparer::cover_with(const Coverage* own, const Coverage* also, ZorPoint at, ZorSize size,
                           const IRect& clip, Walker* walker) {
   walking_ = walker;
-  covered = own;
-  coveredAlso = also;
-  coveredAt = at;
-  coveredSize = size;
-  coveredClip = clip;
+  covered_ = own;
+  coveredAlso_ = also;
+  coveredAt_ = at;
+  coveredSize_ = size;
+  coveredClip_ = clip;
   flat_.xf = nullptr;
 }
 
 bool Preparer::hull_box(const Point3* p, size_t n, const Affine& xf, HullBox& box) {
   const Projection& pr = proj_;
+  bool held = true;  // every point within the range of pixel coordinates (NaN is not)
+  const auto add = [&](double x, double y) {
+    held &= std::fabs(x) < 1e6 && std::fabs(y) < 1e6;
+    box.lx = std::min(box.lx, x);
+    box.ly = std::min(box.ly, y);
+    box.hx = std::max(box.hx, x);
+    box.hy = std::max(box.hy, y);
+  };
   if (!(pr.perspective && pr.distance > 0)) {
     // Without perspective the map onto the picture is affine, made once per walk
     // (a walk's map stays where it is, unchanged).
@@ -245,31 +253,21 @@ bool Preparer::hull_box(const Point3* p, size_t n, const Affine& xf, HullBox& bo
       flat_.y[3] = pr.py0 - (xf.t[1] - pr.cy) * pr.scale;
     }
     const double *a = flat_.x, *b = flat_.y;
-    for (size_t i = 0; i < n; ++i) {
-      const double x = a[0] * p[i].x + a[1] * p[i].y + a[2] * p[i].z + a[3];
-      const double y = b[0] * p[i].x + b[1] * p[i].y + b[2] * p[i].z + b[3];
-      box.lx = std::min(box.lx, x);
-      box.ly = std::min(box.ly, y);
-      box.hx = std::max(box.hx, x);
-      box.hy = std::max(box.hy, y);
-    }
-  } else {
-    // Lines stay lines on the picture plane (and curves within their control
-    // points' hull) only while no point comes so near the eye that the
-    // projection holds it back.
-    for (size_t i = 0; i < n; ++i) {
-      const V3 q = xf.apply(V3{p[i].x, p[i].y, p[i].z});
-      if (!(pr.distance - q.z >= pr.distance * 0.05)) return false;
-      const P2 d = pr.pixel(pr.plane(q));
-      box.lx = std::min(box.lx, d.x);
-      box.ly = std::min(box.ly, d.y);
-      box.hx = std::max(box.hx, d.x);
-      box.hy = std::max(box.hy, d.y);
-    }
+    for (size_t i = 0; i < n; ++i)
+      add(a[0] * p[i].x + a[1] * p[i].y + a[2] * p[i].z + a[3],
+          b[0] * p[i].x + b[1] * p[i].y + b[2] * p[i].z + b[3]);
+    return held;
   }
-  // Held within the range of pixel coordinates (NaN fails as well).
-  return std::fabs(box.lx) < 1e6 && std::fabs(box.ly) < 1e6 && std::fabs(box.hx) < 1e6 &&
-         std::fabs(box.hy) < 1e6;
+  // Lines stay lines on the picture plane (and curves within their control
+  // points' hull) only while no point comes so near the eye that the projection
+  // holds it back.
+  for (size_t i = 0; i < n; ++i) {
+    const V3 q = xf.apply(V3{p[i].x, p[i].y, p[i].z});
+    if (!(pr.distance - q.z >= pr.distance * 0.05)) return false;
+    const P2 d = pr.pixel(pr.plane(q));
+    add(d.x, d.y);
+  }
+  return held;
 }
 
 bool Preparer::object_hull(const Obj& o, const ObjectRecord* r, ObjectHull& h) const {
@@ -436,7 +434,7 @@ bool Preparer::stored_box(const Point3* p, size_t n, const Affine& m, GroupHull&
 }
 
 bool Preparer::pass_over(const Obj& o, const Affine& xf) {
-  if (!covered) return false;
+  if (!covered_) return false;
   const ObjectRecord* r = record_of(*ps_.c, o);
   // The box on the picture plane of points whose hull holds every point the
   // object's outline and fill pass through: its stored points, or the corners of
@@ -465,11 +463,11 @@ bool Preparer::pass_over(const Obj& o, const Affine& xf) {
     margin = h.margin;
   }
   const IRect reach = grown(IRect{int(hull.lx), int(hull.ly), int(hull.hx), int(hull.hy)}, margin)
-                          .meet(coveredClip);
-  const int l = std::max(reach.l + coveredAt.x, 0), t = std::max(reach.t + coveredAt.y, 0);
-  const int right = std::min(reach.r + 1 + coveredAt.x, int(coveredSize.cx));
-  const int bottom = std::min(reach.b + 1 + coveredAt.y, int(coveredSize.cy));
-  return right <= l || bottom <= t || covered->all(l, t, right, bottom, coveredAlso);
+                          .meet(coveredClip_);
+  const int l = std::max(reach.l + coveredAt_.x, 0), t = std::max(reach.t + coveredAt_.y, 0);
+  const int right = std::min(reach.r + 1 + coveredAt_.x, int(coveredSize_.cx));
+  const int bottom = std::min(reach.b + 1 + coveredAt_.y, int(coveredSize_.cy));
+  return right <= l || bottom <= t || covered_->all(l, t, right, bottom, coveredAlso_);
 }
 
 void Preparer::track(const ZorPoint& p) {

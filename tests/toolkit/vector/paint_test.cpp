@@ -6,6 +6,7 @@
 #include <zor/vk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -1153,6 +1154,45 @@ TEST(Painting, AnObjectCoveredAllButItsEdgesStillShows) {
         unsetenv("ZOR_VK_THREADS");
       }
     }
+  }
+}
+
+// A point that is not a number is drawn where the projection puts it, far from
+// the object's other points: the object is never passed over for them.
+TEST(Painting, AnObjectWithAPointThatIsNoNumberIsDrawnUnderACover) {
+  Board board;
+  alignas(8) ObjectRecord dot;
+  vk_init_object(&dot);
+  dot.header.size = vk_object_size(OBJECT_VERTEX);
+  dot.header.kind = OBJECT_VERTEX;
+  dot.vertex.location = Point3{-180, 80, 0, 0};
+  for (int i = 0; i < 5000; ++i)
+    ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+  const Point3 pts[3] = {{-20, 0, 0, 0}, {std::nan(""), 0, 0, 0}, {20, 0, 0, 0}};
+  alignas(8) ObjectRecord line;
+  vk_init_object(&line);
+  line.header.size = vk_object_size(OBJECT_POLYLINE);
+  line.header.kind = OBJECT_POLYLINE;
+  line.header.rasterOp = 13;
+  line.polyline.points = const_cast<Point3*>(pts);
+  line.polyline.count = 3;
+  line.polyline.pen = PenInfo{sizeof(PenInfo), PS_SOLID, 1, 0, 0, {}, 1};
+  ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_POLYLINE, &line, nullptr), RC_SUCCESS);
+  for (int i = 0; i < 100; ++i)
+    ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+  alignas(8) ObjectRecord cover = rectangle_at(0, 0);
+  cover.rectangle.start = Point3{-30, 10, 0, 0};
+  cover.rectangle.end = Point3{30, -10, 0, 0};
+  cover.rectangle.brush = brush(BRUSH_STANDARD);
+  cover.rectangle.brush.stdColor = ZOR_RGB(255, 220, 0);
+  ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_RECTANGLE, &cover, nullptr), RC_SUCCESS);
+  const gfx::Surface one =
+      in_order(board.d, [](const DrawingHandle& x) { return paint(x, 420, 200); });
+  for (const char* threads : {"1", "8"}) {
+    SCOPED_TRACE(std::string(threads) + " threads");
+    setenv("ZOR_VK_THREADS", threads, 1);
+    EXPECT_TRUE(one.same_pixels(paint(board.d, 420, 200)));
+    unsetenv("ZOR_VK_THREADS");
   }
 }
 
