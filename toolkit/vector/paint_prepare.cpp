@@ -219,6 +219,24 @@ void Preparer::project(const Affine& xf, const V3* in, size_t n, ZorPoint* out, 
 #endif
 }
 
+namespace {
+
+// The control points of piece i (from point i to i + 1) of the curve through the
+// n points, as its cubic pieces are drawn: the piece lies within their hull.
+void piece_controls(const Point3* p, size_t n, size_t i, Point3 ctl[2]) {
+  const Point3 &a = p[i ? i - 1 : 0], &b = p[i], &c = p[i + 1], &d = p[std::min(i + 2, n - 1)];
+  ctl[0] = {b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, b.z + (c.z - a.z) / 6, 0};
+  ctl[1] = {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6, c.z - (d.z - b.z) / 6, 0};
+}
+
+// The eight corners of a box.
+void box_corners(const double lo[3], const double hi[3], Point3 out[8]) {
+  for (int k = 0; k < 8; ++k)
+    out[k] = {(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2], 0};
+}
+
+}  // namespace
+
 void Preparer::cover_with(const Coverage* own, const Coverage* also, ZorPoint at, ZorSize size,
                           const IRect& clip, Walker* walker) {
   walking_ = walker;
@@ -361,11 +379,8 @@ bool Preparer::hull_of(const ObjectHull& h, const Affine& xf, HullBox& box) {
   // A curve through its points may swing outside them: each of its pieces lies
   // within the hull of its two points and the two control points between them.
   for (size_t i = 0; h.through && h.n >= 3 && i + 1 < h.n; ++i) {
-    const Point3 &a = h.pts[i ? i - 1 : 0], &b = h.pts[i], &c = h.pts[i + 1],
-                 &d = h.pts[std::min(i + 2, h.n - 1)];
-    const Point3 ctl[2] = {
-        {b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, b.z + (c.z - a.z) / 6, 0},
-        {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6, c.z - (d.z - b.z) / 6, 0}};
+    Point3 ctl[2];
+    piece_controls(h.pts, h.n, i, ctl);
     if (!hull_box(ctl, 2, xf, box)) return false;
   }
   return true;
@@ -391,22 +406,16 @@ Preparer::GroupHull Preparer::group_hull(uint32_t groupId, int depth) {
         break;
       }
       if (inner.empty) continue;
-      const Point3 corner[8] = {
-          {inner.lo[0], inner.lo[1], inner.lo[2], 0}, {inner.hi[0], inner.lo[1], inner.lo[2], 0},
-          {inner.lo[0], inner.hi[1], inner.lo[2], 0}, {inner.hi[0], inner.hi[1], inner.lo[2], 0},
-          {inner.lo[0], inner.lo[1], inner.hi[2], 0}, {inner.hi[0], inner.lo[1], inner.hi[2], 0},
-          {inner.lo[0], inner.hi[1], inner.hi[2], 0}, {inner.hi[0], inner.hi[1], inner.hi[2], 0}};
+      Point3 corner[8];
+      box_corners(inner.lo, inner.hi, corner);
       g.known = stored_box(corner, 8, walking_->clone_map(r->clone), g);
       margin = inner.margin;
     } else {
       ObjectHull h;
       g.known = object_hull(*member, r, h) && stored_box(h.pts, h.n, none, g);
       for (size_t i = 0; g.known && h.through && h.n >= 3 && i + 1 < h.n; ++i) {
-        const Point3 &a = h.pts[i ? i - 1 : 0], &b = h.pts[i], &c = h.pts[i + 1],
-                     &d = h.pts[std::min(i + 2, h.n - 1)];
-        const Point3 ctl[2] = {
-            {b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, b.z + (c.z - a.z) / 6, 0},
-            {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6, c.z - (d.z - b.z) / 6, 0}};
+        Point3 ctl[2];
+        piece_controls(h.pts, h.n, i, ctl);
         g.known = stored_box(ctl, 2, none, g);
       }
       margin = h.margin;
@@ -447,10 +456,8 @@ bool Preparer::pass_over(const Obj& o, const Affine& xf) {
     const CloneObject& k = r->clone;
     const GroupHull g = group_hull(k.group.id, 1);
     if (!g.known || g.empty) return false;
-    const Point3 corner[8] = {{g.lo[0], g.lo[1], g.lo[2], 0}, {g.hi[0], g.lo[1], g.lo[2], 0},
-                              {g.lo[0], g.hi[1], g.lo[2], 0}, {g.hi[0], g.hi[1], g.lo[2], 0},
-                              {g.lo[0], g.lo[1], g.hi[2], 0}, {g.hi[0], g.lo[1], g.hi[2], 0},
-                              {g.lo[0], g.hi[1], g.hi[2], 0}, {g.hi[0], g.hi[1], g.hi[2], 0}};
+    Point3 corner[8];
+    box_corners(g.lo, g.hi, corner);
     const Affine m = compose(xf, walking_->top_clone_map(o));
     flat_.xf = nullptr;  // the affine map made for a walk is not this one
     const bool known = hull_box(corner, 8, m, hull);

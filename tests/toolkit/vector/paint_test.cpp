@@ -1010,6 +1010,29 @@ INSTANTIATE_TEST_SUITE_P(Schedules, SeveralThreads,
                                            ThreadsCase{"ALargePicture", false, 1600, 1300, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Dots in a corner of the board, away from what a test looks at.
+void add_dots(Board& board, int count) {
+  alignas(8) ObjectRecord dot;
+  vk_init_object(&dot);
+  dot.header.size = vk_object_size(OBJECT_VERTEX);
+  dot.header.kind = OBJECT_VERTEX;
+  dot.vertex.location = Point3{-180, 80, 0, 0};
+  for (int i = 0; i < count; ++i)
+    ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+}
+
+// The board painted on one thread and on eight is what one walk paints.
+void expect_paints_as_one_walk(const Board& board) {
+  const gfx::Surface one =
+      in_order(board.d, [](const DrawingHandle& x) { return paint(x, 420, 200); });
+  for (const char* threads : {"1", "8"}) {
+    SCOPED_TRACE(std::string(threads) + " threads");
+    setenv("ZOR_VK_THREADS", threads, 1);
+    EXPECT_TRUE(one.same_pixels(paint(board.d, 420, 200)));
+    unsetenv("ZOR_VK_THREADS");
+  }
+}
+
 // A large drawing's object that later ones wholly cover is passed over before it
 // is prepared, judged by the points its outline stays within (a clone by its
 // group's). Each kind is
@@ -1034,13 +1057,7 @@ TEST(Painting, AnObjectCoveredAllButItsEdgesStillShows) {
     for (bool acrossX : {true, false}) {
       SCOPED_TRACE("kind " + std::to_string(kind) + (acrossX ? " covered across x" : " across y"));
       Board board;
-      alignas(8) ObjectRecord dot;
-      vk_init_object(&dot);
-      dot.header.size = vk_object_size(OBJECT_VERTEX);
-      dot.header.kind = OBJECT_VERTEX;
-      dot.vertex.location = Point3{-180, 80, 0, 0};
-      for (int i = 0; i < 5000; ++i)  // enough objects for several threads
-        ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+      add_dots(board, 5000);  // enough objects for several threads
       // A clone shows a group's ellipse, which lies off the picture itself.
       GroupHandle group{};
       if (kind == OBJECT_CLONE) {
@@ -1133,8 +1150,7 @@ TEST(Painting, AnObjectCoveredAllButItsEdgesStillShows) {
       solid.stdColor = ZOR_RGB(0, 160, 0);
       if (BrushInfo* b = vk_object_brush(&r)) *b = solid;
       ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, kind, &r, nullptr), RC_SUCCESS);
-      for (int i = 0; i < 100; ++i)  // the cover comes well after it
-        ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+      add_dots(board, 100);  // the cover comes well after it
       // The cover leaves the outermost pixel column (or row) of the object bare.
       alignas(8) ObjectRecord cover = rectangle_at(0, 0);
       const double x = acrossX ? 79 : 100, y = acrossX ? 40 : 24;
@@ -1145,14 +1161,7 @@ TEST(Painting, AnObjectCoveredAllButItsEdgesStillShows) {
       cover.rectangle.pen.style = PS_NULL;
       ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_RECTANGLE, &cover, nullptr),
                 RC_SUCCESS);
-      const gfx::Surface one =
-          in_order(board.d, [](const DrawingHandle& x) { return paint(x, 420, 200); });
-      for (const char* threads : {"1", "8"}) {
-        SCOPED_TRACE(std::string(threads) + " threads");
-        setenv("ZOR_VK_THREADS", threads, 1);
-        EXPECT_TRUE(one.same_pixels(paint(board.d, 420, 200)));
-        unsetenv("ZOR_VK_THREADS");
-      }
+      expect_paints_as_one_walk(board);
     }
   }
 }
@@ -1161,13 +1170,7 @@ TEST(Painting, AnObjectCoveredAllButItsEdgesStillShows) {
 // the object's other points: the object is never passed over for them.
 TEST(Painting, AnObjectWithAPointThatIsNoNumberIsDrawnUnderACover) {
   Board board;
-  alignas(8) ObjectRecord dot;
-  vk_init_object(&dot);
-  dot.header.size = vk_object_size(OBJECT_VERTEX);
-  dot.header.kind = OBJECT_VERTEX;
-  dot.vertex.location = Point3{-180, 80, 0, 0};
-  for (int i = 0; i < 5000; ++i)
-    ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+  add_dots(board, 5000);
   const Point3 pts[3] = {{-20, 0, 0, 0}, {std::nan(""), 0, 0, 0}, {20, 0, 0, 0}};
   alignas(8) ObjectRecord line;
   vk_init_object(&line);
@@ -1178,22 +1181,14 @@ TEST(Painting, AnObjectWithAPointThatIsNoNumberIsDrawnUnderACover) {
   line.polyline.count = 3;
   line.polyline.pen = PenInfo{sizeof(PenInfo), PS_SOLID, 1, 0, 0, {}, 1};
   ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_POLYLINE, &line, nullptr), RC_SUCCESS);
-  for (int i = 0; i < 100; ++i)
-    ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_VERTEX, &dot, nullptr), RC_SUCCESS);
+  add_dots(board, 100);
   alignas(8) ObjectRecord cover = rectangle_at(0, 0);
   cover.rectangle.start = Point3{-30, 10, 0, 0};
   cover.rectangle.end = Point3{30, -10, 0, 0};
   cover.rectangle.brush = brush(BRUSH_STANDARD);
   cover.rectangle.brush.stdColor = ZOR_RGB(255, 220, 0);
   ASSERT_EQ(vk_add_object(&board.d, VK_PLACE_TOP, OBJECT_RECTANGLE, &cover, nullptr), RC_SUCCESS);
-  const gfx::Surface one =
-      in_order(board.d, [](const DrawingHandle& x) { return paint(x, 420, 200); });
-  for (const char* threads : {"1", "8"}) {
-    SCOPED_TRACE(std::string(threads) + " threads");
-    setenv("ZOR_VK_THREADS", threads, 1);
-    EXPECT_TRUE(one.same_pixels(paint(board.d, 420, 200)));
-    unsetenv("ZOR_VK_THREADS");
-  }
+  expect_paints_as_one_walk(board);
 }
 
 // The gaps of a dashed outline are left clear, whether or not something was filled
